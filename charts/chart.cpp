@@ -1,0 +1,193 @@
+#include "chart.h"
+
+namespace {
+// Identity of a list entry, safe to compare against an object that is being destroyed.
+const void *identity(const QObject *object)
+{
+    return static_cast<const void *>(object);
+}
+}
+
+Chart::Chart(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    connect(this, &Chart::dataChanged, this, &Chart::onDataChanged);
+}
+
+void Chart::setDataSource(QPointer<ChartDataSource> &member, ChartDataSource *source,
+                          void (Chart::*changed)())
+{
+    if (member == source)
+        return;
+    member = source;
+    Q_EMIT dataChanged();
+    Q_EMIT(this->*changed)();
+}
+
+void Chart::setNameSource(ChartDataSource *source)
+{
+    setDataSource(m_nameSource, source, &Chart::nameSourceChanged);
+}
+
+void Chart::setShortNameSource(ChartDataSource *source)
+{
+    setDataSource(m_shortNameSource, source, &Chart::shortNameSourceChanged);
+}
+
+void Chart::setColorSource(ChartDataSource *source)
+{
+    if (m_colorSource == source)
+        return;
+    if (m_colorSource)
+        disconnect(m_colorSource, &ChartDataSource::dataChanged, this, &Chart::dataChanged);
+    m_colorSource = source;
+    if (m_colorSource)
+        connect(m_colorSource, &ChartDataSource::dataChanged, this, &Chart::dataChanged);
+    Q_EMIT dataChanged();
+    Q_EMIT colorSourceChanged();
+}
+
+void Chart::setIndexingMode(IndexingMode mode)
+{
+    if (mode == m_indexingMode)
+        return;
+    m_indexingMode = mode;
+    Q_EMIT dataChanged();
+    Q_EMIT indexingModeChanged();
+}
+
+void Chart::setHighlight(int highlight)
+{
+    if (highlight == m_highlight)
+        return;
+    m_highlight = highlight;
+    Q_EMIT dataChanged();
+    Q_EMIT highlightChanged();
+}
+
+void Chart::resetHighlight()
+{
+    setHighlight(-1);
+}
+
+// A source listed more than once keeps a single set of connections, so each of its changes is
+// forwarded once; removing one entry re-establishes them for the entries that remain.
+void Chart::connectValueSource(ChartDataSource *source)
+{
+    connect(source, &QObject::destroyed, this, &Chart::onValueSourceDestroyed, Qt::UniqueConnection);
+    connect(source, &ChartDataSource::dataChanged, this, &Chart::dataChanged, Qt::UniqueConnection);
+}
+
+void Chart::disconnectValueSource(ChartDataSource *source)
+{
+    disconnect(source, nullptr, this, nullptr);
+    if (m_valueSources.contains(source))
+        connectValueSource(source);
+}
+
+void Chart::insertValueSource(int index, ChartDataSource *source)
+{
+    if (index < 0 || !source)
+        return;
+    // Past the end appends, so the list stays contiguous.
+    m_valueSources.insert(qMin(qsizetype(index), m_valueSources.size()), source);
+    connectValueSource(source);
+    Q_EMIT dataChanged();
+    Q_EMIT valueSourcesChanged();
+}
+
+void Chart::removeValueSource(int index)
+{
+    if (index < 0 || index >= m_valueSources.size())
+        return;
+    ChartDataSource *source = m_valueSources.takeAt(index);
+    disconnectValueSource(source);
+    Q_EMIT dataChanged();
+    Q_EMIT valueSourcesChanged();
+}
+
+void Chart::removeValueSource(QObject *source)
+{
+    const auto it = std::find_if(m_valueSources.cbegin(), m_valueSources.cend(),
+                                 [source](ChartDataSource *entry) { return identity(entry) == identity(source); });
+    if (it != m_valueSources.cend()) {
+        ChartDataSource *entry = *it;
+        m_valueSources.erase(it);
+        disconnectValueSource(entry);
+    }
+    Q_EMIT dataChanged();
+    Q_EMIT valueSourcesChanged();
+}
+
+void Chart::onValueSourceDestroyed(QObject *source)
+{
+    // Every entry of a destroyed source goes, not just the first one.
+    const auto isSource = [source](ChartDataSource *entry) { return identity(entry) == identity(source); };
+    while (std::any_of(m_valueSources.cbegin(), m_valueSources.cend(), isSource))
+        removeValueSource(source);
+}
+
+QQmlListProperty<ChartDataSource> Chart::valueSourcesProperty()
+{
+    return QQmlListProperty<ChartDataSource>(this, nullptr, &Chart::appendValueSource,
+                                             &Chart::valueSourceCount, &Chart::valueSourceAt,
+                                             &Chart::clearValueSources, &Chart::replaceValueSource,
+                                             &Chart::removeLastValueSource);
+}
+
+void Chart::appendValueSource(QQmlListProperty<ChartDataSource> *list, ChartDataSource *source)
+{
+    auto *chart = static_cast<Chart *>(list->object);
+    chart->insertValueSource(int(chart->m_valueSources.size()), source);
+}
+
+qsizetype Chart::valueSourceCount(QQmlListProperty<ChartDataSource> *list)
+{
+    return static_cast<Chart *>(list->object)->m_valueSources.size();
+}
+
+ChartDataSource *Chart::valueSourceAt(QQmlListProperty<ChartDataSource> *list, qsizetype index)
+{
+    return static_cast<Chart *>(list->object)->m_valueSources.value(index);
+}
+
+void Chart::clearValueSources(QQmlListProperty<ChartDataSource> *list)
+{
+    auto *chart = static_cast<Chart *>(list->object);
+    for (ChartDataSource *source : std::as_const(chart->m_valueSources))
+        chart->disconnect(source, nullptr, chart, nullptr);
+    chart->m_valueSources.clear();
+    Q_EMIT chart->dataChanged();
+}
+
+void Chart::replaceValueSource(QQmlListProperty<ChartDataSource> *list, qsizetype index,
+                               ChartDataSource *source)
+{
+    auto *chart = static_cast<Chart *>(list->object);
+    if (!source || index < 0 || index >= chart->m_valueSources.size())
+        return;
+    ChartDataSource *old = std::exchange(chart->m_valueSources[index], source);
+    chart->disconnectValueSource(old);
+    chart->connectValueSource(source);
+    Q_EMIT chart->dataChanged();
+}
+
+void Chart::removeLastValueSource(QQmlListProperty<ChartDataSource> *list)
+{
+    auto *chart = static_cast<Chart *>(list->object);
+    chart->removeValueSource(int(chart->m_valueSources.size()) - 1);
+}
+
+QColor Chart::desaturate(const QColor &color)
+{
+    float hue = 0, saturation = 0, lightness = 0, alpha = 0;
+    color.toHsl().getHslF(&hue, &saturation, &lightness, &alpha);
+    return QColor::fromHslF(hue, saturation * 0.5f, lightness * 0.5f, alpha * 0.5f).toRgb();
+}
+
+void Chart::componentComplete()
+{
+    QQuickItem::componentComplete();
+    Q_EMIT dataChanged();
+}

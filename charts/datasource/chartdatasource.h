@@ -1,0 +1,55 @@
+#pragma once
+
+#include "plotvaneglobal.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QObject>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <algorithm>
+
+PLOTVANE_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcDataSource)
+
+// The one interface through which charts, controls and proxies read values.
+class PLOTVANE_EXPORT ChartDataSource : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DataSource)
+    QML_UNCREATABLE("Abstract Base Class")
+
+public:
+    explicit ChartDataSource(QObject *parent = nullptr);
+
+    virtual int itemCount() const = 0;
+    virtual QVariant item(int index) const = 0;
+    virtual QVariant minimum() const = 0;
+    virtual QVariant maximum() const = 0;
+    virtual QVariant first() const;
+
+    // True exactly when lhs orders before rhs; unordered pairs are never "less".
+    static bool variantCompare(const QVariant &lhs, const QVariant &rhs);
+
+    // A value as charts draw it: anything that does not convert to a finite number is 0,
+    // so no NaN or infinity can reach vertex data or uniforms.
+    static double realValue(const QVariant &value);
+
+Q_SIGNALS:
+    void dataChanged();
+
+protected:
+    // First of equal extremes wins, as with std::min_element / std::max_element.
+    template<typename Iterator>
+    static QVariant minimumOf(Iterator begin, Iterator end)
+    {
+        const auto it = std::min_element(begin, end, &ChartDataSource::variantCompare);
+        return it == end ? QVariant() : QVariant(*it);
+    }
+
+    template<typename Iterator>
+    static QVariant maximumOf(Iterator begin, Iterator end)
+    {
+        const auto it = std::max_element(begin, end, &ChartDataSource::variantCompare);
+        return it == end ? QVariant() : QVariant(*it);
+    }
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "chartdatasource.h"
+
+// One value, delivered for every index.
+class PLOTVANE_EXPORT SingleValueSource : public ChartDataSource
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY dataChanged)
+
+public:
+    explicit SingleValueSource(QObject *parent = nullptr);
+
+    int itemCount() const override { return 1; }
+    QVariant item(int) const override { return m_value; }
+    QVariant minimum() const override { return m_value; }
+    QVariant maximum() const override { return m_value; }
+    QVariant first() const override { return m_value; }
+
+    QVariant value() const { return m_value; }
+    void setValue(const QVariant &value);
+
+private:
+    QVariant m_value;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "chart.h"
+#include "rangegroup.h"
+
+#include <memory>
+
+// One ring per value source, the first outermost; the values of a source are its segments.
+class PLOTVANE_EXPORT PieChart : public Chart
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(RangeGroup *range READ range CONSTANT)
+    Q_PROPERTY(bool filled READ filled WRITE setFilled NOTIFY filledChanged)
+    Q_PROPERTY(qreal thickness READ thickness WRITE setThickness NOTIFY thicknessChanged)
+    Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(qreal fromAngle READ fromAngle WRITE setFromAngle NOTIFY fromAngleChanged)
+    Q_PROPERTY(qreal toAngle READ toAngle WRITE setToAngle NOTIFY toAngleChanged)
+    Q_PROPERTY(bool smoothEnds READ smoothEnds WRITE setSmoothEnds NOTIFY smoothEndsChanged)
+
+public:
+    explicit PieChart(QQuickItem *parent = nullptr);
+    ~PieChart() override;
+
+    RangeGroup *range() const { return m_range.get(); }
+
+    bool filled() const { return m_filled; }
+    void setFilled(bool filled);
+
+    double thickness() const { return m_thickness; }
+    void setThickness(double thickness);
+
+    double spacing() const { return m_spacing; }
+    void setSpacing(double spacing);
+
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+
+    double fromAngle() const { return m_fromAngle; }
+    void setFromAngle(double angle);
+
+    double toAngle() const { return m_toAngle; }
+    void setToAngle(double angle);
+
+    bool smoothEnds() const { return m_smoothEnds; }
+    void setSmoothEnds(bool smoothEnds);
+
+    // Derived data: per ring, the fractions of the sweep and their colours.
+    QList<QList<double>> sections() const { return m_sections; }
+    QList<QList<QColor>> sectionColors() const { return m_sectionColors; }
+
+Q_SIGNALS:
+    void filledChanged();
+    void thicknessChanged();
+    void spacingChanged();
+    void backgroundColorChanged();
+    void fromAngleChanged();
+    void toAngleChanged();
+    void smoothEndsChanged();
+
+protected:
+    void onDataChanged() override;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
+
+private:
+    template<typename T>
+    void setDrawingProperty(T &member, const T &value, void (PieChart::*changed)());
+
+    std::unique_ptr<RangeGroup> m_range;
+    bool m_filled = false;
+    double m_thickness = 10.0;
+    double m_spacing = 0.0;
+    QColor m_backgroundColor = Qt::transparent;
+    double m_fromAngle = 0.0;
+    double m_toAngle = 360.0;
+    bool m_smoothEnds = false;
+    QList<QList<double>> m_sections;
+    QList<QList<QColor>> m_sectionColors;
+};

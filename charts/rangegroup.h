@@ -1,0 +1,79 @@
+#pragma once
+
+#include "plotvaneglobal.h"
+
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <limits>
+
+class ChartDataSource;
+
+// The plain result of one range calculation; distance is always end - start.
+struct CalculatedRange
+{
+    double start = 0.0;
+    double end = 0.0;
+    double distance = 0.0;
+};
+
+// Whether an axis follows the data or uses fixed bounds (QML: Range, a grouped property).
+class PLOTVANE_EXPORT RangeGroup : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Range)
+    QML_UNCREATABLE("Grouped Property")
+    Q_PROPERTY(qreal from READ from WRITE setFrom NOTIFY fromChanged)
+    Q_PROPERTY(qreal to READ to WRITE setTo NOTIFY toChanged)
+    Q_PROPERTY(bool automatic READ automatic WRITE setAutomatic NOTIFY automaticChanged)
+    Q_PROPERTY(qreal distance READ distance NOTIFY rangeChanged)
+    Q_PROPERTY(qreal minimum READ minimum WRITE setMinimum NOTIFY minimumChanged)
+    Q_PROPERTY(qreal increment READ increment WRITE setIncrement NOTIFY incrementChanged)
+
+public:
+    using SourceValue = std::function<double(ChartDataSource *)>;
+
+    // The range's end never starts below zero: a running maximum begins just above it.
+    static constexpr double SmallestPositive = std::numeric_limits<double>::min();
+    static constexpr double LargestFinite = std::numeric_limits<double>::max();
+
+    explicit RangeGroup(QObject *parent = nullptr);
+
+    double from() const { return m_from; }
+    void setFrom(double from);
+
+    double to() const { return m_to; }
+    void setTo(double to);
+
+    bool automatic() const { return m_automatic; }
+    void setAutomatic(bool automatic);
+
+    double distance() const { return m_to - m_from; }
+
+    double minimum() const { return m_minimum; }
+    void setMinimum(double minimum);
+
+    double increment() const { return m_increment; }
+    void setIncrement(double increment);
+
+    bool isValid() const;
+
+    CalculatedRange calculateRange(const QList<ChartDataSource *> &sources, SourceValue minimumCallback,
+                                   SourceValue maximumCallback) const;
+
+Q_SIGNALS:
+    void fromChanged();
+    void toChanged();
+    void automaticChanged();
+    void minimumChanged();
+    void incrementChanged();
+    void rangeChanged();
+
+private:
+    double m_from = 0.0;
+    double m_to = 100.0;
+    bool m_automatic = true;
+    double m_minimum = SmallestPositive;
+    double m_increment = 0.0;
+};

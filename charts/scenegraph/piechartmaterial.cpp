@@ -1,0 +1,19 @@
+#include "piechartmaterial.h"
+
+#include "piechartshader.h"
+
+PieChartMaterial::PieChartMaterial()
+{
+    setFlag(Blending);
+}
+
+QSGMaterialType *PieChartMaterial::type() const
+{
+    static QSGMaterialType type;
+    return &type;
+}
+
+QSGMaterialShader *PieChartMaterial::createShader(QSGRendererInterface::RenderMode) const
+{
+    return new PieChartShader;
+}

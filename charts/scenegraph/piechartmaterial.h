@@ -1,0 +1,33 @@
+#pragma once
+
+#include "plotvaneglobal.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QVector2D>
+#include <QtGui/QVector4D>
+#include <QtQuick/QSGMaterial>
+
+#include <numbers>
+
+// One ring's values, in the units the pie shader reads them (radii in uv units, radians).
+class PLOTVANE_EXPORT PieChartMaterial : public QSGMaterial
+{
+public:
+    // The uniform block has room for this many segments and colours.
+    static constexpr int MaximumSegments = 100;
+
+    PieChartMaterial();
+
+    QSGMaterialType *type() const override;
+    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode mode) const override;
+
+    QVector2D aspect;
+    float innerRadius = 0.0f;
+    float outerRadius = 0.0f;
+    QColor backgroundColor;
+    bool smoothEnds = false;
+    float fromAngle = 0.0f;
+    float toAngle = float(2.0 * std::numbers::pi);
+    QList<QVector2D> segments;
+    QList<QVector4D> colors;
+};

@@ -1,0 +1,153 @@
+#include "piechartnode.h"
+
+#include "piechartmaterial.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double DegreesToRadians = std::numbers::pi / 180.0;
+
+// Keeps NaN and infinity out of the uniform block.
+double finiteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+}
+
+PieChartNode::PieChartNode(const QRectF &rect)
+    : m_rect(rect)
+    , m_geometry(new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4))
+    , m_material(new PieChartMaterial)
+{
+    m_geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
+    QSGGeometry::updateTexturedRectGeometry(m_geometry, m_rect, QRectF(0, 0, 1, 1));
+    setGeometry(m_geometry);
+    setMaterial(m_material);
+    setFlags(OwnsGeometry | OwnsMaterial);
+}
+
+double PieChartNode::smallerSide() const
+{
+    return std::min(m_rect.width(), m_rect.height());
+}
+
+// An empty rect covers no pixels; its radii stay 0 rather than dividing by a zero side.
+void PieChartNode::updateRadii()
+{
+    const double side = smallerSide();
+    m_material->innerRadius = side > 0.0 ? float(m_innerDiameter / side) : 0.0f;
+    m_material->outerRadius = side > 0.0 ? float(m_outerDiameter / side) : 0.0f;
+}
+
+void PieChartNode::setRect(const QRectF &rect)
+{
+    if (rect == m_rect)
+        return;
+    m_rect = rect;
+    QSGGeometry::updateTexturedRectGeometry(m_geometry, m_rect, QRectF(0, 0, 1, 1));
+    markDirty(DirtyGeometry);
+
+    const double side = smallerSide();
+    m_material->aspect = side > 0.0 ? QVector2D(float(rect.width() / side), float(rect.height() / side)) : QVector2D();
+    updateRadii();
+    markDirty(DirtyMaterial);
+}
+
+void PieChartNode::setInnerRadius(double diameter)
+{
+    if (qFuzzyCompare(diameter, m_innerDiameter))
+        return;
+    m_innerDiameter = diameter;
+    updateRadii();
+    markDirty(DirtyMaterial);
+}
+
+void PieChartNode::setOuterRadius(double diameter)
+{
+    if (qFuzzyCompare(diameter, m_outerDiameter))
+        return;
+    m_outerDiameter = diameter;
+    updateRadii();
+    markDirty(DirtyMaterial);
+}
+
+void PieChartNode::setSections(const QList<double> &sections)
+{
+    m_sections = sections;
+    rebuildSegments();
+}
+
+void PieChartNode::setBackgroundColor(const QColor &color)
+{
+    if (color == m_backgroundColor)
+        return;
+    m_backgroundColor = color;
+    m_material->backgroundColor = color;
+    markDirty(DirtyMaterial);
+}
+
+void PieChartNode::setColors(const QList<QColor> &colors)
+{
+    m_colors = colors;
+    rebuildSegments();
+}
+
+void PieChartNode::setFromAngle(double degrees)
+{
+    if (qFuzzyCompare(degrees, m_fromAngle))
+        return;
+    m_fromAngle = degrees;
+    m_material->fromAngle = float(finiteOrZero(degrees) * DegreesToRadians);
+    rebuildSegments();
+}
+
+void PieChartNode::setToAngle(double degrees)
+{
+    if (qFuzzyCompare(degrees, m_toAngle))
+        return;
+    m_toAngle = degrees;
+    m_material->toAngle = float(finiteOrZero(degrees) * DegreesToRadians);
+    rebuildSegments();
+}
+
+void PieChartNode::setSmoothEnds(bool smoothEnds)
+{
+    if (smoothEnds == m_smoothEnds)
+        return;
+    m_smoothEnds = smoothEnds;
+    m_material->smoothEnds = smoothEnds;
+    markDirty(DirtyMaterial);
+}
+
+void PieChartNode::rebuildSegments()
+{
+    // Sections arrive before their colours; the second call completes the ring.
+    if (m_sections.isEmpty() || m_sections.size() != m_colors.size())
+        return;
+
+    const double start = finiteOrZero(m_fromAngle) * DegreesToRadians;
+    const double sweep = finiteOrZero(m_toAngle - m_fromAngle) * DegreesToRadians;
+    // Only the first sections fit the shader's uniform block; the rest are not drawn.
+    const qsizetype count = std::min<qsizetype>(m_sections.size(), PieChartMaterial::MaximumSegments);
+
+    QList<QVector2D> segments;
+    QList<QVector4D> colors;
+    segments.reserve(count);
+    colors.reserve(count);
+    double current = start;
+    for (qsizetype i = 0; i < count; ++i) {
+        const float end = float(current + finiteOrZero(m_sections.at(i)) * sweep);
+        segments.append(QVector2D(float(current), end));
+        current = end;
+        const QColor &color = m_colors.at(i);
+        colors.append(QVector4D(color.redF(), color.greenF(), color.blueF(), color.alphaF()));
+    }
+    // A ring whose source summed to zero shows only its background.
+    if (m_sections.size() == 1 && m_sections.first() == 0.0)
+        segments.clear();
+
+    m_material->segments = std::move(segments);
+    m_material->colors = std::move(colors);
+    markDirty(DirtyMaterial);
+}

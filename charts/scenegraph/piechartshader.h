@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sdfshader.h"
+
+// Uploads a PieChartMaterial into the pie shaders' uniform block.
+class PLOTVANE_EXPORT PieChartShader : public SDFShader
+{
+public:
+    // Byte offsets of the uniform block "buf" (std140), shared with piechart.vert/.frag.
+    enum UniformOffset : int {
+        MatrixOffset = 0,
+        OpacityOffset = 64,
+        AspectOffset = 72,
+        InnerRadiusOffset = 80,
+        OuterRadiusOffset = 84,
+        BackgroundColorOffset = 96,
+        SmoothEndsOffset = 112,
+        FromAngleOffset = 116,
+        ToAngleOffset = 120,
+        SegmentCountOffset = 124,
+        SegmentsOffset = 128,
+        ColorsOffset = 1728,
+        UniformBlockSize = 3328,
+    };
+    // std140 gives every array element of the block 16 bytes.
+    static constexpr int ArrayStride = 16;
+
+    PieChartShader();
+
+    bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *oldMaterial) override;
+};

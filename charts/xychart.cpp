@@ -1,0 +1,109 @@
+#include "xychart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+// Truncates toward zero; bounds beyond the 32-bit range saturate instead of overflowing.
+qint32 toIndex(double value)
+{
+    constexpr double lowest = std::numeric_limits<qint32>::lowest();
+    constexpr double highest = std::numeric_limits<qint32>::max();
+    return std::isnan(value) ? 0 : qint32(std::clamp(value, lowest, highest));
+}
+}
+
+XYChart::XYChart(QQuickItem *parent)
+    : Chart(parent)
+    , m_xRange(new RangeGroup(this))
+    , m_yRange(new RangeGroup(this))
+{
+    // A lambda keeps the call virtual, so subclasses that refine the computation get it.
+    connect(m_xRange, &RangeGroup::rangeChanged, this, [this] { updateComputedRange(); });
+    connect(m_yRange, &RangeGroup::rangeChanged, this, [this] { updateComputedRange(); });
+}
+
+RangeGroup *XYChart::xRange() const
+{
+    return m_xRange;
+}
+
+RangeGroup *XYChart::yRange() const
+{
+    return m_yRange;
+}
+
+XYChart::Direction XYChart::direction() const
+{
+    return m_direction;
+}
+
+void XYChart::setDirection(Direction direction)
+{
+    if (direction == m_direction)
+        return;
+    m_direction = direction;
+    onDataChanged();
+    Q_EMIT directionChanged();
+}
+
+void XYChart::setStacked(bool stacked)
+{
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    onDataChanged();
+    Q_EMIT stackedChanged();
+}
+
+void XYChart::setComputedRange(const ComputedRange &range)
+{
+    if (range == m_computedRange)
+        return;
+    m_computedRange = range;
+    Q_EMIT computedRangeChanged();
+}
+
+void XYChart::updateComputedRange()
+{
+    const QList<ChartDataSource *> sources = valueSources();
+    if (sources.isEmpty())
+        return;
+
+    const CalculatedRange x = m_xRange->calculateRange(
+        sources, [](ChartDataSource *) { return 0.0; },
+        [](ChartDataSource *source) { return double(source->itemCount()); });
+
+    // The stacked maximum is the same for every source, so it is summed up only once.
+    std::optional<double> stackedMaximum;
+    const auto stackedMax = [&]() {
+        if (!stackedMaximum) {
+            double maximum = RangeGroup::SmallestPositive;
+            for (qint64 i = toIndex(x.start); double(i) < x.end && i <= std::numeric_limits<qint32>::max(); ++i) {
+                double sum = 0.0;
+                for (ChartDataSource *source : sources)
+                    sum += ChartDataSource::realValue(source->item(int(i)));
+                maximum = std::max(maximum, sum);
+            }
+            stackedMaximum = maximum;
+        }
+        return *stackedMaximum;
+    };
+
+    const CalculatedRange y = m_yRange->calculateRange(
+        sources, [](ChartDataSource *source) { return std::min(ChartDataSource::realValue(source->minimum()), 0.0); },
+        [&](ChartDataSource *source) {
+            return m_stacked ? stackedMax() : ChartDataSource::realValue(source->maximum());
+        });
+
+    ComputedRange range;
+    range.startX = toIndex(x.start);
+    range.endX = toIndex(x.end);
+    range.distanceX = toIndex(x.distance);
+    range.startY = float(y.start);
+    range.endY = float(y.end);
+    range.distanceY = float(y.distance);
+    setComputedRange(range);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "chart.h"
+#include "rangegroup.h"
+
+// The computed x and y ranges of a bar or line chart.
+struct PLOTVANE_EXPORT ComputedRange
+{
+    qint32 startX = 0;
+    qint32 endX = 0;
+    qint32 distanceX = 0;
+    float startY = 0.0f;
+    float endY = 0.0f;
+    float distanceY = 0.0f;
+
+    // The distances follow from the bounds, so they are not compared.
+    friend bool operator==(const ComputedRange &a, const ComputedRange &b)
+    {
+        return a.startX == b.startX && a.endX == b.endX && qFuzzyCompare(a.startY, b.startY)
+            && qFuzzyCompare(a.endY, b.endY);
+    }
+    friend bool operator!=(const ComputedRange &a, const ComputedRange &b) { return !(a == b); }
+};
+
+// Abstract base of the charts that plot values against an item index.
+class PLOTVANE_EXPORT XYChart : public Chart
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Base Class")
+    Q_PROPERTY(RangeGroup *xRange READ xRange CONSTANT)
+    Q_PROPERTY(RangeGroup *yRange READ yRange CONSTANT)
+    Q_PROPERTY(XYChart::Direction direction READ direction WRITE setDirection NOTIFY directionChanged)
+    Q_PROPERTY(bool stacked READ stacked WRITE setStacked NOTIFY stackedChanged)
+
+public:
+    enum class Direction {
+        ZeroAtStart = 0,
+        ZeroAtEnd = 1,
+    };
+    Q_ENUM(Direction)
+
+    explicit XYChart(QQuickItem *parent = nullptr);
+
+    virtual RangeGroup *xRange() const;
+    virtual RangeGroup *yRange() const;
+    virtual Direction direction() const;
+    virtual void setDirection(Direction direction);
+
+    bool stacked() const { return m_stacked; }
+    void setStacked(bool stacked);
+
+    ComputedRange computedRange() const { return m_computedRange; }
+    virtual void updateComputedRange();
+
+Q_SIGNALS:
+    void directionChanged();
+    void stackedChanged();
+    void computedRangeChanged();
+
+protected:
+    void setComputedRange(const ComputedRange &range);
+
+private:
+    RangeGroup *m_xRange = nullptr;
+    RangeGroup *m_yRange = nullptr;
+    Direction m_direction = Direction::ZeroAtStart;
+    bool m_stacked = false;
+    ComputedRange m_computedRange;
+};
