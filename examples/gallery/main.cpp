@@ -1,0 +1,101 @@
+// The gallery: one page per kind of chart. With a display it opens a window; with
+// --screenshot DIR it renders every page to DIR/<page>.png and quits. Started without a
+// display it does the latter, into ./screenshots unless DIR is given, under Xvfb.
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQuick/QQuickWindow>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+// Generated into libPlotvane. Taking its address keeps the library linked even with
+// --as-needed, so its types and resources are there without the engine plug-in.
+void qml_register_types_org_orvik_plotvane();
+
+namespace {
+const char *const DefaultFolder = "screenshots";
+
+bool hasDisplay()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+// The only real renderer without a display is an X server in memory: run again under Xvfb.
+int rerunUnderXvfb(int argc, char *argv[])
+{
+    const char *folder = DefaultFolder;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0)
+            folder = argv[i + 1];
+    }
+    const char *args[] = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", argv[0], "--screenshot", folder, nullptr};
+    execvp(args[0], const_cast<char **>(args));
+    std::fprintf(stderr, "no display, and xvfb-run could not be started: install xvfb or run with a display\n");
+    return 1;
+}
+
+// Shows each page of the window in turn and saves what the renderer drew.
+int takeScreenshots(QQuickWindow *window, const QString &folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QStringList pages = window->property("pageNames").toStringList();
+    for (int i = 0; i < pages.size(); ++i) {
+        window->setProperty("currentPage", i);
+        // Live pages get a moment, so that they show data that has changed since they started.
+        QEventLoop loop;
+        QTimer::singleShot(400, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QString file = QDir(folder).filePath(pages.at(i) + QStringLiteral(".png"));
+        if (!window->grabWindow().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(QFileInfo(file).absoluteFilePath()));
+    }
+    return 0;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    if (!hasDisplay())
+        return rerunUnderXvfb(argc, argv);
+
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("plotvane-gallery"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Plotvane chart gallery"));
+    parser.addHelpOption();
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Render every page to <dir>/<page>.png and quit."),
+                                        QStringLiteral("dir"));
+    parser.addOption(screenshot);
+    parser.process(app);
+
+    volatile auto registerTypes = &qml_register_types_org_orvik_plotvane;
+    Q_UNUSED(registerTypes);
+
+    QQmlApplicationEngine engine;
+    // The linked library carries its module in its resources; Qt 6.4 does not look there by itself.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Gallery/Main.qml")));
+    auto *window = engine.rootObjects().isEmpty() ? nullptr
+                                                   : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+
+    if (parser.isSet(screenshot))
+        return takeScreenshots(window, parser.value(screenshot));
+    return app.exec();
+}

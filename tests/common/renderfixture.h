@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QSize>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+
+#include <memory>
+
+// A window of a given size on the real scene-graph renderer: loads a QML document, waits
+// for a frame and reads the pixels back.
+class RenderFixture
+{
+public:
+    explicit RenderFixture(QSize size = QSize(400, 300));
+    ~RenderFixture();
+
+    // Loads QML source text (with its imports) as the window's content and shows it.
+    // On failure error() says why.
+    bool load(const QByteArray &qml);
+    QString error() const { return m_error; }
+
+    // False on the software scene graph, where custom materials are not drawn at all.
+    bool usesHardwareRenderer() const;
+    QString graphicsApiName() const;
+
+    QQuickView *view() const { return m_view.get(); }
+    QQuickItem *rootItem() const;
+    template<typename T>
+    T *find(const QString &objectName) const
+    {
+        return rootItem() ? rootItem()->findChild<T *>(objectName) : nullptr;
+    }
+
+    // Renders pending changes and returns the window's pixels (premultiplied ARGB32).
+    QImage grab();
+
+private:
+    std::unique_ptr<QQuickView> m_view;
+    QString m_error;
+};
+
+// Colour of the pixel at item coordinates (x, y), in non-premultiplied form.
+QColor pixelAt(const QImage &image, double x, double y);
+
+// Channel-wise comparison within tolerance (0-255 units).
+bool sameColor(const QColor &actual, const QColor &expected, int tolerance = 8);
+
+// Every drawing test starts with this: blank pixels from a software fallback must fail.
+#define PLOTVANE_VERIFY_RENDERER(fixture)                                                                 \
+    QVERIFY2((fixture).usesHardwareRenderer(),                                                            \
+             qPrintable(QStringLiteral("not on the real renderer: ") + (fixture).graphicsApiName()))
+
+// QCOMPARE-like check of a colour with a readable failure message.
+#define PLOTVANE_COMPARE_COLOR(actual, expected, tolerance)                                               \
+    QVERIFY2(sameColor((actual), (expected), (tolerance)),                                                \
+             qPrintable(QStringLiteral("colour %1 != expected %2")                                        \
+                            .arg((actual).name(QColor::HexArgb), (expected).name(QColor::HexArgb))))
