@@ -18,6 +18,12 @@ qt_add_shaders(Plotvane "plotvane_shaders"
         shaders/piechart.vert
         shaders/piechart.frag
 )
+# The shader baker does not report what a shader includes: re-bake the fragment shaders
+# when the shared SDF functions change.
+foreach(pack IN ITEMS piechart.frag)
+    add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/.qsb/shaders/${pack}.qsb" APPEND
+        DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/shaders/sdf.glsl")
+endforeach()
 
 set(PLOTVANE_MODULE_DIR "${PLOTVANE_INSTALL_QMLDIR}/org/orvik/plotvane")
 set_target_properties(Plotvane PROPERTIES INSTALL_RPATH "$ORIGIN")
