@@ -1,0 +1,38 @@
+#pragma once
+
+#include "plotvaneglobal.h"
+
+#include <QtCore/QPointer>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlIncubator>
+
+#include <functional>
+
+class QQuickItem;
+
+// Incubates one instance of a component and hands the engine's events for it to two callbacks.
+class PLOTVANE_EXPORT ItemIncubator : public QQmlIncubator
+{
+public:
+    using StateCallback = std::function<void(QQuickItem *)>;
+    using CompletedCallback = std::function<void(ItemIncubator *)>;
+
+    // The state callback gets a root object that is an item, before its bindings complete; the
+    // completed callback gets this incubator once its object is ready.
+    ItemIncubator(QQmlComponent *component, QQmlContext *context, StateCallback stateCallback,
+                  CompletedCallback completedCallback);
+
+    // Starts the incubation; the engine may complete it at once or later.
+    void start();
+
+protected:
+    void statusChanged(Status status) override;
+    void setInitialState(QObject *object) override;
+
+private:
+    QPointer<QQmlComponent> m_component;
+    QPointer<QQmlContext> m_context;
+    StateCallback m_stateCallback;
+    CompletedCallback m_completedCallback;
+};
