@@ -57,6 +57,14 @@ void ItemBuilder::build(QQuickItem *parent)
     if (m_count == m_items.size() || !m_incubators.empty() || !m_component)
         return;
 
+    if (m_component->isError()) {
+        // The engine would only say that the component is not ready: report why, once, and
+        // stay unfinished like a build whose delegates fail, until clear().
+        ItemIncubator::reportErrors(m_component->errors());
+        m_items = QList<std::shared_ptr<QQuickItem>>(m_count);
+        return;
+    }
+
     const quint64 generation = m_generation;
     // The parent may go away while items are still incubating; they then get none.
     const QPointer<QQuickItem> visualParent(parent);

@@ -20,6 +20,13 @@ void ItemIncubator::start()
         m_component->create(*this, m_context, nullptr);
 }
 
+void ItemIncubator::reportErrors(const QList<QQmlError> &errors)
+{
+    qWarning() << "Could not create delegate in ItemBuilder";
+    for (const QQmlError &error : errors)
+        qWarning() << error;
+}
+
 void ItemIncubator::statusChanged(Status status)
 {
     switch (status) {
@@ -28,9 +35,7 @@ void ItemIncubator::statusChanged(Status status)
             m_completedCallback(this);
         break;
     case Error:
-        qWarning() << "Could not create delegate in ItemBuilder";
-        for (const QQmlError &error : errors())
-            qWarning() << error;
+        reportErrors(errors());
         break;
     case Loading:
     case Null:

@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
+#include <QtQml/QQmlError>
 #include <QtQml/QQmlIncubator>
 
 #include <functional>
@@ -25,6 +26,9 @@ public:
 
     // Starts the incubation; the engine may complete it at once or later.
     void start();
+
+    // The warning for a delegate that could not be created, followed by one per QML error.
+    static void reportErrors(const QList<QQmlError> &errors);
 
 protected:
     void statusChanged(Status status) override;
