@@ -36,6 +36,7 @@ void ItemIncubator::statusChanged(Status status)
         break;
     case Error:
         reportErrors(errors());
+        delete m_object;
         break;
     case Loading:
     case Null:
@@ -45,6 +46,7 @@ void ItemIncubator::statusChanged(Status status)
 
 void ItemIncubator::setInitialState(QObject *object)
 {
+    m_object = object;
     if (auto *item = qobject_cast<QQuickItem *>(object); item && m_stateCallback)
         m_stateCallback(item);
 }

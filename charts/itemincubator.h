@@ -39,4 +39,7 @@ private:
     QPointer<QQmlContext> m_context;
     StateCallback m_stateCallback;
     CompletedCallback m_completedCallback;
+    // The object under creation: one whose creation fails after this point (an unset required
+    // property) is left to its creator by the engine, and nothing else would delete it.
+    QPointer<QObject> m_object;
 };

@@ -1,6 +1,8 @@
 #include "arraysource.h"
 #include "chartaxissource.h"
 
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void followsOnlyCurrentChart();
     void onceForEachRangeChange();
     void destroyedChartReadsAsNone();
+    void fromQml();
 };
 
 void tst_ChartAxisSource::defaults()
@@ -235,6 +238,29 @@ void tst_ChartAxisSource::destroyedChartReadsAsNone()
     QVERIFY(!source.minimum().isValid());
     QVERIFY(!source.maximum().isValid());
     QCOMPARE(source.itemCount(), 2);
+}
+
+void tst_ChartAxisSource::fromQml()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import org.orvik.plotvane
+        ChartAxisSource {
+            axis: ChartAxisSource.YAxis
+            itemCount: 3
+        })", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *source = qobject_cast<ChartAxisSource *>(object.get());
+    QVERIFY(source);
+    QCOMPARE(source->axis(), ChartAxisSource::YAxis);
+
+    RangeChart chart;
+    chart.setComputedRange(rangeOf(0, 4, 0.0f, 8.0f));
+    QVERIFY(object->setProperty("chart", QVariant::fromValue<XYChart *>(&chart)));
+    QCOMPARE(itemsOf(*source), QVariantList({0.0f, 4.0f, 8.0f}));
 }
 
 QTEST_MAIN(tst_ChartAxisSource)

@@ -1,7 +1,11 @@
 #include "colorgradientsource.h"
 
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 namespace {
 // QColor keeps HSV components in 16 bits, hues in hundredths of a degree.
@@ -32,6 +36,7 @@ private Q_SLOTS:
     void invalidBaseKeepsColors();
     void unchangedValuesDoNothing();
     void coloursAreReadyBeforeChangeSignal();
+    void colorsFollowInQml();
 };
 
 void tst_ColorGradientSource::defaults()
@@ -164,6 +169,25 @@ void tst_ColorGradientSource::coloursAreReadyBeforeChangeSignal()
             [&] { log.append(QString("count %1").arg(source.colors().size())); });
     source.setItemCount(2);
     QCOMPARE(log, QStringList({"data", "count 2"}));
+}
+
+void tst_ColorGradientSource::colorsFollowInQml()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import org.orvik.plotvane
+        ColorGradientSource {
+            property int shown: colors.length
+            baseColor: "red"
+            itemCount: 2
+        })", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("shown").toInt(), 2);
+    object->setProperty("itemCount", 6);
+    QCOMPARE(object->property("shown").toInt(), 6);
 }
 
 QTEST_MAIN(tst_ColorGradientSource)

@@ -5,6 +5,8 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QStandardItemModel>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void rangeFromSourceModel();
     void destroyedSourceReadsAsNone();
     void costPerSampleIsConstant();
+    void fromQml();
 };
 
 void tst_HistoryProxySource::defaults()
@@ -381,6 +384,28 @@ void tst_HistoryProxySource::costPerSampleIsConstant()
 
     QCOMPARE(history.itemCount(), maximum);
     QVERIFY2(elapsed < 3000, qPrintable(QString("%1 samples took %2 ms").arg(samples).arg(elapsed)));
+}
+
+void tst_HistoryProxySource::fromQml()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import org.orvik.plotvane
+        HistoryProxySource {
+            property SingleValueSource load: SingleValueSource { value: 3 }
+            source: load
+            maximumHistory: 4
+            fillMode: HistoryProxySource.FillFromEnd
+            Component.onCompleted: { load.value = 5; load.value = 6 }
+        })", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *history = qobject_cast<HistoryProxySource *>(object.get());
+    QVERIFY(history);
+    QCOMPARE(history->fillMode(), HistoryProxySource::FillFromEnd);
+    QCOMPARE(itemsOf(*history), QVariantList({0, 0, 6, 5}));
 }
 
 QTEST_MAIN(tst_HistoryProxySource)
