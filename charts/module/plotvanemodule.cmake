@@ -15,6 +15,8 @@ qt_add_shaders(Plotvane "plotvane_shaders"
     PREFIX "/qt/qml/org/orvik/plotvane"
     BASE "${CMAKE_CURRENT_SOURCE_DIR}"
     FILES
+        shaders/barchart.vert
+        shaders/barchart.frag
         shaders/piechart.vert
         shaders/piechart.frag
 )

@@ -12,7 +12,13 @@ ApplicationWindow {
         { name: "PieRings", title: "Concentric rings" },
         { name: "PieGauge", title: "Gauge with rounded ends" },
         { name: "PieHighlight", title: "Highlighted segment" },
-        { name: "PieLive", title: "Live values" }
+        { name: "PieLive", title: "Live values" },
+        { name: "BarGrouped", title: "Grouped bars" },
+        { name: "BarStacked", title: "Stacked bars" },
+        { name: "BarHorizontal", title: "Horizontal bars" },
+        { name: "BarRounded", title: "Rounded bars over a background" },
+        { name: "BarHighlight", title: "Highlighted series" },
+        { name: "BarLive", title: "Live bars" }
     ]
     readonly property var pageNames: pages.map(page => page.name)
     property int currentPage: 0
