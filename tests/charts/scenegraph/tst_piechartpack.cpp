@@ -1,21 +1,18 @@
+#include "piechartnode.h"
 #include "piechartshader.h"
+#include "shaderpackdump.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
-#include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
 
-// The baked chart shader packs, read back through the shader baker's dump mode: their
-// variants, their uniform block against the offsets the C++ shaders write, and their stage
-// interfaces. A pack joins by adding one entry to packExpectations().
-class tst_ShaderPacks : public QObject
+// The baked pie shader packs, read back through the shader baker's dump: their variants,
+// their uniform block against the table and the offsets PieChartShader writes, and their
+// stage interfaces against each other and the vertices PieChartNode provides.
+class tst_PieChartPack : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void variants_data();
     void variants();
     void uniformBlock_data();
@@ -24,6 +21,11 @@ private Q_SLOTS:
     void uniformMembers();
     void stageInterface_data();
     void stageInterface();
+    void vertexAttributes_data();
+    void vertexAttributes();
+
+private:
+    QHash<QString, ShaderPackDump> m_dumps;
 };
 
 namespace {
@@ -97,87 +99,6 @@ const PackExpectation *expectationFor(const QString &file)
     return nullptr;
 }
 
-// What the baker's dump mode prints about a pack.
-struct PackDump
-{
-    QString error;
-    QString stage;
-    QStringList variants; // "GLSL 100 es [Standard]", ...
-    QJsonObject reflection;
-};
-
-// The first balanced {...} after the marker; reflection names never contain braces.
-QByteArray jsonObjectAfter(const QByteArray &text, const QByteArray &marker)
-{
-    const qsizetype begin = text.indexOf('{', text.indexOf(marker));
-    int depth = 0;
-    for (qsizetype i = begin; begin >= 0 && i < text.size(); ++i) {
-        if (text.at(i) == '{')
-            ++depth;
-        else if (text.at(i) == '}' && --depth == 0)
-            return text.mid(begin, i - begin + 1);
-    }
-    return {};
-}
-
-PackDump dumpPack(const QString &file)
-{
-    PackDump dump;
-    QProcess qsb;
-    qsb.start(QStringLiteral(PLOTVANE_QSB),
-              {QStringLiteral("-d"), QDir(QStringLiteral(PLOTVANE_SHADER_PACK_DIR)).filePath(file + ".qsb")});
-    if (!qsb.waitForFinished(30000) || qsb.exitStatus() != QProcess::NormalExit || qsb.exitCode() != 0) {
-        dump.error = QStringLiteral("qsb -d failed for %1: %2 %3")
-                         .arg(file, qsb.errorString(), QString::fromLocal8Bit(qsb.readAllStandardError()));
-        return dump;
-    }
-    const QByteArray output = qsb.readAllStandardOutput();
-
-    static const QRegularExpression stageLine(QStringLiteral("^Stage: (\\w+)$"), QRegularExpression::MultilineOption);
-    static const QRegularExpression variantLine(QStringLiteral("^\\s+Shader \\d+: (.+ \\[\\w+\\])$"),
-                                                QRegularExpression::MultilineOption);
-    const QString text = QString::fromUtf8(output);
-    dump.stage = stageLine.match(text).captured(1);
-    // The variant list comes before the reflection; the shader bodies after it repeat the titles.
-    const QString header = text.left(text.indexOf(QStringLiteral("Reflection info:")));
-    for (auto it = variantLine.globalMatch(header); it.hasNext();)
-        dump.variants.append(it.next().captured(1));
-
-    QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(jsonObjectAfter(output, "Reflection info:"), &parseError);
-    if (!json.isObject())
-        dump.error = QStringLiteral("no reflection in the dump of %1: %2").arg(file, parseError.errorString());
-    dump.reflection = json.object();
-    return dump;
-}
-
-const PackDump &packDump(const QString &file)
-{
-    static QHash<QString, PackDump> dumps;
-    auto it = dumps.find(file);
-    if (it == dumps.end())
-        it = dumps.insert(file, dumpPack(file));
-    return *it;
-}
-
-QJsonObject blockNamed(const PackDump &dump, const QString &name)
-{
-    for (const QJsonValue &block : dump.reflection.value(QLatin1String("uniformBlocks")).toArray()) {
-        if (block[QLatin1String("blockName")].toString() == name)
-            return block.toObject();
-    }
-    return {};
-}
-
-QJsonObject memberOf(const QJsonObject &block, const QString &name)
-{
-    for (const QJsonValue &member : block.value(QLatin1String("members")).toArray()) {
-        if (member[QLatin1String("name")].toString() == name)
-            return member.toObject();
-    }
-    return {};
-}
-
 QStringList expectedVariants(const QString &stage)
 {
     // Only vertex shaders get the batchable rewrite that the scene graph's batching needs.
@@ -201,40 +122,46 @@ void addPackRows()
 }
 }
 
-void tst_ShaderPacks::variants_data()
+void tst_PieChartPack::initTestCase()
+{
+    for (const PackExpectation &pack : packExpectations())
+        m_dumps.insert(pack.file, ShaderPackDump(pack.file));
+}
+
+void tst_PieChartPack::variants_data()
 {
     addPackRows();
 }
 
-void tst_ShaderPacks::variants()
+void tst_PieChartPack::variants()
 {
     QFETCH(QString, file);
     const PackExpectation *expected = expectationFor(file);
-    const PackDump &dump = packDump(file);
-    QVERIFY2(dump.error.isEmpty(), qPrintable(dump.error));
+    const ShaderPackDump dump = m_dumps.value(file);
+    QVERIFY2(dump.isValid(), qPrintable(dump.error()));
 
-    QCOMPARE(dump.stage, expected->stage);
-    QStringList variants = dump.variants;
+    QCOMPARE(dump.stage(), expected->stage);
+    QStringList variants = dump.variants();
     variants.sort();
     QCOMPARE(variants.size(), expected->stage == QLatin1String("Vertex") ? 12 : 6);
     QCOMPARE(variants, expectedVariants(expected->stage));
 }
 
-void tst_ShaderPacks::uniformBlock_data()
+void tst_PieChartPack::uniformBlock_data()
 {
     addPackRows();
 }
 
-void tst_ShaderPacks::uniformBlock()
+void tst_PieChartPack::uniformBlock()
 {
     QFETCH(QString, file);
     const PackExpectation *expected = expectationFor(file);
-    const PackDump &dump = packDump(file);
-    QVERIFY2(dump.error.isEmpty(), qPrintable(dump.error));
+    const ShaderPackDump dump = m_dumps.value(file);
+    QVERIFY2(dump.isValid(), qPrintable(dump.error()));
 
-    const QJsonArray blocks = dump.reflection.value(QLatin1String("uniformBlocks")).toArray();
+    const QJsonArray blocks = dump.uniformBlocks();
     QCOMPARE(blocks.size(), 1);
-    const QJsonObject block = blockNamed(dump, QStringLiteral("buf"));
+    const QJsonObject block = dump.uniformBlock(QStringLiteral("buf"));
     QVERIFY2(!block.isEmpty(), "no uniform block named buf");
     QCOMPARE(block.value(QLatin1String("structName")).toString(), QStringLiteral("ubuf"));
     QCOMPARE(block.value(QLatin1String("binding")).toInt(-1), 0);
@@ -245,7 +172,7 @@ void tst_ShaderPacks::uniformBlock()
     QCOMPARE(block.value(QLatin1String("members")).toArray().size(), expected->members.size());
 }
 
-void tst_ShaderPacks::uniformMembers_data()
+void tst_PieChartPack::uniformMembers_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("name");
@@ -264,7 +191,7 @@ void tst_ShaderPacks::uniformMembers_data()
     }
 }
 
-void tst_ShaderPacks::uniformMembers()
+void tst_PieChartPack::uniformMembers()
 {
     QFETCH(QString, file);
     QFETCH(QString, name);
@@ -274,10 +201,10 @@ void tst_ShaderPacks::uniformMembers()
     QFETCH(int, arrayCount);
     QFETCH(int, arrayStride);
     QFETCH(int, cppArrayStride);
-    const PackDump &dump = packDump(file);
-    QVERIFY2(dump.error.isEmpty(), qPrintable(dump.error));
+    const ShaderPackDump dump = m_dumps.value(file);
+    QVERIFY2(dump.isValid(), qPrintable(dump.error()));
 
-    const QJsonObject member = memberOf(blockNamed(dump, QStringLiteral("buf")), name);
+    const QJsonObject member = ShaderPackDump::memberOf(dump.uniformBlock(QStringLiteral("buf")), name);
     QVERIFY2(!member.isEmpty(), qPrintable(QStringLiteral("no member %1 in buf").arg(name)));
     QCOMPARE(member.value(QLatin1String("type")).toString(), type);
     QCOMPARE(member.value(QLatin1String("offset")).toInt(-1), offset);
@@ -295,7 +222,7 @@ void tst_ShaderPacks::uniformMembers()
     QCOMPARE(cppArrayStride, arrayStride);
 }
 
-void tst_ShaderPacks::stageInterface_data()
+void tst_PieChartPack::stageInterface_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("direction");
@@ -314,25 +241,56 @@ void tst_ShaderPacks::stageInterface_data()
     }
 }
 
-void tst_ShaderPacks::stageInterface()
+void tst_PieChartPack::stageInterface()
 {
     QFETCH(QString, file);
     QFETCH(QString, direction);
     QFETCH(QString, name);
     QFETCH(QString, type);
     QFETCH(int, location);
-    const PackDump &dump = packDump(file);
-    QVERIFY2(dump.error.isEmpty(), qPrintable(dump.error));
+    const ShaderPackDump dump = m_dumps.value(file);
+    QVERIFY2(dump.isValid(), qPrintable(dump.error()));
 
-    QJsonObject variable;
-    for (const QJsonValue &value : dump.reflection.value(direction).toArray()) {
-        if (value[QLatin1String("name")].toString() == name)
-            variable = value.toObject();
-    }
+    const QJsonObject variable = ShaderPackDump::entryNamed(
+        direction == QLatin1String("inputs") ? dump.inputs() : dump.outputs(), name);
     QVERIFY2(!variable.isEmpty(), qPrintable(QStringLiteral("no %1 named %2").arg(direction, name)));
     QCOMPARE(variable.value(QLatin1String("type")).toString(), type);
     QCOMPARE(variable.value(QLatin1String("location")).toInt(-1), location);
 }
 
-QTEST_GUILESS_MAIN(tst_ShaderPacks)
-#include "tst_shaderpacks.moc"
+void tst_PieChartPack::vertexAttributes_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("location");
+    // Floats per vertex that the node's geometry holds for it.
+    QTest::addColumn<int>("components");
+
+    QTest::newRow("in_vertex") << QStringLiteral("in_vertex") << 0 << 2;
+    QTest::newRow("in_uv") << QStringLiteral("in_uv") << 1 << 2;
+}
+
+void tst_PieChartPack::vertexAttributes()
+{
+    QFETCH(QString, input);
+    QFETCH(int, location);
+    QFETCH(int, components);
+    const ShaderPackDump dump = m_dumps.value(QStringLiteral("piechart.vert"));
+    QVERIFY2(dump.isValid(), qPrintable(dump.error()));
+    QCOMPARE(ShaderPackDump::entryNamed(dump.inputs(), input).value(QLatin1String("location")).toInt(-1), location);
+
+    // The quad the node draws: 16-byte vertices, position then texture coordinate.
+    const PieChartNode node(QRectF(0, 0, 200, 100));
+    const QSGGeometry *geometry = node.geometry();
+    QVERIFY(geometry);
+    QCOMPARE(geometry->vertexCount(), 4);
+    QCOMPARE(geometry->sizeOfVertex(), 16);
+    QCOMPARE(geometry->attributeCount(), 2);
+    const QSGGeometry::Attribute &attribute = geometry->attributes()[location];
+    QCOMPARE(attribute.position, location);
+    QCOMPARE(attribute.tupleSize, components);
+    QCOMPARE(attribute.type, int(QSGGeometry::FloatType));
+    QCOMPARE(bool(attribute.isVertexCoordinate), location == 0);
+}
+
+QTEST_GUILESS_MAIN(tst_PieChartPack)
+#include "tst_piechartpack.moc"
