@@ -15,6 +15,10 @@ private Q_SLOTS:
     void segmentColoursAtAngles();
     void ringDiameters_data();
     void ringDiameters();
+    void concentricRings_data();
+    void concentricRings();
+    void unusableValues_data();
+    void unusableValues();
     void partialSweep_data();
     void partialSweep();
     void smoothEnds_data();
@@ -202,6 +206,82 @@ void tst_PieChartRender::ringDiameters()
     PLOTVANE_COMPARE_COLOR(sampleAt(image, centre), expectedAt(0.0), ColorTolerance);
 }
 
+void tst_PieChartRender::concentricRings_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QList<int>>("outerColors");
+    QTest::addColumn<QList<int>>("innerColors");
+
+    QTest::newRow("each ring from the first colour") << "IndexSourceValues" << QList<int>{0, 1} << QList<int>{0, 1};
+    QTest::newRow("one colour per ring") << "IndexEachSource" << QList<int>{0, 0} << QList<int>{1, 1};
+    QTest::newRow("colours counted over all values") << "IndexAllValues" << QList<int>{0, 1} << QList<int>{2, 3};
+}
+
+void tst_PieChartRender::concentricRings()
+{
+    QFETCH(QString, mode);
+    QFETCH(QList<int>, outerColors);
+    QFETCH(QList<int>, innerColors);
+
+    // Values 1, 1 outside and 2, 2 inside: the larger total, 4, fills the sweep, so the outer
+    // ring covers 0-90 and 90-180 degrees and the inner one 0-180 and 180-360.
+    RenderFixture fixture(QSize(200, 200));
+    QVERIFY2(fixture.load(pieScene(QStringLiteral(R"(
+        thickness: 30; spacing: 10
+        indexingMode: Chart.%1
+        valueSources: [ ArraySource { array: [1, 1] }, ArraySource { array: [2, 2] } ]
+        colorSource: ArraySource { array: ["red", "lime", "blue", "yellow"] })").arg(mode))),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+
+    const QList<QColor> palette = {QColor("red"), QColor("lime"), QColor("blue"), QColor("yellow")};
+    const QPointF centre(100, 100);
+    // The outer ring spans radii 100-70, the inner one 60-30.
+    const double outerMiddle = 85, innerMiddle = 45, gap = 65;
+    const QImage image = fixture.grab();
+    PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, 45, outerMiddle), palette.at(outerColors.at(0)), ColorTolerance);
+    PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, 135, outerMiddle), palette.at(outerColors.at(1)), ColorTolerance);
+    for (const double degrees : {190.0, 270.0, 350.0})
+        PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, degrees, outerMiddle), QColor("black"), ColorTolerance);
+    PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, 90, innerMiddle), palette.at(innerColors.at(0)), ColorTolerance);
+    PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, 270, innerMiddle), palette.at(innerColors.at(1)), ColorTolerance);
+    for (const double degrees : {45.0, 135.0, 225.0, 315.0})
+        PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, degrees, gap), QColor("black"), ColorTolerance);
+}
+
+void tst_PieChartRender::unusableValues_data()
+{
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("NaN") << "NaN";
+    QTest::newRow("infinity") << "Infinity";
+    QTest::newRow("negative infinity") << "-Infinity";
+    QTest::newRow("text") << "\"many\"";
+    QTest::newRow("object") << "({})";
+}
+
+void tst_PieChartRender::unusableValues()
+{
+    QFETCH(QString, value);
+
+    // The middle value counts as 0: the ring is drawn as for 1, 0, 1.
+    RenderFixture fixture(QSize(200, 200));
+    QVERIFY2(fixture.load(pieScene(QStringLiteral(R"(
+        thickness: 40
+        backgroundColor: "gray"
+        valueSources: [ ArraySource { array: [1, %1, 1] } ]
+        colorSource: ArraySource { array: ["red", "lime", "blue"] })").arg(value))),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+
+    const QImage image = fixture.grab();
+    const QPointF centre(100, 100);
+    for (const double degrees : {10.0, 90.0, 170.0})
+        PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, degrees, 80), QColor("red"), ColorTolerance);
+    for (const double degrees : {190.0, 270.0, 350.0})
+        PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, degrees, 80), QColor("blue"), ColorTolerance);
+}
+
 void tst_PieChartRender::partialSweep_data()
 {
     QTest::addColumn<double>("degrees");
@@ -347,30 +427,44 @@ void tst_PieChartRender::closedRing_data()
 {
     QTest::addColumn<QString>("values");
     QTest::addColumn<bool>("filled");
+    QTest::addColumn<bool>("smoothEnds");
+    QTest::addColumn<double>("fromAngle");
     QTest::addColumn<QColor>("expected");
 
-    QTest::newRow("all-zero source shows the background") << "0, 0, 0" << false << QColor("gray");
-    QTest::newRow("one value fills the ring") << "5" << false << QColor("red");
-    QTest::newRow("filled background") << "0" << true << QColor("gray");
-    QTest::newRow("filled disc") << "5" << true << QColor("red");
+    QTest::newRow("all-zero source shows the background") << "0, 0, 0" << false << false << 0.0 << QColor("gray");
+    QTest::newRow("one value fills the ring") << "5" << false << false << 0.0 << QColor("red");
+    QTest::newRow("filled background") << "0" << true << false << 0.0 << QColor("gray");
+    QTest::newRow("filled disc") << "5" << true << false << 0.0 << QColor("red");
+    // A closed background has no ends to round.
+    QTest::newRow("background with smooth ends") << "0" << false << true << 0.0 << QColor("gray");
+    // The seam on the horizontal line through the centre instead.
+    QTest::newRow("ring from nine o'clock") << "5" << false << false << -90.0 << QColor("red");
+    QTest::newRow("disc from nine o'clock") << "5" << true << false << -90.0 << QColor("red");
+    QTest::newRow("background from nine o'clock") << "0" << false << true << -90.0 << QColor("gray");
 }
 
 void tst_PieChartRender::closedRing()
 {
     QFETCH(QString, values);
     QFETCH(bool, filled);
+    QFETCH(bool, smoothEnds);
+    QFETCH(double, fromAngle);
     QFETCH(QColor, expected);
 
-    // An odd size puts the centres of a pixel column and of the middle pixel exactly on the
-    // twelve o'clock line where a full sweep starts and ends, and on the disc's centre.
+    // An odd size puts the centres of a pixel column and a pixel row exactly on the lines
+    // through the disc's centre where a full sweep from twelve or nine o'clock starts and
+    // ends, and the middle pixel on the centre itself.
     RenderFixture fixture(QSize(201, 201));
     QVERIFY2(fixture.load(pieScene(QStringLiteral(R"(
         thickness: 40
         filled: %1
+        smoothEnds: %2
+        fromAngle: %3; toAngle: %4
         backgroundColor: "gray"
-        valueSources: [ ArraySource { array: [%2] } ]
+        valueSources: [ ArraySource { array: [%5] } ]
         colorSource: ArraySource { array: ["red", "lime", "blue"] })")
-                                       .arg(filled ? "true" : "false", values))),
+                                       .arg(filled ? "true" : "false", smoothEnds ? "true" : "false")
+                                       .arg(fromAngle).arg(fromAngle + 360).arg(values))),
              qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
 
