@@ -45,6 +45,13 @@ QColor encoded(double v)
     return QColor::fromRgbF(float(channel(1.0 / 8.0)), float(channel(0.5)), float(channel(2.0)));
 }
 
+// Coverage inside the edge ramp [-g, g]: one minus the Hermite step that GLSL's smoothstep is.
+double rampCoverage(double sdf, double g)
+{
+    const double t = std::clamp((sdf + g) / (2 * g), 0.0, 1.0);
+    return 1.0 - t * t * (3 - 2 * t);
+}
+
 QVector2D polar(double radians, double radius)
 {
     // The angle convention of sdf_torus_segment: 0 along +y, growing towards +x.
@@ -162,12 +169,19 @@ void tst_SdfFunctions::render_data()
     QTest::newRow("outside a wide ramp") << P::Render << QVector4D(1.5f, 2, 1, 0.5f) << 0.0;
     QTest::newRow("alpha scales coverage") << P::Render << QVector4D(-1, 1, 0.25f, 0.5f) << 0.25;
     QTest::newRow("alpha on the edge") << P::Render << QVector4D(0, 1, 0.5f, 0.5f) << 0.25;
+    QTest::newRow("inside the ramp") << P::Render << QVector4D(-0.25f, 1, 1, 0.5f) << rampCoverage(-0.25, 0.5);
+    QTest::newRow("outside within the ramp") << P::Render << QVector4D(0.5f, 2, 1, 0.5f) << rampCoverage(0.5, 1.0);
+    QTest::newRow("smoothing widens the ramp") << P::Render << QVector4D(0.5f, 1, 1, 2) << rampCoverage(0.5, 2.0);
 
     // Default form on a field of args.y per pixel: its ramp is +-0.625 pixels wide.
     QTest::newRow("default inside") << P::RenderDefault << QVector4D(-1, 1, 0, 0) << 1.0;
     QTest::newRow("default outside") << P::RenderDefault << QVector4D(1, 1, 0, 0) << 0.0;
     QTest::newRow("default on the edge") << P::RenderDefault << QVector4D(0, 1, 0, 0) << 0.5;
     QTest::newRow("default steep inside") << P::RenderDefault << QVector4D(-3, 4, 0, 0) << 1.0;
+    QTest::newRow("default within the ramp") << P::RenderDefault << QVector4D(-0.3125f, 1, 0, 0)
+                                             << rampCoverage(-0.3125, 0.625);
+    QTest::newRow("default steep within the ramp") << P::RenderDefault << QVector4D(1, 4, 0, 0)
+                                                   << rampCoverage(1, 0.625 * 4);
     QTest::newRow("default steep outside") << P::RenderDefault << QVector4D(3, 4, 0, 0) << 0.0;
 }
 
