@@ -185,38 +185,50 @@ void tst_BarChart::barValues()
     QFETCH(QList<QList<double>>, values);
     QFETCH(QList<QList<int>>, colors);
 
-    Fixture fixture({});
-    LaidOutBarChart &chart = *fixture.chart;
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        if (it.key().startsWith(QLatin1String("x.")))
-            chart.xRange()->setAutomatic(false);
-        if (it.key().startsWith(QLatin1String("y.")))
-            chart.yRange()->setAutomatic(false);
-        QObject *target = it.key().startsWith(QLatin1String("x.")) ? chart.xRange()
-            : it.key().startsWith(QLatin1String("y.")) ? chart.yRange() : static_cast<QObject *>(&chart);
-        const QString name = it.key().contains(QLatin1Char('.')) ? it.key().mid(2) : it.key();
-        QVERIFY(target->setProperty(name.toLatin1(), it.value()));
-    }
-    for (const QVariantList &array : sources) {
-        fixture.sources.push_back(std::make_unique<ArraySource>());
-        fixture.sources.back()->setArray(array);
-        chart.insertValueSource(int(chart.valueSources().size()), fixture.sources.back().get());
-    }
+    // "x.NAME" and "y.NAME" are properties of a fixed x or y range, the others of the chart.
+    const auto setProperties = [&properties](LaidOutBarChart &chart) {
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+            if (it.key().startsWith(QLatin1String("x.")))
+                chart.xRange()->setAutomatic(false);
+            if (it.key().startsWith(QLatin1String("y.")))
+                chart.yRange()->setAutomatic(false);
+            QObject *target = it.key().startsWith(QLatin1String("x.")) ? chart.xRange()
+                : it.key().startsWith(QLatin1String("y.")) ? chart.yRange() : static_cast<QObject *>(&chart);
+            const QString name = it.key().contains(QLatin1Char('.')) ? it.key().mid(2) : it.key();
+            QVERIFY(target->setProperty(name.toLatin1(), it.value()));
+        }
+    };
 
-    const QList<QList<BarValue>> bars = chart.barValues();
-    QCOMPARE(bars.size(), values.size());
-    for (qsizetype slot = 0; slot < bars.size(); ++slot) {
-        QCOMPARE(bars.at(slot).size(), values.at(slot).size());
-        for (qsizetype i = 0; i < bars.at(slot).size(); ++i) {
-            const BarValue &bar = bars.at(slot).at(i);
-            QVERIFY2(std::abs(bar.value - values.at(slot).at(i)) < 1e-6,
-                     qPrintable(QStringLiteral("slot %1 bar %2: %3").arg(slot).arg(i).arg(bar.value)));
-            const int index = colors.at(slot).at(i);
-            const int highlight = properties.value(QStringLiteral("highlight"), -1).toInt();
-            QColor expected = index < 0 ? QColor() : Palette.at(index);
-            if (index >= 0 && highlight >= 0 && index != highlight)
-                expected = Chart::desaturate(expected);
-            QCOMPARE(bar.color, expected);
+    // The same bars whether the properties come before the sources or change afterwards.
+    for (const bool propertiesFirst : {true, false}) {
+        Fixture fixture({});
+        LaidOutBarChart &chart = *fixture.chart;
+        if (propertiesFirst)
+            setProperties(chart);
+        for (const QVariantList &array : sources) {
+            fixture.sources.push_back(std::make_unique<ArraySource>());
+            fixture.sources.back()->setArray(array);
+            chart.insertValueSource(int(chart.valueSources().size()), fixture.sources.back().get());
+        }
+        if (!propertiesFirst)
+            setProperties(chart);
+
+        const QList<QList<BarValue>> bars = chart.barValues();
+        QCOMPARE(bars.size(), values.size());
+        for (qsizetype slot = 0; slot < bars.size(); ++slot) {
+            QCOMPARE(bars.at(slot).size(), values.at(slot).size());
+            for (qsizetype i = 0; i < bars.at(slot).size(); ++i) {
+                const BarValue &bar = bars.at(slot).at(i);
+                QVERIFY2(std::abs(bar.value - values.at(slot).at(i)) < 1e-6,
+                         qPrintable(QStringLiteral("properties %1, slot %2 bar %3: %4")
+                                        .arg(propertiesFirst ? "first" : "last").arg(slot).arg(i).arg(bar.value)));
+                const int index = colors.at(slot).at(i);
+                const int highlight = properties.value(QStringLiteral("highlight"), -1).toInt();
+                QColor expected = index < 0 ? QColor() : Palette.at(index);
+                if (index >= 0 && highlight >= 0 && index != highlight)
+                    expected = Chart::desaturate(expected);
+                QCOMPARE(bar.color, expected);
+            }
         }
     }
 }
