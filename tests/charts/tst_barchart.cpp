@@ -1,5 +1,7 @@
 #include "arraysource.h"
 #include "barchart.h"
+#include "barnode.h"
+#include "dirtymarks.h"
 
 #include <QtQuick/QSGTransformNode>
 #include <QtTest/QtTest>
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void layout_data();
     void layout();
     void nodeTree();
+    void repeatedPaintTouchesNothing_data();
+    void repeatedPaintTouchesNothing();
 };
 
 namespace {
@@ -386,6 +390,77 @@ void tst_BarChart::nodeTree()
     // Nothing to draw: no tree at all, rather than bars left over from before.
     fixture.sources.clear();
     QCOMPARE(chart.updatePaintNode(root.release(), nullptr), nullptr);
+}
+
+void tst_BarChart::repeatedPaintTouchesNothing_data()
+{
+    QTest::addColumn<BarChart::Orientation>("orientation");
+    QTest::addColumn<bool>("stacked");
+
+    QTest::newRow("vertical") << BarChart::VerticalOrientation << false;
+    QTest::newRow("horizontal") << BarChart::HorizontalOrientation << false;
+    QTest::newRow("stacked") << BarChart::VerticalOrientation << true;
+}
+
+void tst_BarChart::repeatedPaintTouchesNothing()
+{
+    QFETCH(BarChart::Orientation, orientation);
+    QFETCH(bool, stacked);
+
+    constexpr int Count = 10000;
+    constexpr int Changed = 1234;
+    Fixture fixture({QVariantList(Count, 4), QVariantList(Count, 2)});
+    LaidOutBarChart &chart = *fixture.chart;
+    chart.setSize(QSizeF(1000, 200));
+    chart.setOrientation(orientation);
+    chart.setStacked(stacked);
+
+    std::unique_ptr<QSGNode> root(chart.updatePaintNode(nullptr, nullptr));
+    QVERIFY(root);
+    const QSGNode *bars = orientation == BarChart::VerticalOrientation ? root.get() : root->firstChild();
+    QCOMPARE(bars->childCount(), 2 * Count);
+    struct Bar
+    {
+        const QSGNode *node;
+        const QSGGeometry *geometry;
+        const void *vertices;
+        QByteArray bytes;
+    };
+    QList<Bar> before;
+    for (const QSGNode *child = bars->firstChild(); child; child = child->nextSibling()) {
+        const QSGGeometry *geometry = static_cast<const BarNode *>(child)->geometry();
+        before.append({child, geometry, geometry->vertexData(),
+                       QByteArray(static_cast<const char *>(geometry->vertexData()), 4 * geometry->sizeOfVertex())});
+    }
+
+    // Nothing changed: the same nodes and vertex buffers, and no bar marked dirty.
+    dirtyMarks().clear();
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+    QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
+    qsizetype i = 0;
+    for (const QSGNode *child = bars->firstChild(); child; child = child->nextSibling(), ++i) {
+        const QSGGeometry *geometry = static_cast<const BarNode *>(child)->geometry();
+        QCOMPARE(child, before.at(i).node);
+        QCOMPARE(geometry, before.at(i).geometry);
+        QCOMPARE(geometry->vertexData(), before.at(i).vertices);
+    }
+
+    // One value changed: only its bar's geometry is rewritten.
+    QVariantList values(Count, 4);
+    values[Changed] = 3;
+    fixture.sources.front()->setArray(values);
+    dirtyMarks().clear();
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+    // Side by side, the first source's bar of an index comes first; stacked, it comes last.
+    const int changedBar = 2 * Changed + (stacked ? 1 : 0);
+    QCOMPARE(dirtyMarks().size(), stacked ? 2 : 1);
+    for (const DirtyMark &mark : std::as_const(dirtyMarks())) {
+        QCOMPARE(mark.state, QSGNode::DirtyGeometry);
+        QVERIFY(mark.node == before.at(changedBar).node || (stacked && mark.node == before.at(changedBar - 1).node));
+    }
+    const QSGGeometry *geometry = static_cast<const BarNode *>(before.at(changedBar).node)->geometry();
+    QVERIFY(QByteArray(static_cast<const char *>(geometry->vertexData()), 4 * geometry->sizeOfVertex())
+            != before.at(changedBar).bytes);
 }
 
 QTEST_MAIN(tst_BarChart)
