@@ -17,6 +17,8 @@ qt_add_shaders(Plotvane "plotvane_shaders"
     FILES
         shaders/piechart.vert
         shaders/piechart.frag
+        shaders/linechart.vert
+        shaders/linechart.frag
 )
 
 set(PLOTVANE_MODULE_DIR "${PLOTVANE_INSTALL_QMLDIR}/org/orvik/plotvane")
