@@ -18,7 +18,14 @@ ApplicationWindow {
         { name: "BarHorizontal", title: "Horizontal bars" },
         { name: "BarRounded", title: "Rounded bars over a background" },
         { name: "BarHighlight", title: "Highlighted series" },
-        { name: "BarLive", title: "Live bars" }
+        { name: "BarLive", title: "Live bars" },
+        { name: "LinePlain", title: "Line chart" },
+        { name: "LineFilled", title: "Filled areas" },
+        { name: "LineStacked", title: "Stacked areas" },
+        { name: "LineSmooth", title: "Smoothed line" },
+        { name: "LineHighlight", title: "Highlighted line" },
+        { name: "LineDelegates", title: "Point delegates with values" },
+        { name: "LineLive", title: "Live line" }
     ]
     readonly property var pageNames: pages.map(page => page.name)
     property int currentPage: 0

@@ -270,15 +270,19 @@ void tst_LineChartRender::noSeamAtSegmentBoundaries_data()
     QList<double> slope;
     QList<double> zigzag;
     QList<double> wave;
+    QList<double> steep;
     for (int k = 0; k < 19; ++k) {
         slope.append(0.5 + 3.0 * k / 18.0);
         zigzag.append(k % 5 == 0 ? 3.0 : 1.0 + (k % 2) * 0.5);
         wave.append(2.0 + std::sin(k * 0.9) * 1.2);
+        steep.append(k % 2 ? 3.5 : 0.5);
     }
     QTest::newRow("straight slope") << slope;
     // Peaks and valleys at the points where segments meet.
     QTest::newRow("zigzag") << zigzag;
     QTest::newRow("wave") << wave;
+    // Steep spans on both sides of every boundary, where the band's edges show any notch.
+    QTest::newRow("steep") << steep;
     // Flat across the first boundary, then a drop: the first segment's quad must continue
     // the line with the point right after it, or a spur towards the drop shows left of it.
     QList<double> drop(19, 1.5);
@@ -300,15 +304,22 @@ void tst_LineChartRender::noSeamAtSegmentBoundaries()
     const QImage image = fixture.grab();
 
     const Polyline line {values, size};
-    // Each segment's quad ends at its last point, where the next one begins.
+    const double halfWidth = 2.0;
+    // Each segment's quad ends at its last point, where the next one begins. Around each
+    // such point every pixel whose centre lies well inside the band of the line shows the
+    // line, and every pixel well outside it the fill below or the window above.
     for (qsizetype last = 5; last + 1 < values.size(); last += 6) {
         const double boundary = line.x(last);
-        for (double x = std::floor(boundary) - 4.5; x < boundary + 5.0; x += 1.0) {
-            const double y = line.yAt(x);
-            COMPARE_PIXEL(image, x, y, Line, 8);
-            COMPARE_PIXEL(image, x, line.clear(x, 1, 5), Fill, 8);
+        for (double x = std::floor(boundary) - 5.5; x < boundary + 6.0; x += 1.0) {
+            const double middle = line.yAt(x);
+            for (double y = std::floor(middle) - 11.5; y < middle + 12.0; y += 1.0) {
+                const double distance = line.distance(QPointF(x, y));
+                if (distance <= halfWidth - 1.0)
+                    COMPARE_PIXEL(image, x, y, Line, 8);
+                else if (distance >= halfWidth + 1.5)
+                    COMPARE_PIXEL(image, x, y, y > middle ? Fill : Window, 8);
+            }
             COMPARE_PIXEL(image, x, size.height() - 1.5, Fill, 8);
-            COMPARE_PIXEL(image, x, line.clear(x, -1, 5), Window, 8);
         }
     }
 }
