@@ -18,7 +18,11 @@ ApplicationWindow {
         { name: "BarHorizontal", title: "Horizontal bars" },
         { name: "BarRounded", title: "Rounded bars over a background" },
         { name: "BarHighlight", title: "Highlighted series" },
-        { name: "BarLive", title: "Live bars" }
+        { name: "BarLive", title: "Live bars" },
+        { name: "BarTable", title: "Bars from a table model" },
+        { name: "BarListModel", title: "Bars from a list model" },
+        { name: "LineLoadMeter", title: "Load meter" },
+        { name: "ColorGradient", title: "Colours from one base colour" }
     ]
     readonly property var pageNames: pages.map(page => page.name)
     property int currentPage: 0
