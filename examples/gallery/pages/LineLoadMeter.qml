@@ -34,6 +34,7 @@ Item {
         direction: XYChart.ZeroAtEnd
         yRange { automatic: false; from: 0; to: 100 }
         lineWidth: 2
+        interpolate: true
         fillOpacity: 0.25
         valueSources: history
         colorSource: SingleValueSource { value: "#14b1ab" }
