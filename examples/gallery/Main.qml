@@ -22,7 +22,7 @@ ApplicationWindow {
         { name: "BarTable", title: "Bars from a table model" },
         { name: "BarListModel", title: "Bars from a list model" },
         { name: "LineLoadMeter", title: "Load meter" },
-        { name: "ColorGradient", title: "Colours from one base colour" }
+        { name: "ColorGradient", title: "Colours from a gradient" }
     ]
     readonly property var pageNames: pages.map(page => page.name)
     property int currentPage: 0
