@@ -25,7 +25,11 @@ ApplicationWindow {
         { name: "LineSmooth", title: "Smoothed line" },
         { name: "LineHighlight", title: "Highlighted line" },
         { name: "LineDelegates", title: "Point delegates with values" },
-        { name: "LineLive", title: "Live line" }
+        { name: "LineLive", title: "Live line" },
+        { name: "BarTable", title: "Bars from a table model" },
+        { name: "BarListModel", title: "Bars from a list model" },
+        { name: "LineLoadMeter", title: "Load meter" },
+        { name: "ColorGradient", title: "Colours from a gradient" }
     ]
     readonly property var pageNames: pages.map(page => page.name)
     property int currentPage: 0
