@@ -186,6 +186,9 @@ void tst_ValueListSources::singleValueSetter()
     QCOMPARE(changed.size(), 2);
     source.setValue(QVariant());
     QCOMPARE(changed.size(), 3);
+
+    const QMetaObject *meta = source.metaObject();
+    QCOMPARE(meta->property(meta->indexOfProperty("value")).notifySignal().name(), QByteArray("dataChanged"));
 }
 
 void tst_ValueListSources::mapItems()
