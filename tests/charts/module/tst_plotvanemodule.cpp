@@ -98,7 +98,7 @@ void tst_PlotvaneModule::qmldirFromResources()
 void tst_PlotvaneModule::shaderPacks_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *chart : {"barchart", "piechart"}) {
+    for (const char *chart : {"barchart", "linechart", "piechart"}) {
         for (const char *stage : {"vert", "frag"}) {
             const QString name = QStringLiteral("%1.%2.qsb").arg(QLatin1String(chart), QLatin1String(stage));
             QTest::newRow(qPrintable(name)) << name;
