@@ -19,6 +19,8 @@ qt_add_shaders(Plotvane "plotvane_shaders"
         shaders/barchart.frag
         shaders/piechart.vert
         shaders/piechart.frag
+        shaders/linechart.vert
+        shaders/linechart.frag
 )
 # The shader baker does not report what a shader includes: re-bake the fragment shaders
 # when the shared SDF functions change.
