@@ -87,6 +87,7 @@ private Q_SLOTS:
     void reportsDelegateErrors();
     void keepsNoNonItemRoot();
     void survivesParentDestruction();
+    void buildsAtOnceWithoutIncubationController();
 
 private:
     std::unique_ptr<QQmlComponent> component(const char *qml);
@@ -474,6 +475,32 @@ void tst_ItemBuilder::survivesParentDestruction()
         QCOMPARE(item->parentItem(), nullptr);
     }
     m_parent = std::make_unique<QQuickItem>();
+}
+
+// Without an incubation controller the engine creates every item inside build() itself.
+void tst_ItemBuilder::buildsAtOnceWithoutIncubationController()
+{
+    m_engine->setIncubationController(nullptr);
+    const auto delegate = component(Delegate);
+    ItemBuilder builder;
+    Recorder recorder(&builder);
+    builder.setComponent(delegate.get());
+    builder.setCount(3);
+    builder.setInitialProperties({{"index", 2}});
+    builder.build(m_parent.get());
+    QCOMPARE(recorder.log, QStringList({"begin 0", "end 0", "begin 1", "end 1", "begin 2", "end 2", "finished"}));
+    QVERIFY(builder.isFinished());
+    QCOMPARE(builder.items().count(nullptr), 0);
+    QCOMPARE(builder.items().at(2)->property("doubled").toInt(), 4);
+
+    // The queued clean-up has run: a build is refused, a new count builds again at once.
+    settle();
+    builder.build(m_parent.get());
+    QCOMPARE(recorder.log.count("finished"), 1);
+    builder.setCount(2);
+    builder.build(m_parent.get());
+    QCOMPARE(recorder.log.count("finished"), 2);
+    QCOMPARE(m_parent->childItems().size(), 2);
 }
 
 QTEST_MAIN(tst_ItemBuilder)
