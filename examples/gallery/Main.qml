@@ -16,7 +16,7 @@ ApplicationWindow {
         { name: "BarGrouped", title: "Grouped bars" },
         { name: "BarStacked", title: "Stacked bars" },
         { name: "BarHorizontal", title: "Horizontal bars" },
-        { name: "BarRounded", title: "Rounded bars over a background" },
+        { name: "BarRounded", title: "Rounded bars on a track" },
         { name: "BarHighlight", title: "Highlighted series" },
         { name: "BarLive", title: "Live bars" },
         { name: "LinePlain", title: "Line chart" },

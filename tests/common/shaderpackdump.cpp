@@ -61,6 +61,17 @@ ShaderPackDump::ShaderPackDump(const QString &pack)
     m_reflection = json.object();
 }
 
+QString ShaderPackDump::variantSource(const QString &variant) const
+{
+    const QString header = QStringLiteral(": %1\n").arg(variant);
+    for (const QString &section : m_text.split(QStringLiteral("************************************"))) {
+        const qsizetype at = section.indexOf(header);
+        if (at >= 0 && section.left(at).trimmed().startsWith(QLatin1String("Shader ")))
+            return section.mid(section.indexOf(QLatin1String("Contents:"), at));
+    }
+    return QString();
+}
+
 QJsonObject ShaderPackDump::uniformBlock(const QString &blockName) const
 {
     for (const QJsonValue &block : uniformBlocks()) {

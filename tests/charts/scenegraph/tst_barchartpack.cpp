@@ -13,6 +13,10 @@ class tst_BarChartPack : public ShaderPackTest
 
 public:
     tst_BarChartPack();
+
+private Q_SLOTS:
+    void glslEsVariant_data();
+    void glslEsVariant();
 };
 
 tst_BarChartPack::tst_BarChartPack()
@@ -38,6 +42,40 @@ tst_BarChartPack::tst_BarChartPack()
         .vertexAttributes = {{"in_vertex", 2, 0}, {"in_uv", 2, 8}, {"in_color", 4, 16}, {"in_value", 1, 32}},
     })
 {
+}
+
+void tst_BarChartPack::glslEsVariant_data()
+{
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("absent");
+
+    // On OpenGL ES the uniforms other than the matrix are medium precision, and fwidth needs
+    // the derivatives extension.
+    const QStringList members = {QStringLiteral("    mat4 matrix;"), QStringLiteral("    mediump float opacity;"),
+                                 QStringLiteral("    mediump vec2 aspect;"), QStringLiteral("    mediump float radius;"),
+                                 QStringLiteral("    mediump vec4 backgroundColor;")};
+    const QString extension = QStringLiteral("#extension GL_OES_standard_derivatives : require");
+    QTest::newRow("barchart.vert") << QStringLiteral("barchart.vert") << members << QStringList{extension};
+    QTest::newRow("barchart.frag") << QStringLiteral("barchart.frag") << (QStringList{extension} + members)
+                                   << QStringList{QStringLiteral("mediump mat4 matrix;")};
+}
+
+void tst_BarChartPack::glslEsVariant()
+{
+    QFETCH(QString, pack);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, absent);
+    const ShaderPackDump &packDump = dump(pack);
+    QVERIFY2(packDump.isValid(), qPrintable(packDump.error()));
+
+    const QString source = packDump.variantSource(QStringLiteral("GLSL 100 es [Standard]"));
+    QVERIFY2(source.contains(QLatin1String("#version 100")), qPrintable(source.left(200)));
+    const QStringList sourceLines = source.split(QLatin1Char('\n'));
+    for (const QString &line : std::as_const(lines))
+        QVERIFY2(sourceLines.contains(line), qPrintable(line));
+    for (const QString &text : std::as_const(absent))
+        QVERIFY2(!source.contains(text), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_BarChartPack)
