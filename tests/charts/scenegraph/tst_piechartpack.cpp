@@ -23,6 +23,8 @@ private Q_SLOTS:
     void stageInterface();
     void vertexAttributes_data();
     void vertexAttributes();
+    void glslEsVariant_data();
+    void glslEsVariant();
 
 private:
     QHash<QString, ShaderPackDump> m_dumps;
@@ -290,6 +292,51 @@ void tst_PieChartPack::vertexAttributes()
     QCOMPARE(attribute.tupleSize, components);
     QCOMPARE(attribute.type, int(QSGGeometry::FloatType));
     QCOMPARE(bool(attribute.isVertexCoordinate), location == 0);
+}
+
+void tst_PieChartPack::glslEsVariant_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("absent");
+
+    // On OpenGL ES the uniforms other than the matrix and the integers are medium precision,
+    // and fwidth needs the derivatives extension.
+    const QStringList members = {
+        QStringLiteral("    mat4 matrix;"),          QStringLiteral("    mediump float opacity;"),
+        QStringLiteral("    mediump vec2 aspect;"),  QStringLiteral("    mediump float innerRadius;"),
+        QStringLiteral("    mediump float outerRadius;"), QStringLiteral("    mediump vec4 backgroundColor;"),
+        QStringLiteral("    int smoothEnds;"),       QStringLiteral("    mediump float fromAngle;"),
+        QStringLiteral("    mediump float toAngle;"), QStringLiteral("    int segmentCount;"),
+        QStringLiteral("    mediump vec2 segments[100];"), QStringLiteral("    mediump vec4 colors[100];"),
+    };
+    const QString extension = QStringLiteral("#extension GL_OES_standard_derivatives : require");
+    const QStringList lowered = {QStringLiteral("mediump mat4"), QStringLiteral("mediump int")};
+    QTest::newRow("piechart.vert") << QStringLiteral("piechart.vert") << members << (lowered + QStringList{extension});
+    QTest::newRow("piechart.frag") << QStringLiteral("piechart.frag") << (QStringList{extension} + members) << lowered;
+}
+
+void tst_PieChartPack::glslEsVariant()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, absent);
+
+    const ShaderPackDump dump = m_dumps.value(file);
+    QVERIFY2(dump.isValid(), qPrintable(dump.error()));
+    QString source;
+    const QString header = QStringLiteral(": GLSL 100 es [Standard]\n");
+    for (const QString &section : dump.text().split(QStringLiteral("************************************"))) {
+        const qsizetype at = section.indexOf(header);
+        if (at >= 0 && section.left(at).trimmed().startsWith(QLatin1String("Shader ")))
+            source = section.mid(section.indexOf(QLatin1String("Contents:"), at));
+    }
+    QVERIFY2(source.contains(QLatin1String("#version 100")), qPrintable(source.left(200)));
+    const QStringList sourceLines = source.split(QLatin1Char('\n'));
+    for (const QString &line : std::as_const(lines))
+        QVERIFY2(sourceLines.contains(line), qPrintable(line));
+    for (const QString &text : std::as_const(absent))
+        QVERIFY2(!source.contains(text), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_PieChartPack)
