@@ -61,6 +61,22 @@ ShaderPackDump::ShaderPackDump(const QString &pack)
     m_reflection = json.object();
 }
 
+QString ShaderPackDump::variantSource(const QString &variant) const
+{
+    // The baker lists the variants in no fixed order, and the first one follows the
+    // reflection without a separator: find its title line wherever it is.
+    const QRegularExpression title(QStringLiteral("^Shader \\d+: %1$").arg(QRegularExpression::escape(variant)),
+                                   QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = title.match(m_text);
+    if (!match.hasMatch())
+        return {};
+    const qsizetype contents = m_text.indexOf(QLatin1String("Contents:"), match.capturedEnd());
+    if (contents < 0)
+        return {};
+    const qsizetype end = m_text.indexOf(QLatin1String("************************************"), contents);
+    return m_text.mid(contents, end < 0 ? -1 : end - contents);
+}
+
 QJsonObject ShaderPackDump::uniformBlock(const QString &blockName) const
 {
     for (const QJsonValue &block : uniformBlocks()) {

@@ -40,13 +40,7 @@ const ShaderPackDump &pack(const QString &name)
 // The source text of one variant, e.g. "GLSL 100 es [Standard]", as the dump lists it.
 QString variantSource(const QString &packName, const QString &variant)
 {
-    const QString header = QStringLiteral(": %1\n").arg(variant);
-    for (const QString &section : pack(packName).text().split(QStringLiteral("************************************"))) {
-        const qsizetype at = section.indexOf(header);
-        if (at >= 0 && section.left(at).trimmed().startsWith(QLatin1String("Shader ")))
-            return section.mid(section.indexOf(QLatin1String("Contents:"), at));
-    }
-    return QString();
+    return pack(packName).variantSource(variant);
 }
 
 QJsonObject uniformBlockOf(const QString &packName)

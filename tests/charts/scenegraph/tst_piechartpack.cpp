@@ -324,13 +324,7 @@ void tst_PieChartPack::glslEsVariant()
 
     const ShaderPackDump dump = m_dumps.value(file);
     QVERIFY2(dump.isValid(), qPrintable(dump.error()));
-    QString source;
-    const QString header = QStringLiteral(": GLSL 100 es [Standard]\n");
-    for (const QString &section : dump.text().split(QStringLiteral("************************************"))) {
-        const qsizetype at = section.indexOf(header);
-        if (at >= 0 && section.left(at).trimmed().startsWith(QLatin1String("Shader ")))
-            source = section.mid(section.indexOf(QLatin1String("Contents:"), at));
-    }
+    const QString source = dump.variantSource(QStringLiteral("GLSL 100 es [Standard]"));
     QVERIFY2(source.contains(QLatin1String("#version 100")), qPrintable(source.left(200)));
     const QStringList sourceLines = source.split(QLatin1Char('\n'));
     for (const QString &line : std::as_const(lines))
