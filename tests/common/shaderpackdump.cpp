@@ -63,14 +63,13 @@ ShaderPackDump::ShaderPackDump(const QString &pack)
 
 QString ShaderPackDump::variantSource(const QString &variant) const
 {
-    // The baker lists the variants in no fixed order, and the first one follows the
-    // reflection without a separator: find its title line wherever it is.
+    // The bodies follow the variant list, each under an unindented "Shader N: title" line and
+    // up to the next row of stars. The list repeats the titles, indented, and in any order, so
+    // the variant asked for may well be listed in front of the first body.
     const QRegularExpression title(QStringLiteral("^Shader \\d+: %1$").arg(QRegularExpression::escape(variant)),
                                    QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = title.match(m_text);
-    if (!match.hasMatch())
-        return {};
-    const qsizetype contents = m_text.indexOf(QLatin1String("Contents:"), match.capturedEnd());
+    const qsizetype contents = match.hasMatch() ? m_text.indexOf(QLatin1String("Contents:"), match.capturedEnd()) : -1;
     if (contents < 0)
         return {};
     const qsizetype end = m_text.indexOf(QLatin1String("************************************"), contents);

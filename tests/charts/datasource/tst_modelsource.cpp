@@ -1,5 +1,7 @@
 #include "modelsource.h"
 
+#include "itemsof.h"
+
 #include <QtGui/QStandardItemModel>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -107,14 +109,6 @@ std::unique_ptr<QStandardItemModel> tableModel(const QList<QVariantList> &rows)
         model->appendRow(items);
     }
     return model;
-}
-
-QVariantList itemsOf(const ChartDataSource &source)
-{
-    QVariantList values;
-    for (int i = 0; i < source.itemCount(); ++i)
-        values.append(source.item(i));
-    return values;
 }
 
 // Records which of the role signals fire, in order.
