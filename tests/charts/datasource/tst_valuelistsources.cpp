@@ -24,6 +24,7 @@ private Q_SLOTS:
 
     void singleValue();
     void singleValueSetter();
+    void firstIsTheBaseItemZero();
 
     void mapItems();
     void mapExtremesIgnoreTheSource();
@@ -189,6 +190,30 @@ void tst_ValueListSources::singleValueSetter()
 
     const QMetaObject *meta = source.metaObject();
     QCOMPARE(meta->property(meta->indexOfProperty("value")).notifySignal().name(), QByteArray("dataChanged"));
+}
+
+namespace {
+// Refines item() only: first() must follow it, as the base first() reads item(0).
+template<typename Source>
+class MarkedSource : public Source
+{
+public:
+    QVariant item(int index) const override { return QStringLiteral("marked %1").arg(index); }
+};
+}
+
+void tst_ValueListSources::firstIsTheBaseItemZero()
+{
+    MarkedSource<ArraySource> array;
+    array.setArray(threeOneTwo);
+    MarkedSource<SingleValueSource> single;
+    single.setValue(4.5);
+    MarkedSource<MapProxySource> map;
+    for (const ChartDataSource *source : {static_cast<ChartDataSource *>(&array),
+                                          static_cast<ChartDataSource *>(&single),
+                                          static_cast<ChartDataSource *>(&map)}) {
+        QCOMPARE(source->first(), QVariant(QStringLiteral("marked 0")));
+    }
 }
 
 void tst_ValueListSources::mapItems()

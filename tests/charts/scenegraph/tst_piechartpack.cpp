@@ -14,6 +14,10 @@ class tst_PieChartPack : public ShaderPackTest
 
 public:
     tst_PieChartPack();
+
+private Q_SLOTS:
+    void glslEsVariant_data();
+    void glslEsVariant();
 };
 
 tst_PieChartPack::tst_PieChartPack()
@@ -46,6 +50,51 @@ tst_PieChartPack::tst_PieChartPack()
         .vertexAttributes = {{"in_vertex", 2, 0}, {"in_uv", 2, 8}},
     })
 {
+}
+
+void tst_PieChartPack::glslEsVariant_data()
+{
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("absent");
+
+    // On OpenGL ES the uniforms other than the matrix and the integers are medium precision,
+    // and fwidth needs the derivatives extension.
+    const QStringList members = {
+        QStringLiteral("    mat4 matrix;"),
+        QStringLiteral("    mediump float opacity;"),
+        QStringLiteral("    mediump vec2 aspect;"),
+        QStringLiteral("    mediump float innerRadius;"),
+        QStringLiteral("    mediump float outerRadius;"),
+        QStringLiteral("    mediump vec4 backgroundColor;"),
+        QStringLiteral("    int smoothEnds;"),
+        QStringLiteral("    mediump float fromAngle;"),
+        QStringLiteral("    mediump float toAngle;"),
+        QStringLiteral("    int segmentCount;"),
+        QStringLiteral("    mediump vec2 segments[100];"),
+        QStringLiteral("    mediump vec4 colors[100];"),
+    };
+    const QString extension = QStringLiteral("#extension GL_OES_standard_derivatives : require");
+    const QStringList lowered = {QStringLiteral("mediump mat4"), QStringLiteral("mediump int")};
+    QTest::newRow("piechart.vert") << QStringLiteral("piechart.vert") << members << (lowered + QStringList{extension});
+    QTest::newRow("piechart.frag") << QStringLiteral("piechart.frag") << (QStringList{extension} + members) << lowered;
+}
+
+void tst_PieChartPack::glslEsVariant()
+{
+    QFETCH(QString, pack);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, absent);
+    const ShaderPackDump &packDump = dump(pack);
+    QVERIFY2(packDump.isValid(), qPrintable(packDump.error()));
+
+    const QString source = packDump.variantSource(QStringLiteral("GLSL 100 es [Standard]"));
+    QVERIFY2(source.contains(QLatin1String("#version 100")), qPrintable(source.left(200)));
+    const QStringList sourceLines = source.split(QLatin1Char('\n'));
+    for (const QString &line : std::as_const(lines))
+        QVERIFY2(sourceLines.contains(line), qPrintable(line));
+    for (const QString &text : std::as_const(absent))
+        QVERIFY2(!source.contains(text), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_PieChartPack)
