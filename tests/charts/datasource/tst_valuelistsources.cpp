@@ -31,6 +31,7 @@ private Q_SLOTS:
     void mapSetters();
     void mapForwardsItsSource();
     void mapDestroyedSourceReadsAsNone();
+    void mapRefusesACycle();
 };
 
 namespace {
@@ -347,6 +348,29 @@ void tst_ValueListSources::mapDestroyedSourceReadsAsNone()
     proxy.setSource(&replacement);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(proxy.item(0), QVariant(1));
+}
+
+void tst_ValueListSources::mapRefusesACycle()
+{
+    ArraySource keys;
+    keys.setArray({QStringLiteral("a")});
+    MapProxySource first;
+    MapProxySource second;
+    first.setSource(&keys);
+    second.setSource(&first);
+
+    QSignalSpy sourceChanged(&first, &MapProxySource::sourceChanged);
+    for (MapProxySource *looping : {&first, &second}) {
+        QTest::ignoreMessage(QtWarningMsg, "MapProxySource: a source that leads back to itself is ignored");
+        first.setSource(looping);
+        QCOMPARE(first.source(), &keys);
+    }
+    QCOMPARE(sourceChanged.size(), 0);
+
+    // Still a working chain: a change at its end reaches the outer proxy once.
+    QSignalSpy changed(&second, &ChartDataSource::dataChanged);
+    keys.setArray({QStringLiteral("b")});
+    QCOMPARE(changed.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ValueListSources)
