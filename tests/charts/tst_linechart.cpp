@@ -12,6 +12,8 @@ class tst_LineChart : public QObject
 
 private Q_SLOTS:
     void defaults();
+    void setters_data();
+    void setters();
     void points_data();
     void points();
     void fixedRangeSpansTheWidth();
@@ -24,6 +26,9 @@ private Q_SLOTS:
     void smoothingIsMonotone();
     void smoothingLeavesDegenerateInput_data();
     void smoothingLeavesDegenerateInput();
+
+private:
+    ArraySource m_fills;
 };
 
 namespace {
@@ -74,6 +79,42 @@ void tst_LineChart::defaults()
     QCOMPARE(chart.fillOpacity(), 0.0);
     QCOMPARE(chart.fillColorSource(), nullptr);
     QCOMPARE(chart.pointDelegate(), nullptr);
+}
+
+void tst_LineChart::setters_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    // Equal to value for the setter's comparison; setting it emits nothing.
+    QTest::addColumn<QVariant>("same");
+
+    QTest::newRow("interpolate") << QByteArray("interpolate") << QVariant(true) << QVariant(true);
+    QTest::newRow("lineWidth") << QByteArray("lineWidth") << QVariant(2.5) << QVariant(2.5 * (1.0 + 1e-14));
+    QTest::newRow("fillOpacity") << QByteArray("fillOpacity") << QVariant(0.3) << QVariant(0.3 * (1.0 - 1e-14));
+    QTest::newRow("fillColorSource") << QByteArray("fillColorSource")
+                                     << QVariant::fromValue(static_cast<ChartDataSource *>(&m_fills))
+                                     << QVariant::fromValue(static_cast<ChartDataSource *>(&m_fills));
+}
+
+void tst_LineChart::setters()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, same);
+
+    LineChart chart;
+    const QMetaProperty meta = chart.metaObject()->property(chart.metaObject()->indexOfProperty(property));
+    QVERIFY(meta.isValid() && meta.hasNotifySignal());
+    QSignalSpy changed(&chart, meta.notifySignal());
+    QSignalSpy dataChanged(&chart, &Chart::dataChanged);
+
+    QVERIFY(meta.write(&chart, value));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(meta.read(&chart), value);
+    QVERIFY(meta.write(&chart, same));
+    QCOMPARE(changed.count(), 1);
+    // None of them is a data change: the range stays as it is.
+    QCOMPARE(dataChanged.count(), 0);
 }
 
 void tst_LineChart::points_data()
