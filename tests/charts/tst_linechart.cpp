@@ -1,5 +1,7 @@
 #include "arraysource.h"
+#include "dirtymarks.h"
 #include "linechart.h"
+#include "linechartnode.h"
 
 #include <QtTest/QtTest>
 
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void smoothingIsMonotone();
     void smoothingLeavesDegenerateInput_data();
     void smoothingLeavesDegenerateInput();
+    void repaintWithoutChangeMarksNothing_data();
+    void repaintWithoutChangeMarksNothing();
 
 private:
     ArraySource m_fills;
@@ -36,6 +40,7 @@ namespace {
 class PolishedLineChart : public LineChart
 {
 public:
+    using LineChart::updatePaintNode;
     using LineChart::updatePolish;
 };
 
@@ -338,6 +343,60 @@ void tst_LineChart::smoothingLeavesDegenerateInput()
     QFETCH(float, height);
 
     QCOMPARE(LineChart::smooth(points, height), points);
+}
+
+void tst_LineChart::repaintWithoutChangeMarksNothing_data()
+{
+    QTest::addColumn<int>("highlight");
+
+    QTest::newRow("no highlight") << -1;
+    QTest::newRow("first highlighted") << 0;
+    QTest::newRow("middle highlighted") << 1;
+    QTest::newRow("last highlighted") << 2;
+}
+
+void tst_LineChart::repaintWithoutChangeMarksNothing()
+{
+    QFETCH(int, highlight);
+
+    ArraySource sources[3];
+    for (int i = 0; i < 3; ++i)
+        sources[i].setArray(variants({1.0 + i, 3, 2, 4, 1, 2, 3, 1}));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(400, 200));
+    for (int i = 0; i < 3; ++i)
+        chart.insertValueSource(i, &sources[i]);
+    chart.setHighlight(highlight);
+    chart.updatePolish();
+    std::unique_ptr<QSGNode> root(chart.updatePaintNode(nullptr, nullptr));
+    QCOMPARE(root->childCount(), 3);
+    const QSGNode *top = root->lastChild();
+
+    // Another frame with nothing new: no line rewrites its segments or materials.
+    dirtyMarks().clear();
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+    QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
+    QCOMPARE(root->lastChild(), top);
+
+    // The same values again, as a new polish pass hands them over: still nothing to do.
+    sources[1].setArray(variants({2, 3, 2, 4, 1, 2, 3, 1}));
+    chart.updatePolish();
+    dirtyMarks().clear();
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+    QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
+
+    // Each child still draws its own line: the first source last, the highlighted one on top.
+    QList<const LineChartNode *> lines;
+    for (QSGNode *child = root->firstChild(); child; child = child->nextSibling())
+        lines.append(static_cast<const LineChartNode *>(child));
+    QList<int> order = {2, 1, 0};
+    if (highlight >= 0) {
+        order.removeOne(highlight);
+        order.append(highlight);
+    }
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(lines[c]->values(), chart.points(order[c]));
+    QCOMPARE(lines.last()->lineWidth(), highlight >= 0 ? 3.0f : 1.0f);
 }
 
 QTEST_MAIN(tst_LineChart)
