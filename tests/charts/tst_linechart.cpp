@@ -19,6 +19,7 @@ private Q_SLOTS:
     void points_data();
     void points();
     void fixedRangeSpansTheWidth();
+    void hugeFixedRangeIsCut();
     void stacking_data();
     void stacking();
     void nonFiniteValuesDrawAtZero();
@@ -172,6 +173,27 @@ void tst_LineChart::fixedRangeSpansTheWidth()
     chart.updatePolish();
 
     COMPARE_POINTS(chart.points(0), (QList<QVector2D> {{0, 0.4f}, {100, 0.6f}, {200, 0.8f}}));
+}
+
+void tst_LineChart::hugeFixedRangeIsCut()
+{
+    // A range of two billion items would ask for gigabytes of points; the line is cut, its
+    // data still at the left edge.
+    ArraySource source;
+    source.setArray(variants({1, 2}));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setTo(2);
+    chart.xRange()->setAutomatic(false);
+    chart.xRange()->setTo(2e9);
+    chart.insertValueSource(0, &source);
+    chart.updatePolish();
+
+    const QList<QVector2D> points = chart.points(0);
+    QCOMPARE(points.size(), qsizetype(1) << 24);
+    QCOMPARE(points.first(), QVector2D(0, 0.5f));
+    QCOMPARE(points.last(), QVector2D(200, 0));
 }
 
 void tst_LineChart::stacking_data()
