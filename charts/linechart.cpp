@@ -19,8 +19,6 @@ constexpr float FlatThreshold = 0.00001f;
 constexpr float MonotoneLimit = 9.0f;
 // Samples per smoothed span at most: keeps the count an int for absurdly wide items.
 constexpr float MaximumSpanSamples = float(1 << 20);
-// Points per line at most (128 MiB of them): a fixed x range is not bounded by any data.
-constexpr qsizetype MaximumPoints = qsizetype(1) << 24;
 // A highlighted line is drawn at least this wide, in pixels.
 constexpr double HighlightWidth = 3.0;
 
@@ -188,8 +186,8 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
                                           const QList<QVector2D> &below, QVariantList *values) const
 {
     // A single point has no step to a neighbour: such a line draws nothing. A fixed x range
-    // can ask for far more points than any source holds; it is cut at MaximumPoints.
-    const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, MaximumPoints) : 0;
+    // can ask for far more points than any source holds; it is cut at itemLimit().
+    const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
     QList<QVector2D> points(count);
     if (values) {
         values->clear();

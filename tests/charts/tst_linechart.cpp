@@ -191,7 +191,7 @@ void tst_LineChart::hugeFixedRangeIsCut()
     chart.updatePolish();
 
     const QList<QVector2D> points = chart.points(0);
-    QCOMPARE(points.size(), qsizetype(1) << 24);
+    QCOMPARE(points.size(), XYChart::MaximumItems);
     QCOMPARE(points.first(), QVector2D(0, 0.5f));
     QCOMPARE(points.last(), QVector2D(200, 0));
 }
