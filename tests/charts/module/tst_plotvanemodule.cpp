@@ -54,6 +54,10 @@ Created create(QQmlEngine &engine, const QString &import, const QString &body)
     return result;
 }
 
+// Nothing else of the library is called before the first QML import, so an optimised build
+// would let the linker's --as-needed drop it; reading this address keeps it.
+void (*volatile const registration)() = &qml_register_types_org_orvik_plotvane;
+
 QString describe(const QList<QQmlError> &errors)
 {
     QStringList texts;
@@ -85,7 +89,6 @@ void tst_PlotvaneModule::qmldirFromResources()
     QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
 
     // The registration function is exported under its generated name.
-    void (*const registration)() = &qml_register_types_org_orvik_plotvane;
     QVERIFY(registration != nullptr);
 }
 
