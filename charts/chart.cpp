@@ -39,11 +39,11 @@ void Chart::setColorSource(ChartDataSource *source)
 {
     if (m_colorSource == source)
         return;
-    if (m_colorSource)
-        disconnect(m_colorSource, &ChartDataSource::dataChanged, this, &Chart::dataChanged);
-    m_colorSource = source;
-    if (m_colorSource)
-        connect(m_colorSource, &ChartDataSource::dataChanged, this, &Chart::dataChanged);
+    ChartDataSource *old = std::exchange(m_colorSource, source);
+    if (old)
+        updateConnections(old);
+    if (source)
+        updateConnections(source);
     Q_EMIT dataChanged();
     Q_EMIT colorSourceChanged();
 }
@@ -71,19 +71,16 @@ void Chart::resetHighlight()
     setHighlight(-1);
 }
 
-// A source listed more than once keeps a single set of connections, so each of its changes is
-// forwarded once; removing one entry re-establishes them for the entries that remain.
-void Chart::connectValueSource(ChartDataSource *source)
-{
-    connect(source, &QObject::destroyed, this, &Chart::onValueSourceDestroyed, Qt::UniqueConnection);
-    connect(source, &ChartDataSource::dataChanged, this, &Chart::dataChanged, Qt::UniqueConnection);
-}
-
-void Chart::disconnectValueSource(ChartDataSource *source)
+// A source holds one set of connections for all its roles: every value entry shares them,
+// so each change is forwarded once, and removing one role keeps those of the others.
+void Chart::updateConnections(ChartDataSource *source)
 {
     disconnect(source, nullptr, this, nullptr);
-    if (m_valueSources.contains(source))
-        connectValueSource(source);
+    const bool listed = m_valueSources.contains(source);
+    if (listed)
+        connect(source, &QObject::destroyed, this, &Chart::onValueSourceDestroyed);
+    if (listed || source == m_colorSource)
+        connect(source, &ChartDataSource::dataChanged, this, &Chart::dataChanged);
 }
 
 void Chart::insertValueSource(int index, ChartDataSource *source)
@@ -92,7 +89,7 @@ void Chart::insertValueSource(int index, ChartDataSource *source)
         return;
     // Past the end appends, so the list stays contiguous.
     m_valueSources.insert(qMin(qsizetype(index), m_valueSources.size()), source);
-    connectValueSource(source);
+    updateConnections(source);
     Q_EMIT dataChanged();
     Q_EMIT valueSourcesChanged();
 }
@@ -101,8 +98,7 @@ void Chart::removeValueSource(int index)
 {
     if (index < 0 || index >= m_valueSources.size())
         return;
-    ChartDataSource *source = m_valueSources.takeAt(index);
-    disconnectValueSource(source);
+    updateConnections(m_valueSources.takeAt(index));
     Q_EMIT dataChanged();
     Q_EMIT valueSourcesChanged();
 }
@@ -114,7 +110,7 @@ void Chart::removeValueSource(QObject *source)
     if (it != m_valueSources.cend()) {
         ChartDataSource *entry = *it;
         m_valueSources.erase(it);
-        disconnectValueSource(entry);
+        updateConnections(entry);
     }
     Q_EMIT dataChanged();
     Q_EMIT valueSourcesChanged();
@@ -122,10 +118,18 @@ void Chart::removeValueSource(QObject *source)
 
 void Chart::onValueSourceDestroyed(QObject *source)
 {
-    // Every entry of a destroyed source goes, not just the first one.
-    const auto isSource = [source](ChartDataSource *entry) { return identity(entry) == identity(source); };
-    while (std::any_of(m_valueSources.cbegin(), m_valueSources.cend(), isSource))
-        removeValueSource(source);
+    // Every entry of a destroyed source goes, not just the first one. The object is only a
+    // QObject by now, so it is compared by address and never used as a data source.
+    disconnect(source, nullptr, this, nullptr);
+    while (true) {
+        const auto it = std::find_if(m_valueSources.cbegin(), m_valueSources.cend(),
+                                     [source](ChartDataSource *entry) { return identity(entry) == identity(source); });
+        if (it == m_valueSources.cend())
+            break;
+        m_valueSources.erase(it);
+        Q_EMIT dataChanged();
+        Q_EMIT valueSourcesChanged();
+    }
 }
 
 QQmlListProperty<ChartDataSource> Chart::valueSourcesProperty()
@@ -155,9 +159,9 @@ ChartDataSource *Chart::valueSourceAt(QQmlListProperty<ChartDataSource> *list, q
 void Chart::clearValueSources(QQmlListProperty<ChartDataSource> *list)
 {
     auto *chart = static_cast<Chart *>(list->object);
-    for (ChartDataSource *source : std::as_const(chart->m_valueSources))
-        chart->disconnect(source, nullptr, chart, nullptr);
-    chart->m_valueSources.clear();
+    const QList<ChartDataSource *> old = std::exchange(chart->m_valueSources, {});
+    for (ChartDataSource *source : old)
+        chart->updateConnections(source);
     Q_EMIT chart->dataChanged();
 }
 
@@ -168,8 +172,8 @@ void Chart::replaceValueSource(QQmlListProperty<ChartDataSource> *list, qsizetyp
     if (!source || index < 0 || index >= chart->m_valueSources.size())
         return;
     ChartDataSource *old = std::exchange(chart->m_valueSources[index], source);
-    chart->disconnectValueSource(old);
-    chart->connectValueSource(source);
+    chart->updateConnections(old);
+    chart->updateConnections(source);
     Q_EMIT chart->dataChanged();
 }
 

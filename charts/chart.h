@@ -73,8 +73,7 @@ protected:
     virtual void onDataChanged() = 0;
 
 private:
-    void connectValueSource(ChartDataSource *source);
-    void disconnectValueSource(ChartDataSource *source);
+    void updateConnections(ChartDataSource *source);
     void onValueSourceDestroyed(QObject *source);
     void setDataSource(QPointer<ChartDataSource> &member, ChartDataSource *source,
                        void (Chart::*changed)());

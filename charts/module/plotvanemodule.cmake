@@ -15,12 +15,16 @@ qt_add_shaders(Plotvane "plotvane_shaders"
     PREFIX "/qt/qml/org/orvik/plotvane"
     BASE "${CMAKE_CURRENT_SOURCE_DIR}"
     FILES
+        shaders/barchart.vert
+        shaders/barchart.frag
         shaders/piechart.vert
         shaders/piechart.frag
 )
 
 set(PLOTVANE_MODULE_DIR "${PLOTVANE_INSTALL_QMLDIR}/org/orvik/plotvane")
-set_target_properties(Plotvane PROPERTIES INSTALL_RPATH "$ORIGIN")
+# Library and plug-in are installed side by side in the module folder. qt_add_qml_module
+# gives the plug-in a RUNPATH towards <prefix>/lib, so this has to come after it.
+set_target_properties(Plotvane Plotvaneplugin PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS Plotvane Plotvaneplugin
     LIBRARY DESTINATION "${PLOTVANE_MODULE_DIR}"
 )

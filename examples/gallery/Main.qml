@@ -12,7 +12,13 @@ ApplicationWindow {
         { name: "PieRings", title: "Concentric rings" },
         { name: "PieGauge", title: "Gauge with rounded ends" },
         { name: "PieHighlight", title: "Highlighted segment" },
-        { name: "PieLive", title: "Live values" }
+        { name: "PieLive", title: "Live values" },
+        { name: "BarGrouped", title: "Grouped bars" },
+        { name: "BarStacked", title: "Stacked bars" },
+        { name: "BarHorizontal", title: "Horizontal bars" },
+        { name: "BarRounded", title: "Rounded bars over a background" },
+        { name: "BarHighlight", title: "Highlighted series" },
+        { name: "BarLive", title: "Live bars" }
     ]
     readonly property var pageNames: pages.map(page => page.name)
     property int currentPage: 0
@@ -23,29 +29,97 @@ ApplicationWindow {
     title: "Plotvane gallery — " + pages[currentPage].title
     color: "#1e1f24"
 
+    // Dark sidebar with light text; the current page carries an accent bar.
+    readonly property color sidebarColor: "#16171b"
+    readonly property color textColor: "#c9ccd4"
+    readonly property color accentColor: "#14b1ab"
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
 
-        ListView {
+        Rectangle {
             Layout.fillHeight: true
-            Layout.preferredWidth: 220
-            model: window.pages
-            currentIndex: window.currentPage
-            delegate: ItemDelegate {
-                required property var modelData
-                required property int index
-                width: ListView.view.width
-                text: modelData.title
-                highlighted: index === window.currentPage
-                onClicked: window.currentPage = index
+            Layout.preferredWidth: 240
+            color: window.sidebarColor
+
+            Text {
+                id: heading
+                x: 20
+                height: 56
+                verticalAlignment: Text.AlignVCenter
+                text: "Plotvane"
+                color: "#ffffff"
+                font.pixelSize: 18
+                font.bold: true
+            }
+
+            ListView {
+                anchors.top: heading.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                clip: true
+                model: window.pages
+                currentIndex: window.currentPage
+                delegate: ItemDelegate {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    width: ListView.view.width
+                    height: 40
+                    leftPadding: 20
+                    text: modelData.title
+                    highlighted: index === window.currentPage
+                    onClicked: window.currentPage = index
+
+                    contentItem: Text {
+                        text: entry.text
+                        font.pixelSize: 14
+                        font.bold: entry.highlighted
+                        color: entry.highlighted ? "#ffffff" : window.textColor
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
+                    background: Rectangle {
+                        color: entry.highlighted ? "#2a2d36" : entry.hovered ? "#202228" : "transparent"
+                        Rectangle {
+                            width: 4
+                            height: parent.height
+                            color: window.accentColor
+                            visible: entry.highlighted
+                        }
+                    }
+                }
             }
         }
 
-        Loader {
+        Rectangle {
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+            color: "#2a2d36"
+        }
+
+        ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            source: "pages/" + window.pages[window.currentPage].name + ".qml"
+            spacing: 0
+
+            Text {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56
+                leftPadding: 24
+                verticalAlignment: Text.AlignVCenter
+                text: window.pages[window.currentPage].title
+                color: "#ffffff"
+                font.pixelSize: 18
+                elide: Text.ElideRight
+            }
+
+            Loader {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                source: "pages/" + window.pages[window.currentPage].name + ".qml"
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickWindow>
+#include <QtQuick/QSGRendererInterface>
 
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,11 @@ int rerunUnderXvfb(int argc, char *argv[])
 // Shows each page of the window in turn and saves what the renderer drew.
 int takeScreenshots(QQuickWindow *window, const QString &folder)
 {
+    // The software scene graph leaves custom materials undrawn: such pictures would lie.
+    if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        std::fprintf(stderr, "the software renderer does not draw the charts; run under Xvfb or with a GPU\n");
+        return 1;
+    }
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
         return 1;
@@ -89,13 +95,22 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     // The linked library carries its module in its resources; Qt 6.4 does not look there by itself.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // A page that fails to load still gives a picture; in screenshot mode it fails the run.
+    bool qmlWarnings = false;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&qmlWarnings] { qmlWarnings = true; });
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Gallery/Main.qml")));
     auto *window = engine.rootObjects().isEmpty() ? nullptr
                                                    : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return 1;
 
-    if (parser.isSet(screenshot))
-        return takeScreenshots(window, parser.value(screenshot));
+    if (parser.isSet(screenshot)) {
+        const int result = takeScreenshots(window, parser.value(screenshot));
+        if (result == 0 && qmlWarnings) {
+            std::fprintf(stderr, "QML warnings while rendering the pages\n");
+            return 1;
+        }
+        return result;
+    }
     return app.exec();
 }

@@ -1,0 +1,240 @@
+#include "barchart.h"
+
+#include <QtQuick/QSGTransformNode>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+BarChart::BarChart(QQuickItem *parent)
+    : XYChart(parent)
+{
+}
+
+template<typename T>
+void BarChart::setLayoutProperty(T &member, const T &value, void (BarChart::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    update();
+    Q_EMIT(this->*changed)();
+}
+
+void BarChart::setSpacing(double spacing)
+{
+    setLayoutProperty(m_spacing, spacing, &BarChart::spacingChanged);
+}
+
+void BarChart::setBarWidth(double width)
+{
+    setLayoutProperty(m_barWidth, width, &BarChart::barWidthChanged);
+}
+
+void BarChart::setRadius(double radius)
+{
+    setLayoutProperty(m_radius, radius, &BarChart::radiusChanged);
+}
+
+void BarChart::setOrientation(Orientation orientation)
+{
+    if (orientation == m_orientation)
+        return;
+    m_orientation = orientation;
+    m_orientationChanged = true;
+    update();
+    Q_EMIT orientationChanged();
+}
+
+void BarChart::setBackgroundColor(const QColor &color)
+{
+    setLayoutProperty(m_backgroundColor, color, &BarChart::backgroundColorChanged);
+}
+
+QColor BarChart::barColor(ChartDataSource *colors, int index)
+{
+    if (index < 0)
+        return QColor();
+    if (size_t(index) >= m_colorCache.size())
+        m_colorCache.resize(size_t(index) + 1);
+    std::optional<QColor> &cached = m_colorCache[size_t(index)];
+    if (!cached) {
+        // value<QColor>() takes a held QColor as it is and converts anything else through the
+        // meta-type system; what does not convert is an invalid colour.
+        QColor color = colors->item(index).value<QColor>();
+        if (color.isValid() && highlight() >= 0 && highlight() != index)
+            color = desaturate(color);
+        cached = color;
+    }
+    return *cached;
+}
+
+void BarChart::onDataChanged()
+{
+    const QList<ChartDataSource *> sources = valueSources();
+    ChartDataSource *colors = colorSource();
+    // Without sources to read or colours to paint with there is nothing to draw. Keeping the
+    // previous bars would show values of sources that have left the chart.
+    if (sources.isEmpty() || !colors) {
+        if (!m_barValues.isEmpty()) {
+            m_barValues.clear();
+            update();
+        }
+        return;
+    }
+
+    updateComputedRange();
+    const ComputedRange range = computedRange();
+    const qsizetype slotCount = std::clamp(range.distanceX, 0, MaximumSlots);
+
+    // The lists are refilled in place, so a change of values reallocates nothing.
+    m_barValues.resize(slotCount);
+    m_colorCache.clear();
+
+    const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
+    const IndexingMode mode = indexingMode();
+    const double startY = range.startY;
+    const double distanceY = range.distanceY;
+    qint64 itemIndex = range.startX;
+    int colorIndex = 0;
+
+    for (qsizetype n = 0; n < slotCount; ++n) {
+        QList<BarValue> &slot = m_barValues[zeroAtEnd ? slotCount - 1 - n : n];
+        slot.clear();
+        slot.reserve(sources.size());
+
+        const bool indexable = itemIndex >= std::numeric_limits<int>::min() && itemIndex <= std::numeric_limits<int>::max();
+        for (ChartDataSource *source : sources) {
+            const double item = indexable ? source->item(int(itemIndex)).toReal() : 0.0;
+            double value = (item - startY) / distanceY;
+            // A range of distance 0 or a non-finite item: the bar shows no foreground.
+            if (!std::isfinite(value))
+                value = 0.0;
+            slot.append({value, barColor(colors, colorIndex)});
+            if (mode != IndexSourceValues)
+                ++colorIndex;
+        }
+
+        if (stacked()) {
+            double sum = 0.0;
+            for (BarValue &bar : slot) {
+                sum += bar.value;
+                bar.value = sum;
+            }
+        }
+
+        if (mode == IndexEachSource)
+            colorIndex = 0;
+        else if (mode == IndexSourceValues)
+            ++colorIndex;
+        ++itemIndex;
+    }
+
+    update();
+}
+
+QList<BarItem> BarChart::calculateBars() const
+{
+    QList<BarItem> bars;
+    const qsizetype slotCount = m_barValues.size();
+    const qsizetype sources = valueSources().size();
+    if (slotCount == 0 || sources == 0)
+        return bars;
+
+    const double length = m_orientation == VerticalOrientation ? width() : height();
+    const bool isStacked = stacked();
+    bars.reserve(slotCount * sources);
+
+    // Stacked bars go from the last source to the first: the full running sum is drawn first
+    // and each shorter bar over it.
+    const auto emitSlot = [&](const QList<BarValue> &slot, float x, float barWidth) {
+        for (qsizetype i = slot.size() - 1; i >= 0; --i)
+            bars.append({x, barWidth, float(slot.at(i).value), slot.at(i).color});
+    };
+
+    if (m_barWidth < 0.0) {
+        const qsizetype count = isStacked ? slotCount : slotCount * sources;
+        const float w = float(length / double(count) - m_spacing);
+        const float step = float(m_spacing + w);
+        float x = float(m_spacing * 0.5);
+        for (const QList<BarValue> &slot : m_barValues) {
+            if (isStacked) {
+                emitSlot(slot, x, w);
+                x += step;
+                continue;
+            }
+            for (const BarValue &bar : slot) {
+                bars.append({x, w, float(bar.value), bar.color});
+                x += step;
+            }
+        }
+        return bars;
+    }
+
+    const double pitch = length / double(slotCount);
+    const float w = float(m_barWidth);
+    if (isStacked) {
+        for (qsizetype j = 0; j < slotCount; ++j)
+            emitSlot(m_barValues.at(j), float(pitch * 0.5 - m_barWidth * 0.5 + double(j) * pitch), w);
+        return bars;
+    }
+    const double group = m_barWidth * double(sources) + m_spacing * double(sources - 1);
+    for (qsizetype j = 0; j < slotCount; ++j) {
+        const double start = pitch * 0.5 - group * 0.5 + double(j) * pitch;
+        const QList<BarValue> &slot = m_barValues.at(j);
+        for (qsizetype i = 0; i < slot.size(); ++i)
+            bars.append({float(start + double(i) * (m_barWidth + m_spacing)), w, float(slot.at(i).value), slot.at(i).color});
+    }
+    return bars;
+}
+
+QSGNode *BarChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
+{
+    if (m_orientationChanged) {
+        delete node;
+        node = nullptr;
+        m_orientationChanged = false;
+    }
+
+    // Nothing to draw: the node would keep its old bars for an empty list or a zero-size
+    // rect, so the whole tree goes instead.
+    QList<BarItem> bars = calculateBars();
+    if (bars.isEmpty() || !(width() > 0.0) || !(height() > 0.0)) {
+        delete node;
+        return nullptr;
+    }
+
+    const bool vertical = m_orientation == VerticalOrientation;
+    BarChartNode *barNode = nullptr;
+    if (!node) {
+        barNode = new BarChartNode;
+        if (vertical) {
+            node = barNode;
+        } else {
+            node = new QSGTransformNode;
+            node->appendChildNode(barNode);
+        }
+    } else {
+        barNode = static_cast<BarChartNode *>(vertical ? node : node->firstChild());
+    }
+
+    QRectF rect = boundingRect();
+    if (!vertical) {
+        // Node point (x, y) lands on item point (width - y, x): bars grow from the left edge
+        // and the slotCount run from the top down.
+        QMatrix4x4 matrix;
+        matrix.translate(float(width()), 0.0f);
+        matrix.rotate(90.0f, 0.0f, 0.0f, 1.0f);
+        auto *transform = static_cast<QSGTransformNode *>(node);
+        if (transform->matrix() != matrix)
+            transform->setMatrix(matrix);
+        rect = QRectF(rect.x(), rect.y(), rect.height(), rect.width());
+    }
+
+    barNode->setRect(rect);
+    barNode->setBars(bars);
+    barNode->setRadius(m_radius);
+    barNode->setBackgroundColor(m_backgroundColor);
+    barNode->update();
+    return node;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "chartdatasource.h"
+#include "xychart.h"
+
+#include <QtCore/QPointer>
+
+// Evenly spaced values along one axis of an XY chart's computed range, for axis labels.
+class PLOTVANE_EXPORT ChartAxisSource : public ChartDataSource
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(XYChart *chart READ chart WRITE setChart NOTIFY chartChanged)
+    Q_PROPERTY(ChartAxisSource::Axis axis READ axis WRITE setAxis NOTIFY axisChanged)
+    Q_PROPERTY(int itemCount READ itemCount WRITE setItemCount NOTIFY itemCountChanged)
+
+public:
+    enum Axis {
+        XAxis = 0,
+        YAxis = 1,
+    };
+    Q_ENUM(Axis)
+
+    explicit ChartAxisSource(QObject *parent = nullptr);
+
+    int itemCount() const override { return m_itemCount; }
+    QVariant item(int index) const override;
+    QVariant minimum() const override;
+    QVariant maximum() const override;
+
+    XYChart *chart() const { return m_chart; }
+    Axis axis() const { return m_axis; }
+
+public Q_SLOTS:
+    void setChart(XYChart *chart);
+    void setAxis(ChartAxisSource::Axis axis);
+    void setItemCount(int count);
+
+Q_SIGNALS:
+    void chartChanged();
+    void axisChanged();
+    void itemCountChanged();
+
+private:
+    // Guarded: a destroyed chart reads as no chart.
+    QPointer<XYChart> m_chart;
+    Axis m_axis = XAxis;
+    int m_itemCount = 2;
+};

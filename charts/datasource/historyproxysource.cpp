@@ -1,0 +1,209 @@
+#include "historyproxysource.h"
+
+#include <algorithm>
+
+namespace {
+// The first allocation of the history; later ones double it, up to maximumHistory.
+constexpr qsizetype InitialCapacity = 16;
+}
+
+HistoryProxySource::HistoryProxySource(QObject *parent)
+    : ChartDataSource(parent)
+    , m_timer(this)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &HistoryProxySource::update);
+}
+
+int HistoryProxySource::itemCount() const
+{
+    return m_fillMode == DoNotFill ? m_count : m_maximumHistory;
+}
+
+QVariant HistoryProxySource::item(int index) const
+{
+    if (index < 0 || !m_source || m_source->itemCount() == 0)
+        return {};
+
+    const int count = m_count;
+    switch (m_fillMode) {
+    case FillFromStart:
+        return index < count ? sample(index) : fillValue();
+    case FillFromEnd: {
+        if (count == m_maximumHistory)
+            return index < count ? sample(index) : QVariant();
+        const qint64 shifted = qint64(index) - (qint64(m_maximumHistory) - count);
+        return shifted >= 0 && shifted < count ? sample(int(shifted)) : fillValue();
+    }
+    case DoNotFill:
+    default:
+        return index < count ? sample(index) : QVariant();
+    }
+}
+
+QVariant HistoryProxySource::minimum() const
+{
+    return bound(Bound::Minimum);
+}
+
+QVariant HistoryProxySource::maximum() const
+{
+    return bound(Bound::Maximum);
+}
+
+QVariant HistoryProxySource::bound(Bound which) const
+{
+    if (m_count == 0 || !m_source)
+        return {};
+
+    if (const QObject *model = m_source->property("model").value<QObject *>()) {
+        const QVariant minimum = model->property("minimum");
+        const QVariant maximum = model->property("maximum");
+        const QVariant &own = which == Bound::Minimum ? minimum : maximum;
+        const QVariant &other = which == Bound::Minimum ? maximum : minimum;
+        if (own.isValid() && own != other)
+            return own;
+    }
+
+    // Newest first, so among equal extremes the newest sample is kept.
+    QVariant kept = sample(0);
+    for (int i = 1; i < m_count; ++i) {
+        const QVariant &value = sample(i);
+        const bool replaces = which == Bound::Minimum ? variantCompare(value, kept)
+                                                      : variantCompare(kept, value);
+        if (replaces)
+            kept = value;
+    }
+    return kept;
+}
+
+QVariant HistoryProxySource::first() const
+{
+    return m_count > 0 ? sample(0) : QVariant();
+}
+
+// A default value of the source's type: 0 for numbers, an empty string for names.
+QVariant HistoryProxySource::fillValue() const
+{
+    return QVariant(m_source->item(0).metaType());
+}
+
+void HistoryProxySource::setSource(ChartDataSource *source)
+{
+    if (source == m_source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    resetHistory();
+    Q_EMIT dataChanged();
+    if (m_source) {
+        connect(m_source, &ChartDataSource::dataChanged, this, [this] {
+            if (!m_timer.isActive())
+                update();
+        });
+    }
+    Q_EMIT sourceChanged();
+}
+
+void HistoryProxySource::setItem(int item)
+{
+    if (item == m_item)
+        return;
+    m_item = item;
+    resetHistory();
+    Q_EMIT dataChanged();
+    Q_EMIT itemChanged();
+}
+
+void HistoryProxySource::setMaximumHistory(int maximumHistory)
+{
+    if (maximumHistory == m_maximumHistory)
+        return;
+    m_maximumHistory = maximumHistory;
+    // Shrinking the storage drops the oldest samples and returns memory beyond the new maximum.
+    const qsizetype capacity = std::max(maximumHistory, 0);
+    if (qsizetype(m_ring.size()) > capacity)
+        relocate(capacity);
+    Q_EMIT maximumHistoryChanged();
+}
+
+int HistoryProxySource::interval() const
+{
+    return m_timer.isActive() ? m_timer.interval() : -1;
+}
+
+void HistoryProxySource::setInterval(int interval)
+{
+    if (m_timer.isActive() && m_timer.interval() == interval)
+        return;
+    if (interval < 1)
+        m_timer.stop();
+    else
+        m_timer.start(interval);
+    Q_EMIT intervalChanged();
+}
+
+void HistoryProxySource::setFillMode(FillMode mode)
+{
+    if (mode == m_fillMode)
+        return;
+    m_fillMode = mode;
+    resetHistory();
+    Q_EMIT dataChanged();
+    Q_EMIT fillModeChanged();
+}
+
+void HistoryProxySource::clear()
+{
+    resetHistory();
+    Q_EMIT dataChanged();
+}
+
+void HistoryProxySource::update()
+{
+    if (!m_source)
+        return;
+    pushSample(m_source->item(m_item));
+    Q_EMIT dataChanged();
+}
+
+const QVariant &HistoryProxySource::sample(int index) const
+{
+    return m_ring[(m_head + index) % qsizetype(m_ring.size())];
+}
+
+void HistoryProxySource::pushSample(const QVariant &value)
+{
+    if (m_maximumHistory <= 0)
+        return;
+    const qsizetype capacity = qsizetype(m_ring.size());
+    if (m_count == capacity && capacity < m_maximumHistory)
+        relocate(std::min<qsizetype>(m_maximumHistory, std::max(InitialCapacity, capacity * 2)));
+
+    // Once full, the slot before the newest is the oldest sample, which is overwritten.
+    const qsizetype size = qsizetype(m_ring.size());
+    m_head = (m_head + size - 1) % size;
+    m_ring[m_head] = value;
+    if (m_count < size)
+        ++m_count;
+}
+
+// Moves the newest samples that fit into storage of the given capacity, newest at slot 0.
+void HistoryProxySource::relocate(qsizetype capacity)
+{
+    const int kept = int(std::min<qsizetype>(m_count, capacity));
+    std::vector<QVariant> ring(capacity);
+    for (int i = 0; i < kept; ++i)
+        ring[i] = std::move(m_ring[(m_head + i) % qsizetype(m_ring.size())]);
+    m_ring = std::move(ring);
+    m_head = 0;
+    m_count = kept;
+}
+
+void HistoryProxySource::resetHistory()
+{
+    m_ring = {};
+    m_head = 0;
+    m_count = 0;
+}

@@ -1,0 +1,221 @@
+#include "modelsource.h"
+
+#include <QtCore/QMetaProperty>
+
+#include <limits>
+
+ModelSource::ModelSource(QObject *parent)
+    : ChartDataSource(parent)
+{
+    // roleNameChanged is left out: with a model, setRoleName also emits roleChanged.
+    connect(this, &ModelSource::modelChanged, this, &ChartDataSource::dataChanged);
+    connect(this, &ModelSource::columnChanged, this, &ChartDataSource::dataChanged);
+    connect(this, &ModelSource::roleChanged, this, &ChartDataSource::dataChanged);
+    connect(this, &ModelSource::indexColumnsChanged, this, &ChartDataSource::dataChanged);
+}
+
+int ModelSource::itemCount() const
+{
+    if (!m_model)
+        return 0;
+    return m_indexColumns ? m_model->columnCount() : m_model->rowCount();
+}
+
+QVariant ModelSource::item(int index) const
+{
+    if (!m_model)
+        return {};
+
+    if (m_role < 0) {
+        if (m_roleName.isEmpty())
+            return {};
+        m_role = resolveRoleName();
+        if (m_role < 0) {
+            qCWarning(lcDataSource).nospace() << "ModelSource: Invalid role " << m_role << ' ' << m_roleName;
+            return {};
+        }
+    }
+
+    QModelIndex modelIndex;
+    if (m_indexColumns) {
+        modelIndex = m_model->index(0, index);
+    } else {
+        if (m_column < 0 || m_column >= m_model->columnCount()) {
+            qCDebug(lcDataSource) << "ModelSource: Invalid column" << m_column;
+            return {};
+        }
+        // Rows outside the model are left to the model's own index() to reject.
+        modelIndex = m_model->index(index, m_column);
+    }
+    return modelIndex.isValid() ? m_model->data(modelIndex, m_role) : QVariant();
+}
+
+QVariant ModelSource::minimum() const
+{
+    return bound(Bound::Minimum);
+}
+
+QVariant ModelSource::maximum() const
+{
+    return bound(Bound::Maximum);
+}
+
+QVariant ModelSource::bound(Bound which) const
+{
+    if (!m_model || itemCount() <= 0)
+        return {};
+
+    const QVariant &cached = which == Bound::Minimum ? m_cachedMinimum : m_cachedMaximum;
+    if (cached.isValid())
+        return cached;
+
+    // Without notify signals the model's own range is read afresh; equal bounds state no range.
+    const QVariant minimum = m_model->property("minimum");
+    const QVariant maximum = m_model->property("maximum");
+    const QVariant &own = which == Bound::Minimum ? minimum : maximum;
+    const QVariant &other = which == Bound::Minimum ? maximum : minimum;
+    if (own.isValid() && own != other)
+        return own;
+    return scannedBound(which);
+}
+
+// The running maximum starts just above zero, so all-negative items give a tiny positive maximum.
+QVariant ModelSource::scannedBound(Bound which) const
+{
+    QVariant running = which == Bound::Minimum ? QVariant(std::numeric_limits<float>::max())
+                                               : QVariant(std::numeric_limits<float>::min());
+    for (int i = 0; i < itemCount(); ++i) {
+        const QVariant value = item(i);
+        const bool replaces = which == Bound::Minimum ? variantCompare(value, running)
+                                                      : variantCompare(running, value);
+        if (replaces)
+            running = value;
+    }
+    return running;
+}
+
+int ModelSource::role() const
+{
+    if (!m_model)
+        return -1;
+    if (m_role >= 0 || m_roleName.isEmpty())
+        return m_role;
+    m_role = resolveRoleName();
+    return m_role;
+}
+
+// The first entry of the model's role table with that name wins.
+int ModelSource::resolveRoleName() const
+{
+    const QByteArray name = m_roleName.toLatin1();
+    const QHash<int, QByteArray> roles = m_model->roleNames();
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
+        if (it.value() == name)
+            return it.key();
+    }
+    return -1;
+}
+
+void ModelSource::setRole(int role)
+{
+    if (role == m_role)
+        return;
+    m_role = role;
+    if (m_model) {
+        m_roleName = QString::fromLatin1(m_model->roleNames().value(role));
+        Q_EMIT roleNameChanged();
+    }
+    Q_EMIT roleChanged();
+}
+
+void ModelSource::setRoleName(const QString &name)
+{
+    if (name == m_roleName)
+        return;
+    m_roleName = name;
+    if (m_model) {
+        m_role = resolveRoleName();
+        Q_EMIT roleChanged();
+    }
+    Q_EMIT roleNameChanged();
+}
+
+void ModelSource::setColumn(int column)
+{
+    if (column == m_column)
+        return;
+    m_column = column;
+    Q_EMIT columnChanged();
+}
+
+void ModelSource::setIndexColumns(bool indexColumns)
+{
+    if (indexColumns == m_indexColumns)
+        return;
+    m_indexColumns = indexColumns;
+    Q_EMIT indexColumnsChanged();
+}
+
+void ModelSource::setModel(QAbstractItemModel *model)
+{
+    if (model == m_model)
+        return;
+    if (m_model) {
+        disconnect(m_model, nullptr, this, nullptr);
+        resetCachedBounds();
+    }
+    m_model = model;
+    if (m_model) {
+        // Column changes and header changes are not followed: items are rows (or row 0).
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, &ChartDataSource::dataChanged);
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ChartDataSource::dataChanged);
+        connect(m_model, &QAbstractItemModel::rowsMoved, this, &ChartDataSource::dataChanged);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &ChartDataSource::dataChanged);
+        connect(m_model, &QAbstractItemModel::dataChanged, this, &ChartDataSource::dataChanged);
+        connect(m_model, &QAbstractItemModel::layoutChanged, this, &ChartDataSource::dataChanged);
+        // Quietly forget a model that goes away; the QPointer already reads as null by then.
+        connect(m_model, &QObject::destroyed, this, [this] {
+            resetCachedBounds();
+            m_model = nullptr;
+        });
+        m_cachedMinimum = connectBoundProperty("minimum", "onMinimumChanged()");
+        m_cachedMaximum = connectBoundProperty("maximum", "onMaximumChanged()");
+    }
+    Q_EMIT modelChanged();
+}
+
+// Follows a notifying range property of the model; returns its value, or nothing to cache.
+QVariant ModelSource::connectBoundProperty(const char *name, const char *slot)
+{
+    const QMetaObject *meta = m_model->metaObject();
+    const int index = meta->indexOfProperty(name);
+    if (index < 0)
+        return {};
+    const QMetaProperty property = meta->property(index);
+    if (!property.hasNotifySignal())
+        return {};
+    const QMetaMethod receiver = staticMetaObject.method(staticMetaObject.indexOfSlot(slot));
+    connect(m_model, property.notifySignal(), this, receiver);
+    return property.read(m_model);
+}
+
+void ModelSource::resetCachedBounds()
+{
+    m_cachedMinimum = QVariant();
+    m_cachedMaximum = QVariant();
+}
+
+// The cached range changes quietly: a model announces new data through its own signals.
+void ModelSource::onMinimumChanged()
+{
+    const QVariant value = m_model ? m_model->property("minimum") : QVariant();
+    if (value.isValid() && value != m_cachedMinimum)
+        m_cachedMinimum = value;
+}
+
+void ModelSource::onMaximumChanged()
+{
+    const QVariant value = m_model ? m_model->property("maximum") : QVariant();
+    if (value.isValid() && value != m_cachedMaximum)
+        m_cachedMaximum = value;
+}

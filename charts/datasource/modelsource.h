@@ -1,0 +1,73 @@
+#pragma once
+
+#include "chartdatasource.h"
+
+#include <QtCore/QAbstractItemModel>
+#include <QtCore/QPointer>
+
+// One role of an item model: row by row down one column, or column by column along row 0.
+class PLOTVANE_EXPORT ModelSource : public ChartDataSource
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int role READ role WRITE setRole NOTIFY roleChanged)
+    Q_PROPERTY(QString roleName READ roleName WRITE setRoleName NOTIFY roleNameChanged)
+    Q_PROPERTY(int column READ column WRITE setColumn NOTIFY columnChanged)
+    Q_PROPERTY(QAbstractItemModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(bool indexColumns READ indexColumns WRITE setIndexColumns NOTIFY indexColumnsChanged)
+
+public:
+    explicit ModelSource(QObject *parent = nullptr);
+
+    int itemCount() const override;
+    QVariant item(int index) const override;
+    // A model may state its own range through "minimum" and "maximum" properties.
+    QVariant minimum() const override;
+    QVariant maximum() const override;
+
+    // Resolves the role name on demand and keeps the result.
+    int role() const;
+    void setRole(int role);
+
+    QString roleName() const { return m_roleName; }
+    void setRoleName(const QString &name);
+
+    int column() const { return m_column; }
+    void setColumn(int column);
+
+    QAbstractItemModel *model() const { return m_model; }
+    void setModel(QAbstractItemModel *model);
+
+    bool indexColumns() const { return m_indexColumns; }
+    void setIndexColumns(bool indexColumns);
+
+Q_SIGNALS:
+    void roleChanged();
+    void roleNameChanged();
+    void columnChanged();
+    void modelChanged();
+    void indexColumnsChanged();
+
+private Q_SLOTS:
+    void onMinimumChanged();
+    void onMaximumChanged();
+
+private:
+    enum class Bound { Minimum, Maximum };
+
+    int resolveRoleName() const;
+    QVariant bound(Bound which) const;
+    QVariant scannedBound(Bound which) const;
+    QVariant connectBoundProperty(const char *name, const char *slot);
+    void resetCachedBounds();
+
+    // A cache as well as a property: reads store the resolved role name here.
+    mutable int m_role = -1;
+    QString m_roleName;
+    int m_column = 0;
+    bool m_indexColumns = false;
+    // Guarded: a destroyed model reads as no model and is never touched again.
+    QPointer<QAbstractItemModel> m_model;
+    QVariant m_cachedMinimum;
+    QVariant m_cachedMaximum;
+};

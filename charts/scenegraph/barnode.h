@@ -1,0 +1,55 @@
+#pragma once
+
+#include "plotvaneglobal.h"
+
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+#include <QtQuick/QSGGeometryNode>
+
+class BarChartMaterial;
+
+// One bar: a four-vertex quad whose shader draws the full-height background and the
+// foreground up to the bar's value.
+class PLOTVANE_EXPORT BarNode : public QSGGeometryNode
+{
+public:
+    // Layout of one vertex; colours stay straight (not premultiplied) here.
+    struct Vertex
+    {
+        float x;
+        float y;
+        float u;
+        float v;
+        float red;
+        float green;
+        float blue;
+        float alpha;
+        float value;
+    };
+
+    explicit BarNode(const QRectF &rect);
+
+    // The attribute set every bar shares; one object, so that the renderer can batch bars.
+    static const QSGGeometry::AttributeSet &attributes();
+
+    QRectF rect() const { return m_rect; }
+    void setRect(const QRectF &rect) { m_rect = rect; }
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color) { m_color = color; }
+    float value() const { return m_value; }
+    void setValue(float value) { m_value = value; }
+
+    BarChartMaterial *barMaterial() const { return m_material; }
+
+    // Rewrites the four vertices from the stored rect, colour and value.
+    void update();
+
+private:
+    void writeVertices(const QColor &color, float vertexValue);
+
+    QSGGeometry *m_geometry = nullptr;
+    BarChartMaterial *m_material = nullptr;
+    QRectF m_rect;
+    QColor m_color;
+    float m_value = 0.0f;
+};

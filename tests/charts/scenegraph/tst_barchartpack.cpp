@@ -1,0 +1,219 @@
+#include "barchartshader.h"
+#include "barnode.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtTest/QtTest>
+
+// The baked bar shader packs, read back through the shader baker's dump: the uniform block
+// and vertex inputs that BarChartShader and BarNode write must be the ones the shaders read.
+class tst_BarChartPack : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void variants_data();
+    void variants();
+    void uniformBlock_data();
+    void uniformBlock();
+    void vertexInputs_data();
+    void vertexInputs();
+    void stagesAgree();
+};
+
+namespace {
+struct Pack
+{
+    QString dump;       // qsb -d output
+    QJsonObject reflection;
+};
+
+// "qsb -d" prints the variants, then "Reflection info: {...}", then each shader's source.
+Pack readPack(const QString &name)
+{
+    const QString path = QStringLiteral(PLOTVANE_SHADER_DIR "/") + name + QStringLiteral(".qsb");
+    if (!QFile::exists(path))
+        qFatal("no shader pack at %s", qPrintable(path));
+    QProcess qsb;
+    qsb.start(QStringLiteral(PLOTVANE_QSB), {QStringLiteral("-d"), path});
+    if (!qsb.waitForFinished(30000) || qsb.exitCode() != 0)
+        qFatal("qsb -d %s failed: %s", qPrintable(path), qsb.readAllStandardError().constData());
+
+    Pack pack;
+    pack.dump = QString::fromUtf8(qsb.readAllStandardOutput());
+    const qsizetype start = pack.dump.indexOf(QLatin1Char('{'), pack.dump.indexOf(QLatin1String("Reflection info:")));
+    // The JSON ends where its braces balance.
+    int depth = 0;
+    qsizetype end = start;
+    for (; start >= 0 && end < pack.dump.size(); ++end) {
+        if (pack.dump.at(end) == QLatin1Char('{'))
+            ++depth;
+        else if (pack.dump.at(end) == QLatin1Char('}') && --depth == 0)
+            break;
+    }
+    pack.reflection = QJsonDocument::fromJson(pack.dump.mid(start, end - start + 1).toUtf8()).object();
+    return pack;
+}
+
+const Pack &pack(const QString &name)
+{
+    static QHash<QString, Pack> packs;
+    if (!packs.contains(name))
+        packs.insert(name, readPack(name));
+    return packs[name];
+}
+
+QJsonObject entryNamed(const QJsonArray &entries, const QString &name)
+{
+    for (const QJsonValue &entry : entries) {
+        if (entry.toObject().value(QLatin1String("name")).toString() == name)
+            return entry.toObject();
+    }
+    return {};
+}
+
+QJsonObject uniformBlockOf(const QString &packName)
+{
+    const QJsonArray blocks = pack(packName).reflection.value(QLatin1String("uniformBlocks")).toArray();
+    return blocks.size() == 1 ? blocks.first().toObject() : QJsonObject();
+}
+}
+
+void tst_BarChartPack::variants_data()
+{
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("batchable");
+
+    // Every target once; the vertex stage also in the batchable variant of the renderer.
+    QTest::newRow("barchart.vert") << QStringLiteral("barchart.vert") << 12 << true;
+    QTest::newRow("barchart.frag") << QStringLiteral("barchart.frag") << 6 << false;
+}
+
+void tst_BarChartPack::variants()
+{
+    QFETCH(QString, pack);
+    QFETCH(int, count);
+    QFETCH(bool, batchable);
+
+    const QString dump = ::pack(pack).dump;
+    QVERIFY2(!::pack(pack).reflection.isEmpty(), qPrintable(dump.left(400)));
+    QVERIFY2(dump.contains(QStringLiteral("Has %1 shaders").arg(count)), qPrintable(dump.left(400)));
+    for (const char *target : {"SPIR-V 100", "GLSL 100 es", "GLSL 120", "GLSL 150", "HLSL 50", "MSL 12"})
+        QVERIFY2(dump.contains(QLatin1String(target)), target);
+    QCOMPARE(dump.contains(QLatin1String("[Batchable]")), batchable);
+}
+
+void tst_BarChartPack::uniformBlock_data()
+{
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("type");
+    // Where BarChartShader writes the member.
+    QTest::addColumn<int>("writtenAt");
+
+    struct Member
+    {
+        const char *name;
+        int offset;
+        const char *type;
+        int writtenAt;
+    };
+    const Member members[] = {
+        {"matrix", 0, "mat4", BarChartShader::MatrixOffset},
+        {"opacity", 64, "float", BarChartShader::OpacityOffset},
+        {"aspect", 72, "vec2", BarChartShader::AspectOffset},
+        {"radius", 80, "float", BarChartShader::RadiusOffset},
+        {"backgroundColor", 96, "vec4", BarChartShader::BackgroundColorOffset},
+    };
+    for (const QString &pack : {QStringLiteral("barchart.vert"), QStringLiteral("barchart.frag")}) {
+        for (const Member &member : members) {
+            QTest::addRow("%s %s", qPrintable(pack), member.name)
+                << pack << QString::fromLatin1(member.name) << member.offset << QString::fromLatin1(member.type)
+                << member.writtenAt;
+        }
+    }
+}
+
+void tst_BarChartPack::uniformBlock()
+{
+    QFETCH(QString, pack);
+    QFETCH(QString, member);
+    QFETCH(int, offset);
+    QFETCH(QString, type);
+    QFETCH(int, writtenAt);
+
+    const QJsonObject block = uniformBlockOf(pack);
+    QCOMPARE(block.value(QLatin1String("blockName")).toString(), QStringLiteral("buf"));
+    QCOMPARE(block.value(QLatin1String("binding")).toInt(-1), 0);
+    QCOMPARE(block.value(QLatin1String("set")).toInt(-1), 0);
+    QCOMPARE(block.value(QLatin1String("size")).toInt(), int(BarChartShader::UniformBlockSize));
+
+    const QJsonObject entry = entryNamed(block.value(QLatin1String("members")).toArray(), member);
+    QVERIFY2(!entry.isEmpty(), qPrintable(member));
+    QCOMPARE(entry.value(QLatin1String("offset")).toInt(-1), offset);
+    QCOMPARE(entry.value(QLatin1String("type")).toString(), type);
+    QCOMPARE(writtenAt, offset);
+}
+
+void tst_BarChartPack::vertexInputs_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("type");
+    // Floats per vertex that BarNode provides for it.
+    QTest::addColumn<int>("components");
+
+    QTest::newRow("in_vertex") << QStringLiteral("in_vertex") << 0 << QStringLiteral("vec4") << 2;
+    QTest::newRow("in_uv") << QStringLiteral("in_uv") << 1 << QStringLiteral("vec2") << 2;
+    QTest::newRow("in_color") << QStringLiteral("in_color") << 2 << QStringLiteral("vec4") << 4;
+    QTest::newRow("in_value") << QStringLiteral("in_value") << 3 << QStringLiteral("float") << 1;
+}
+
+void tst_BarChartPack::vertexInputs()
+{
+    QFETCH(QString, input);
+    QFETCH(int, location);
+    QFETCH(QString, type);
+    QFETCH(int, components);
+
+    const QJsonObject entry = entryNamed(pack(QStringLiteral("barchart.vert")).reflection.value(QLatin1String("inputs")).toArray(), input);
+    QVERIFY2(!entry.isEmpty(), qPrintable(input));
+    QCOMPARE(entry.value(QLatin1String("location")).toInt(-1), location);
+    QCOMPARE(entry.value(QLatin1String("type")).toString(), type);
+
+    // The node's attribute at that location: 36-byte vertices of GL_FLOAT components.
+    const QSGGeometry::AttributeSet &attributes = BarNode::attributes();
+    QCOMPARE(attributes.count, 4);
+    QCOMPARE(attributes.stride, 36);
+    QVERIFY(location < attributes.count);
+    const QSGGeometry::Attribute &attribute = attributes.attributes[location];
+    QCOMPARE(attribute.position, location);
+    QCOMPARE(attribute.tupleSize, components);
+    QCOMPARE(attribute.type, int(QSGGeometry::FloatType));
+    QCOMPARE(bool(attribute.isVertexCoordinate), location == 0);
+}
+
+void tst_BarChartPack::stagesAgree()
+{
+    // What the vertex stage hands on is what the fragment stage reads, location by location.
+    const QJsonArray outputs = pack(QStringLiteral("barchart.vert")).reflection.value(QLatin1String("outputs")).toArray();
+    const QJsonArray inputs = pack(QStringLiteral("barchart.frag")).reflection.value(QLatin1String("inputs")).toArray();
+    QCOMPARE(outputs.size(), 3);
+    QCOMPARE(inputs.size(), outputs.size());
+    for (const QJsonValue &output : outputs) {
+        const QJsonObject entry = entryNamed(inputs, output.toObject().value(QLatin1String("name")).toString());
+        QCOMPARE(entry.value(QLatin1String("location")), output.toObject().value(QLatin1String("location")));
+        QCOMPARE(entry.value(QLatin1String("type")), output.toObject().value(QLatin1String("type")));
+    }
+    QCOMPARE(entryNamed(outputs, QStringLiteral("uv")).value(QLatin1String("location")).toInt(-1), 0);
+    const QJsonArray fragmentOutputs = pack(QStringLiteral("barchart.frag")).reflection.value(QLatin1String("outputs")).toArray();
+    QCOMPARE(entryNamed(fragmentOutputs, QStringLiteral("out_color")).value(QLatin1String("location")).toInt(-1), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_BarChartPack)
+#include "tst_barchartpack.moc"

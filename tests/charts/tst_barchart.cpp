@@ -1,0 +1,380 @@
+#include "arraysource.h"
+#include "barchart.h"
+
+#include <QtQuick/QSGTransformNode>
+#include <QtTest/QtTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+// BarChart's derived data (bar values and colours), its layout and its node tree.
+class tst_BarChart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaults();
+    void layoutSetters_data();
+    void layoutSetters();
+    void barValues_data();
+    void barValues();
+    void noColourSourceNoBars();
+    void removedSourcesDropTheirBars();
+    void wideFixedRangeIsBounded();
+    void layout_data();
+    void layout();
+    void nodeTree();
+};
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+const QList<QColor> Palette = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow};
+
+// Gives the tests the render-thread side, which they call on their own thread: no window
+// exists, so nothing else touches the chart.
+class LaidOutBarChart : public BarChart
+{
+public:
+    using BarChart::calculateBars;
+    using BarChart::updatePaintNode;
+};
+
+// A chart with its value sources (destroyed first, as sources often are) and a colour source.
+struct Fixture
+{
+    explicit Fixture(const QList<QVariantList> &values, bool withColors = true)
+    {
+        chart->setSize(QSizeF(600, 300));
+        if (withColors) {
+            QVariantList colorList;
+            for (const QColor &color : Palette)
+                colorList.append(color);
+            colors->setArray(colorList);
+            chart->setColorSource(colors.get());
+        }
+        for (const QVariantList &array : values) {
+            sources.push_back(std::make_unique<ArraySource>());
+            sources.back()->setArray(array);
+            chart->insertValueSource(int(chart->valueSources().size()), sources.back().get());
+        }
+    }
+
+    std::unique_ptr<LaidOutBarChart> chart = std::make_unique<LaidOutBarChart>();
+    std::unique_ptr<ArraySource> colors = std::make_unique<ArraySource>();
+    std::vector<std::unique_ptr<ArraySource>> sources;
+};
+
+const QList<QVariantList> TwoSources = {{1, 2, 3}, {4, 5, 6}};
+}
+
+void tst_BarChart::defaults()
+{
+    BarChart chart;
+    QCOMPARE(chart.spacing(), 0.0);
+    QCOMPARE(chart.barWidth(), double(BarChart::AutoWidth));
+    QCOMPARE(chart.barWidth(), -2.0);
+    QCOMPARE(chart.radius(), 0.0);
+    QCOMPARE(chart.orientation(), BarChart::VerticalOrientation);
+    QCOMPARE(chart.backgroundColor(), QColor(Qt::transparent));
+    QVERIFY(chart.barValues().isEmpty());
+    QVERIFY(chart.flags().testFlag(QQuickItem::ItemHasContents));
+}
+
+void tst_BarChart::layoutSetters_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("spacing") << QByteArray("spacing") << QVariant(4.0);
+    QTest::newRow("barWidth") << QByteArray("barWidth") << QVariant(20.0);
+    QTest::newRow("radius") << QByteArray("radius") << QVariant(6.0);
+    QTest::newRow("orientation") << QByteArray("orientation") << QVariant::fromValue(BarChart::HorizontalOrientation);
+    QTest::newRow("backgroundColor") << QByteArray("backgroundColor") << QVariant(QColor(Qt::darkGray));
+}
+
+void tst_BarChart::layoutSetters()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+
+    Fixture fixture(TwoSources);
+    LaidOutBarChart &chart = *fixture.chart;
+    const QList<QList<BarValue>> values = chart.barValues();
+    const QMetaProperty meta = chart.metaObject()->property(chart.metaObject()->indexOfProperty(property));
+    QSignalSpy changed(&chart, meta.notifySignal());
+    QSignalSpy dataChanged(&chart, &Chart::dataChanged);
+
+    QVERIFY(chart.setProperty(property, value));
+    QCOMPARE(chart.property(property), value);
+    QCOMPARE(changed.size(), 1);
+    // Only the layout changes; the bar values are not recomputed.
+    QCOMPARE(dataChanged.size(), 0);
+    QCOMPARE(chart.barValues().size(), values.size());
+
+    // The same value again: nothing.
+    QVERIFY(chart.setProperty(property, value));
+    QCOMPARE(changed.size(), 1);
+}
+
+void tst_BarChart::barValues_data()
+{
+    QTest::addColumn<QList<QVariantList>>("sources");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QList<QList<double>>>("values");
+    // Palette indices of the bars' colours; -1 is an invalid colour. Indices other than a
+    // "highlight" property are expected desaturated.
+    QTest::addColumn<QList<QList<int>>>("colors");
+
+    const QList<QList<int>> eachSource = {{0, 1}, {0, 1}, {0, 1}};
+    QTest::newRow("grouped") << TwoSources << QVariantMap()
+                             << QList<QList<double>>{{1 / 6.0, 4 / 6.0}, {2 / 6.0, 5 / 6.0}, {3 / 6.0, 1.0}} << eachSource;
+    QTest::newRow("stacked") << TwoSources << QVariantMap{{"stacked", true}}
+                             << QList<QList<double>>{{1 / 9.0, 5 / 9.0}, {2 / 9.0, 7 / 9.0}, {3 / 9.0, 9 / 9.0}}
+                             << eachSource;
+    QTest::newRow("zero at end") << TwoSources << QVariantMap{{"direction", QVariant::fromValue(XYChart::Direction::ZeroAtEnd)}}
+                                 << QList<QList<double>>{{3 / 6.0, 1.0}, {2 / 6.0, 5 / 6.0}, {1 / 6.0, 4 / 6.0}}
+                                 << eachSource;
+    QTest::newRow("index source values") << TwoSources << QVariantMap{{"indexingMode", Chart::IndexSourceValues}}
+                                         << QList<QList<double>>{{1 / 6.0, 4 / 6.0}, {2 / 6.0, 5 / 6.0}, {3 / 6.0, 1.0}}
+                                         << QList<QList<int>>{{0, 0}, {1, 1}, {2, 2}};
+    QTest::newRow("index all values") << TwoSources << QVariantMap{{"indexingMode", Chart::IndexAllValues}}
+                                      << QList<QList<double>>{{1 / 6.0, 4 / 6.0}, {2 / 6.0, 5 / 6.0}, {3 / 6.0, 1.0}}
+                                      << QList<QList<int>>{{0, 1}, {2, 3}, {4, 5}};
+    // With ZeroAtEnd the colours follow the items, not the slots.
+    QTest::newRow("index source values, zero at end")
+        << TwoSources
+        << QVariantMap{{"indexingMode", Chart::IndexSourceValues},
+                       {"direction", QVariant::fromValue(XYChart::Direction::ZeroAtEnd)}}
+        << QList<QList<double>>{{3 / 6.0, 1.0}, {2 / 6.0, 5 / 6.0}, {1 / 6.0, 4 / 6.0}}
+        << QList<QList<int>>{{2, 2}, {1, 1}, {0, 0}};
+    // The highlighted colour index keeps its colour, every other one is desaturated.
+    QTest::newRow("highlight, each source") << TwoSources << QVariantMap{{"highlight", 1}}
+                                            << QList<QList<double>>{{1 / 6.0, 4 / 6.0}, {2 / 6.0, 5 / 6.0}, {3 / 6.0, 1.0}}
+                                            << eachSource;
+    QTest::newRow("highlight, all values") << TwoSources
+                                           << QVariantMap{{"highlight", 2}, {"indexingMode", Chart::IndexAllValues}}
+                                           << QList<QList<double>>{{1 / 6.0, 4 / 6.0}, {2 / 6.0, 5 / 6.0}, {3 / 6.0, 1.0}}
+                                           << QList<QList<int>>{{0, 1}, {2, 3}, {4, 5}};
+    QTest::newRow("shorter source") << QList<QVariantList>{{1, 2, 3}, {3}} << QVariantMap()
+                                    << QList<QList<double>>{{1 / 3.0, 1.0}, {2 / 3.0, 0.0}, {1.0, 0.0}} << eachSource;
+    QTest::newRow("fixed x range") << QList<QVariantList>{{1, 2, 3, 4}} << QVariantMap{{"x.from", 1}, {"x.to", 3}}
+                                   << QList<QList<double>>{{2 / 4.0}, {3 / 4.0}} << QList<QList<int>>{{0}, {0}};
+    QTest::newRow("outside a fixed y range") << QList<QVariantList>{{25, -5}} << QVariantMap{{"y.from", 0}, {"y.to", 10}}
+                                             << QList<QList<double>>{{2.5}, {-0.5}} << QList<QList<int>>{{0}, {0}};
+    // Normalising against a range of distance 0 gives NaN; such bars keep a finite 0.
+    QTest::newRow("distance 0") << QList<QVariantList>{{0, 0}, {0, 0}} << QVariantMap()
+                                << QList<QList<double>>{{0, 0}, {0, 0}} << QList<QList<int>>{{0, 1}, {0, 1}};
+    QTest::newRow("distance 0, stacked") << QList<QVariantList>{{0, 0}, {0, 0}} << QVariantMap{{"stacked", true}}
+                                         << QList<QList<double>>{{0, 0}, {0, 0}} << QList<QList<int>>{{0, 1}, {0, 1}};
+    QTest::newRow("non-finite items") << QList<QVariantList>{{NaN, 2, Inf, -Inf}} << QVariantMap{{"y.from", 0}, {"y.to", 8}}
+                                      << QList<QList<double>>{{0}, {0.25}, {0}, {0}} << QList<QList<int>>{{0}, {0}, {0}, {0}};
+    QTest::newRow("fewer colours than bars") << QList<QVariantList>{{1, 2, 3, 4, 5, 6, 7}}
+                                             << QVariantMap{{"indexingMode", Chart::IndexAllValues}}
+                                             << QList<QList<double>>{{1 / 7.0}, {2 / 7.0}, {3 / 7.0}, {4 / 7.0},
+                                                                     {5 / 7.0}, {6 / 7.0}, {1.0}}
+                                             << QList<QList<int>>{{0}, {1}, {2}, {3}, {4}, {5}, {-1}};
+}
+
+void tst_BarChart::barValues()
+{
+    QFETCH(QList<QVariantList>, sources);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QList<QList<double>>, values);
+    QFETCH(QList<QList<int>>, colors);
+
+    Fixture fixture({});
+    LaidOutBarChart &chart = *fixture.chart;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("x.")))
+            chart.xRange()->setAutomatic(false);
+        if (it.key().startsWith(QLatin1String("y.")))
+            chart.yRange()->setAutomatic(false);
+        QObject *target = it.key().startsWith(QLatin1String("x.")) ? chart.xRange()
+            : it.key().startsWith(QLatin1String("y.")) ? chart.yRange() : static_cast<QObject *>(&chart);
+        const QString name = it.key().contains(QLatin1Char('.')) ? it.key().mid(2) : it.key();
+        QVERIFY(target->setProperty(name.toLatin1(), it.value()));
+    }
+    for (const QVariantList &array : sources) {
+        fixture.sources.push_back(std::make_unique<ArraySource>());
+        fixture.sources.back()->setArray(array);
+        chart.insertValueSource(int(chart.valueSources().size()), fixture.sources.back().get());
+    }
+
+    const QList<QList<BarValue>> bars = chart.barValues();
+    QCOMPARE(bars.size(), values.size());
+    for (qsizetype slot = 0; slot < bars.size(); ++slot) {
+        QCOMPARE(bars.at(slot).size(), values.at(slot).size());
+        for (qsizetype i = 0; i < bars.at(slot).size(); ++i) {
+            const BarValue &bar = bars.at(slot).at(i);
+            QVERIFY2(std::abs(bar.value - values.at(slot).at(i)) < 1e-6,
+                     qPrintable(QStringLiteral("slot %1 bar %2: %3").arg(slot).arg(i).arg(bar.value)));
+            const int index = colors.at(slot).at(i);
+            const int highlight = properties.value(QStringLiteral("highlight"), -1).toInt();
+            QColor expected = index < 0 ? QColor() : Palette.at(index);
+            if (index >= 0 && highlight >= 0 && index != highlight)
+                expected = Chart::desaturate(expected);
+            QCOMPARE(bar.color, expected);
+        }
+    }
+}
+
+void tst_BarChart::noColourSourceNoBars()
+{
+    Fixture fixture(TwoSources, false);
+    LaidOutBarChart &chart = *fixture.chart;
+    QVERIFY(chart.barValues().isEmpty());
+    QVERIFY(chart.calculateBars().isEmpty());
+
+    chart.setColorSource(fixture.colors.get());
+    QCOMPARE(chart.barValues().size(), 3);
+
+    // Without colours the chart draws nothing rather than keeping bars it can no longer follow.
+    chart.setColorSource(nullptr);
+    QVERIFY(chart.barValues().isEmpty());
+}
+
+void tst_BarChart::removedSourcesDropTheirBars()
+{
+    Fixture fixture({{1, 2, 3}, {4, 5, 6}, {7, 8}});
+    LaidOutBarChart &chart = *fixture.chart;
+    QCOMPARE(chart.barValues().size(), 3);
+    QCOMPARE(chart.calculateBars().size(), 9);
+
+    chart.removeValueSource(0);
+    QCOMPARE(chart.barValues().size(), 3);
+    QCOMPARE(chart.barValues().first().size(), 2);
+    QCOMPARE(chart.barValues().first().first().value, 4 / 8.0);
+
+    // A destroyed source leaves through its destroyed signal.
+    fixture.sources.at(2).reset();
+    QCOMPARE(chart.barValues().first().size(), 1);
+    QCOMPARE(chart.barValues().first().first().value, 4 / 6.0);
+    QCOMPARE(chart.calculateBars().size(), 3);
+
+    fixture.sources.at(1).reset();
+    QVERIFY(chart.valueSources().isEmpty());
+    QVERIFY(chart.barValues().isEmpty());
+    QVERIFY(chart.calculateBars().isEmpty());
+
+    // A destroyed colour source reads as none; the next change finds no colours.
+    Fixture other(TwoSources);
+    other.colors.reset();
+    other.sources.front()->setArray({2, 2, 2});
+    QVERIFY(other.chart->barValues().isEmpty());
+}
+
+void tst_BarChart::wideFixedRangeIsBounded()
+{
+    Fixture fixture({});
+    fixture.chart->xRange()->setAutomatic(false);
+    fixture.chart->xRange()->setTo(4e9);
+    fixture.sources.push_back(std::make_unique<ArraySource>());
+    fixture.sources.back()->setArray({1, 2});
+    fixture.chart->insertValueSource(0, fixture.sources.back().get());
+
+    const QList<QList<BarValue>> bars = fixture.chart->barValues();
+    QCOMPARE(bars.size(), qsizetype(BarChart::MaximumSlots));
+    QCOMPARE(bars.at(1).first().value, 1.0);
+    QCOMPARE(bars.at(2).first().value, 0.0);
+}
+
+void tst_BarChart::layout_data()
+{
+    QTest::addColumn<QList<QVariantList>>("sources");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QList<float>>("x");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<QList<float>>("values");
+
+    const QSizeF wide(600, 300);
+    QTest::newRow("automatic width") << TwoSources << QVariantMap() << wide
+                                     << QList<float>{0, 100, 200, 300, 400, 500} << 100.0f
+                                     << QList<float>{1 / 6.0f, 4 / 6.0f, 2 / 6.0f, 5 / 6.0f, 3 / 6.0f, 1.0f};
+    QTest::newRow("automatic width, spacing") << TwoSources << QVariantMap{{"spacing", 10.0}} << wide
+                                              << QList<float>{5, 105, 205, 305, 405, 505} << 90.0f
+                                              << QList<float>{1 / 6.0f, 4 / 6.0f, 2 / 6.0f, 5 / 6.0f, 3 / 6.0f, 1.0f};
+    // The full running sum first, then the shorter bar over it, at one position per index.
+    QTest::newRow("stacked") << TwoSources << QVariantMap{{"stacked", true}} << wide
+                             << QList<float>{0, 0, 200, 200, 400, 400} << 200.0f
+                             << QList<float>{5 / 9.0f, 1 / 9.0f, 7 / 9.0f, 2 / 9.0f, 1.0f, 3 / 9.0f};
+    QTest::newRow("fixed width") << TwoSources << QVariantMap{{"barWidth", 20.0}, {"spacing", 10.0}} << QSizeF(300, 300)
+                                 << QList<float>{25, 55, 125, 155, 225, 255} << 20.0f
+                                 << QList<float>{1 / 6.0f, 4 / 6.0f, 2 / 6.0f, 5 / 6.0f, 3 / 6.0f, 1.0f};
+    QTest::newRow("fixed width, stacked") << TwoSources << QVariantMap{{"barWidth", 20.0}, {"stacked", true}}
+                                          << QSizeF(300, 300) << QList<float>{40, 40, 140, 140, 240, 240} << 20.0f
+                                          << QList<float>{5 / 9.0f, 1 / 9.0f, 7 / 9.0f, 2 / 9.0f, 1.0f, 3 / 9.0f};
+    // Horizontal bars divide the item's height.
+    QTest::newRow("horizontal") << TwoSources
+                                << QVariantMap{{"orientation", QVariant::fromValue(BarChart::HorizontalOrientation)}}
+                                << QSizeF(900, 300) << QList<float>{0, 50, 100, 150, 200, 250} << 50.0f
+                                << QList<float>{1 / 6.0f, 4 / 6.0f, 2 / 6.0f, 5 / 6.0f, 3 / 6.0f, 1.0f};
+}
+
+void tst_BarChart::layout()
+{
+    QFETCH(QList<QVariantList>, sources);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QSizeF, size);
+    QFETCH(QList<float>, x);
+    QFETCH(float, width);
+    QFETCH(QList<float>, values);
+
+    Fixture fixture(sources);
+    LaidOutBarChart &chart = *fixture.chart;
+    chart.setSize(size);
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        QVERIFY(chart.setProperty(it.key().toLatin1(), it.value()));
+
+    const QList<BarItem> bars = chart.calculateBars();
+    QCOMPARE(bars.size(), x.size());
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        QCOMPARE(bars.at(i).x, x.at(i));
+        QCOMPARE(bars.at(i).width, width);
+        QCOMPARE(bars.at(i).value, values.at(i));
+    }
+}
+
+void tst_BarChart::nodeTree()
+{
+    Fixture fixture(TwoSources);
+    LaidOutBarChart &chart = *fixture.chart;
+    chart.setSize(QSizeF(600, 300));
+
+    // Vertical: the bar node is the root.
+    std::unique_ptr<QSGNode> root(chart.updatePaintNode(nullptr, nullptr));
+    QVERIFY(root);
+    QCOMPARE(root->type(), QSGNode::BasicNodeType);
+    auto *bars = static_cast<BarChartNode *>(root.get());
+    QCOMPARE(bars->rect(), QRectF(0, 0, 600, 300));
+    QCOMPARE(bars->childCount(), 6);
+    // The same tree is kept from paint to paint.
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+
+    // Horizontal: a new tree, a transform over a bar node whose rect has width and height
+    // exchanged. The old root is deleted by the chart.
+    chart.setOrientation(BarChart::HorizontalOrientation);
+    root.reset(chart.updatePaintNode(root.release(), nullptr));
+    QVERIFY(root);
+    QCOMPARE(root->type(), QSGNode::TransformNodeType);
+    QCOMPARE(root->childCount(), 1);
+    bars = static_cast<BarChartNode *>(root->firstChild());
+    QCOMPARE(bars->rect(), QRectF(0, 0, 300, 600));
+    QCOMPARE(bars->childCount(), 6);
+    // A node point (x, y) lands on the item point (width - y, x).
+    const QMatrix4x4 matrix = static_cast<QSGTransformNode *>(root.get())->matrix();
+    QCOMPARE(matrix.map(QPointF(0, 0)), QPointF(600, 0));
+    QCOMPARE(matrix.map(QPointF(50, 600)), QPointF(0, 50));
+    QCOMPARE(matrix.map(QPointF(300, 100)), QPointF(500, 300));
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+
+    // Nothing to draw: no tree at all, rather than bars left over from before.
+    fixture.sources.clear();
+    QCOMPARE(chart.updatePaintNode(root.release(), nullptr), nullptr);
+}
+
+QTEST_MAIN(tst_BarChart)
+#include "tst_barchart.moc"

@@ -1,0 +1,301 @@
+// The installed module as an application meets it: `cmake --install` into a fresh prefix,
+// then a separate process that links Qt only imports the module from there, so the types
+// can only arrive through the engine plug-in and the library it pulls in.
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
+#include <QtTest/QTest>
+
+namespace {
+const QStringList ExpectedQmldir = {
+    QStringLiteral("module org.orvik.plotvane"),
+    QStringLiteral("linktarget Plotvaneplugin"),
+    QStringLiteral("optional plugin qml_org_orvik_plotvane_Plotvaneplugin"),
+    QStringLiteral("classname org_orvik_plotvanePlugin"),
+    QStringLiteral("typeinfo Plotvane.qmltypes"),
+    QStringLiteral("depends QtQuick"),
+    QStringLiteral("prefer :/qt/qml/org/orvik/plotvane/"),
+};
+
+const QString LibraryName = QStringLiteral("libPlotvane.so");
+const QString PluginName = QStringLiteral("libqml_org_orvik_plotvane_Plotvaneplugin.so");
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList lines;
+    QString errorOutput;
+};
+
+// Tools (cmake, readelf, nm) are not instrumented: the sanitizer preload of the test
+// environment would only make them report their own leaks.
+QProcessEnvironment toolEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    return environment;
+}
+
+// The hosts keep the sanitizer settings but must find the module only where they are told.
+QProcessEnvironment hostEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QML_IMPORT_PATH"));
+    environment.remove(QStringLiteral("QML2_IMPORT_PATH"));
+    return environment;
+}
+
+Run run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        result.errorOutput = QStringLiteral("did not finish: ") + process.errorString();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    if (!result.lines.isEmpty() && result.lines.constLast().isEmpty())
+        result.lines.removeLast();
+    result.errorOutput = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+// Values of one tag of an ELF file's dynamic section, e.g. NEEDED or RUNPATH.
+QStringList dynamicEntries(const QString &file, const QString &tag)
+{
+    const Run readelf = run(QStringLiteral(PLOTVANE_READELF), {QStringLiteral("-d"), file}, toolEnvironment());
+    if (readelf.exitCode != 0)
+        return {QStringLiteral("readelf failed: ") + readelf.errorOutput};
+    const QRegularExpression entry(QStringLiteral("\\(%1\\).*\\[(.*)\\]").arg(tag));
+    QStringList values;
+    for (const QString &line : readelf.lines) {
+        const QRegularExpressionMatch match = entry.match(line);
+        if (match.hasMatch())
+            values.append(match.captured(1));
+    }
+    return values;
+}
+
+// Lines as the host reads them from the resource, empty ones included.
+QStringList linesOf(const QString &file)
+{
+    QFile text(file);
+    if (!text.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("cannot read ") + file};
+    QTextStream stream(&text);
+    QStringList lines;
+    QString line;
+    while (stream.readLineInto(&line))
+        lines.append(line);
+    return lines;
+}
+
+// Qt 6.4's qmldir generator ends the file with an empty line; the content is what counts.
+QStringList withoutTrailingEmptyLines(QStringList lines)
+{
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The reported lines that start with prefix, without it.
+QStringList reported(const QStringList &lines, const QString &prefix)
+{
+    QStringList values;
+    for (const QString &line : lines) {
+        if (line.startsWith(prefix + QLatin1Char(' ')))
+            values.append(line.mid(prefix.size() + 1));
+    }
+    return values;
+}
+
+QString canonical(const QString &path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? path : resolved;
+}
+
+QString failureText(const Run &result)
+{
+    return QStringLiteral("exit %1\nstdout:\n%2\nstderr:\n%3")
+        .arg(result.exitCode)
+        .arg(result.lines.join(QLatin1Char('\n')), result.errorOutput);
+}
+}
+
+class tst_InstalledModule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void installedFiles();
+    void hostDoesNotLinkLibrary();
+    void import_data();
+    void import();
+    void pluginExports();
+    void pluginLoader_data();
+    void pluginLoader();
+
+private:
+    QString installedModuleDir() const
+    {
+        return m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR "/org/orvik/plotvane"));
+    }
+
+    QTemporaryDir m_prefix;
+    Run m_pluginProbe;
+};
+
+void tst_InstalledModule::initTestCase()
+{
+    QVERIFY2(m_prefix.isValid(), qPrintable(m_prefix.errorString()));
+    const Run install = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
+                            {QStringLiteral("--install"), QStringLiteral(PLOTVANE_BUILD_DIR), QStringLiteral("--prefix"),
+                             m_prefix.path()},
+                            toolEnvironment());
+    QVERIFY2(install.exitCode == 0, qPrintable(failureText(install)));
+}
+
+void tst_InstalledModule::installedFiles()
+{
+    const QDir module(installedModuleDir());
+    for (const QString &name : {LibraryName, PluginName, QStringLiteral("qmldir"), QStringLiteral("Plotvane.qmltypes")})
+        QVERIFY2(module.exists(name), qPrintable(module.filePath(name) + QStringLiteral(" is missing")));
+
+    QCOMPARE(withoutTrailingEmptyLines(linesOf(module.filePath(QStringLiteral("qmldir")))), ExpectedQmldir);
+
+    // The plug-in pulls in the library beside it, wherever the prefix is.
+    const QString plugin = module.filePath(PluginName);
+    QVERIFY(dynamicEntries(plugin, QStringLiteral("NEEDED")).contains(LibraryName));
+    QCOMPARE(dynamicEntries(plugin, QStringLiteral("RUNPATH")), QStringList{QStringLiteral("$ORIGIN")});
+}
+
+void tst_InstalledModule::hostDoesNotLinkLibrary()
+{
+    const QStringList needed = dynamicEntries(QStringLiteral(PLOTVANE_HOST), QStringLiteral("NEEDED"));
+    QVERIFY2(needed.contains(QStringLiteral("libQt6Qml.so.6")), qPrintable(needed.join(QLatin1Char(' '))));
+    for (const QString &library : needed)
+        QVERIFY2(!library.startsWith(QLatin1String("libPlotvane")), qPrintable(library));
+}
+
+void tst_InstalledModule::import_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("importStatement");
+
+    QTest::newRow("installed") << true << QStringLiteral("org.orvik.plotvane");
+    QTest::newRow("installed, versioned") << true << QStringLiteral("org.orvik.plotvane 1.0");
+    QTest::newRow("build tree") << false << QStringLiteral("org.orvik.plotvane");
+}
+
+void tst_InstalledModule::import()
+{
+    QFETCH(bool, installed);
+    QFETCH(QString, importStatement);
+
+    const QString importDir = installed ? m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR))
+                                        : QStringLiteral(PLOTVANE_BUILD_QMLDIR);
+    const QStringList created = {QStringLiteral("PieChart"), QStringLiteral("ArraySource"),
+                                 QStringLiteral("SingleValueSource"), QStringLiteral("MapProxySource")};
+    const QList<std::pair<QString, QString>> refused = {
+        {QStringLiteral("Chart"), QStringLiteral("Base class")},
+        {QStringLiteral("XYChart"), QStringLiteral("Base Class")},
+        {QStringLiteral("DataSource"), QStringLiteral("Abstract Base Class")},
+        {QStringLiteral("Range"), QStringLiteral("Grouped Property")},
+    };
+    QStringList arguments = {QStringLiteral("import"), importDir, importStatement};
+    arguments += created;
+    for (const auto &[type, reason] : refused)
+        arguments.append(type);
+
+    const Run host = run(QStringLiteral(PLOTVANE_HOST), arguments, hostEnvironment());
+    QVERIFY2(host.exitCode == 0, qPrintable(failureText(host)));
+
+    for (const QString &type : created)
+        QCOMPARE(reported(host.lines, type), QStringList{QStringLiteral("created ") + type});
+    for (const auto &[type, reason] : refused)
+        QCOMPARE(reported(host.lines, type), QStringList{QStringLiteral("refused ") + reason});
+
+    // Read from the library's resources, which only the plug-in route can have brought in.
+    const QStringList resourceQmldir = reported(host.lines, QStringLiteral("qmldir"));
+    QCOMPARE(withoutTrailingEmptyLines(resourceQmldir), ExpectedQmldir);
+    QCOMPARE(linesOf(QDir(importDir).filePath(QStringLiteral("org/orvik/plotvane/qmldir"))), resourceQmldir);
+
+    // The plug-in and library of the import folder, not some other copy.
+    QStringList loaded;
+    for (const QString &file : reported(host.lines, QStringLiteral("loaded")))
+        loaded.append(canonical(file));
+    loaded.sort();
+    QStringList expected = installed ? QStringList{canonical(QDir(installedModuleDir()).filePath(LibraryName)),
+                                                   canonical(QDir(installedModuleDir()).filePath(PluginName))}
+                                     : QStringList{canonical(QStringLiteral(PLOTVANE_LIBRARY_FILE)),
+                                                   canonical(QStringLiteral(PLOTVANE_PLUGIN_FILE))};
+    expected.sort();
+    QCOMPARE(loaded, expected);
+}
+
+void tst_InstalledModule::pluginExports()
+{
+    const Run nm = run(QStringLiteral(PLOTVANE_NM), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                                     QDir(installedModuleDir()).filePath(PluginName)},
+                       toolEnvironment());
+    QVERIFY2(nm.exitCode == 0, qPrintable(failureText(nm)));
+    QStringList functions;
+    for (const QString &line : nm.lines) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() == 3 && fields.at(1) == QLatin1String("T"))
+            functions.append(fields.at(2));
+    }
+    functions.sort();
+    QCOMPARE(functions, (QStringList{QStringLiteral("qt_plugin_instance"), QStringLiteral("qt_plugin_query_metadata_v2")}));
+}
+
+void tst_InstalledModule::pluginLoader_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("interface") << "iid" << "org.qt-project.Qt.QQmlEngineExtensionInterface";
+    QTest::newRow("class name") << "className" << "org_orvik_plotvanePlugin";
+    QTest::newRow("uri") << "uri" << R"(["org.orvik.plotvane"])";
+    QTest::newRow("instance function exported") << "export qt_plugin_instance" << "yes";
+    QTest::newRow("metadata function exported") << "export qt_plugin_query_metadata_v2" << "yes";
+    QTest::newRow("instance class") << "instance" << "org_orvik_plotvanePlugin";
+    QTest::newRow("engine extension plug-in") << "engineExtensionPlugin" << "yes";
+    QTest::newRow("no parent") << "parentless" << "yes";
+    QTest::newRow("second call, same instance") << "sameInstance" << "yes";
+    QTest::newRow("loader sees the same instance") << "loaderInstance" << "yes";
+    QTest::newRow("new instance after delete") << "newAfterDelete" << "yes";
+    QTest::newRow("that one kept") << "sameAfterDelete" << "yes";
+}
+
+// One host run probes the installed plug-in file; each row checks one reported fact.
+void tst_InstalledModule::pluginLoader()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, expected);
+
+    if (m_pluginProbe.exitCode < 0) {
+        m_pluginProbe = run(QStringLiteral(PLOTVANE_HOST),
+                            {QStringLiteral("plugin"), QDir(installedModuleDir()).filePath(PluginName)},
+                            hostEnvironment());
+    }
+    QVERIFY2(m_pluginProbe.exitCode == 0, qPrintable(failureText(m_pluginProbe)));
+    QVERIFY2(reported(m_pluginProbe.lines, QStringLiteral("load failed")).isEmpty(), qPrintable(failureText(m_pluginProbe)));
+    QCOMPARE(reported(m_pluginProbe.lines, report), QStringList{expected});
+}
+
+QTEST_GUILESS_MAIN(tst_InstalledModule)
+
+#include "tst_installedmodule.moc"
