@@ -19,6 +19,8 @@ qt_add_shaders(Plotvane "plotvane_shaders"
         shaders/barchart.frag
         shaders/piechart.vert
         shaders/piechart.frag
+        shaders/linechart.vert
+        shaders/linechart.frag
 )
 
 set(PLOTVANE_MODULE_DIR "${PLOTVANE_INSTALL_QMLDIR}/org/orvik/plotvane")

@@ -1,0 +1,522 @@
+#include "linechart.h"
+
+#include "linechartnode.h"
+
+#include <QtCore/QScopedValueRollback>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQml/qqml.h>
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// Below this, a height difference or secant counts as flat.
+constexpr float FlatThreshold = 0.00001f;
+// Tangents whose α² + β² exceed this are scaled back, which keeps each span monotone.
+constexpr float MonotoneLimit = 9.0f;
+// A highlighted line is drawn at least this wide, in pixels.
+constexpr double HighlightWidth = 3.0;
+
+QColor colorAt(const ChartDataSource *source, int index)
+{
+    return source->item(index).value<QColor>();
+}
+
+float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+void deleteItems(const QList<QPointer<QQuickItem>> &items)
+{
+    for (const QPointer<QQuickItem> &item : items)
+        delete item.data();
+}
+}
+
+LineChart::LineChart(QQuickItem *parent)
+    : XYChart(parent)
+{
+    // The base recomputes the range at once; the points must follow it too, not only the next
+    // data change.
+    connect(xRange(), &RangeGroup::rangeChanged, this, [this] { polish(); });
+    connect(yRange(), &RangeGroup::rangeChanged, this, [this] { polish(); });
+}
+
+LineChart::~LineChart() = default;
+
+void LineChart::setInterpolate(bool interpolate)
+{
+    if (interpolate == m_interpolate)
+        return;
+    m_interpolate = interpolate;
+    polish();
+    Q_EMIT interpolateChanged();
+}
+
+void LineChart::setLineWidth(double width)
+{
+    if (qFuzzyCompare(width, m_lineWidth))
+        return;
+    m_lineWidth = width;
+    update();
+    Q_EMIT lineWidthChanged();
+}
+
+void LineChart::setFillOpacity(double opacity)
+{
+    if (qFuzzyCompare(opacity, m_fillOpacity))
+        return;
+    m_fillOpacity = opacity;
+    update();
+    Q_EMIT fillOpacityChanged();
+}
+
+void LineChart::setFillColorSource(ChartDataSource *source)
+{
+    if (source == m_fillColorSource)
+        return;
+    m_fillColorSource = source;
+    update();
+    Q_EMIT fillColorSourceChanged();
+}
+
+void LineChart::setPointDelegate(QQmlComponent *component)
+{
+    if (component == m_pointDelegate)
+        return;
+    m_pointDelegate = component;
+    // Taken out first: deleting items runs their QML, which must find a consistent chart.
+    const std::vector<PointDelegates> old = std::exchange(m_pointDelegates, {});
+    for (const PointDelegates &delegates : old)
+        deleteItems(delegates.items);
+    polish();
+    Q_EMIT pointDelegateChanged();
+}
+
+LineChartAttached *LineChart::qmlAttachedProperties(QObject *object)
+{
+    return new LineChartAttached(object);
+}
+
+QList<QVector2D> LineChart::points(int sourceIndex) const
+{
+    return m_points.value(sourceIndex);
+}
+
+QList<QQuickItem *> LineChart::pointDelegateItems(const ChartDataSource *source) const
+{
+    QList<QQuickItem *> items;
+    for (const PointDelegates &delegates : m_pointDelegates) {
+        if (delegates.source && delegates.source.data() == source) {
+            for (const QPointer<QQuickItem> &item : delegates.items)
+                items.append(item.data());
+        }
+    }
+    return items;
+}
+
+void LineChart::onDataChanged()
+{
+    m_dataDirty = true;
+    polish();
+}
+
+void LineChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    XYChart::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry != oldGeometry)
+        polish();
+}
+
+// GUI thread: the only place where the value sources are read for drawing.
+void LineChart::updatePolish()
+{
+    // Delegate QML may call ensurePolished(); a nested pass is put off to the next one.
+    if (m_polishing) {
+        polish();
+        return;
+    }
+    QScopedValueRollback<bool> guard(m_polishing, true);
+
+    if (m_dataDirty) {
+        updateComputedRange();
+        m_dataDirty = false;
+    }
+    const ComputedRange range = computedRange();
+    // Delegate QML runs in this pass and may destroy a source.
+    QList<QPointer<ChartDataSource>> sources;
+    for (ChartDataSource *source : valueSources())
+        sources.append(source);
+
+    QList<QList<QVector2D>> lines;
+    lines.reserve(sources.size());
+    QList<QVector2D> below;
+    QVariantList values;
+    for (int i = 0; i < sources.size(); ++i) {
+        ChartDataSource *source = sources.at(i);
+        if (!source) {
+            lines.append(QList<QVector2D>());
+            continue;
+        }
+        QList<QVector2D> points = computePoints(source, range, stacked() ? below : QList<QVector2D>(),
+                                                m_pointDelegate ? &values : nullptr);
+        if (m_pointDelegate)
+            updatePointDelegates(source, i, points, values);
+        lines.append(m_interpolate ? smooth(points, float(height())) : points);
+        below = std::move(points);
+    }
+
+    QList<ChartDataSource *> current;
+    for (const QPointer<ChartDataSource> &source : sources) {
+        if (source)
+            current.append(source);
+    }
+    removeStalePointDelegates(current);
+    m_points = std::move(lines);
+    update();
+}
+
+QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const ComputedRange &range,
+                                          const QList<QVector2D> &below, QVariantList *values) const
+{
+    // A single point has no step to a neighbour: such a line draws nothing.
+    const qsizetype count = range.distanceX >= 2 ? range.distanceX : 0;
+    QList<QVector2D> points(count);
+    if (values) {
+        values->clear();
+        values->resize(count);
+    }
+    if (count == 0)
+        return points;
+
+    const float step = float(width() / double(count - 1));
+    const bool fromEnd = direction() == Direction::ZeroAtEnd;
+    const float right = float(boundingRect().x() + width());
+    const bool stacking = below.size() == count;
+
+    for (qsizetype k = 0; k < count; ++k) {
+        // The x range's start is the left edge (the right one with ZeroAtEnd), so a fixed
+        // range shows exactly its items across the width.
+        const qint64 index = qint64(range.startX) + k;
+        const QVariant value = index <= std::numeric_limits<int>::max() ? source->item(int(index)) : QVariant();
+        const float v = float(ChartDataSource::realValue(value));
+        float y = 0.0f;
+        const qsizetype position = fromEnd ? count - 1 - k : k;
+        if (range.distanceY != 0.0f) {
+            // A stacked value starts where the line below it is, so only the line at the
+            // bottom is offset by the range's start.
+            y = stacking ? below.at(position).y() + v / range.distanceY : (v - range.startY) / range.distanceY;
+        }
+        const float x = fromEnd ? right - float(k) * step : float(k) * step;
+        points[position] = QVector2D(finiteOrZero(x), finiteOrZero(y));
+        if (values)
+            (*values)[position] = value;
+    }
+    return points;
+}
+
+QList<QVector2D> LineChart::smooth(const QList<QVector2D> &points, float height)
+{
+    const qsizetype n = points.size();
+    if (n < 2 || !(height > 0.0f) || !std::isfinite(height))
+        return points;
+    for (qsizetype k = 0; k < n; ++k) {
+        const QVector2D &p = points.at(k);
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || (k > 0 && p.x() == points.at(k - 1).x()))
+            return points;
+    }
+
+    // Slopes in pixels on both axes.
+    const auto Y = [&](qsizetype k) { return points.at(k).y() * height; };
+    const auto X = [&](qsizetype k) { return points.at(k).x(); };
+
+    std::vector<float> secants(n - 1);
+    for (qsizetype k = 0; k + 1 < n; ++k)
+        secants[k] = (Y(k + 1) - Y(k)) / (X(k + 1) - X(k));
+
+    std::vector<float> tangents(n);
+    tangents[0] = secants[0];
+    for (qsizetype k = 1; k + 1 < n; ++k)
+        tangents[k] = secants[k - 1] * secants[k] < 0.0f ? 0.0f : (secants[k - 1] + secants[k]) * 0.5f;
+    tangents[n - 1] = secants[n - 2];
+
+    for (qsizetype k = 0; k + 1 < n; ++k) {
+        const float d = secants[k];
+        if (std::abs(d) <= FlatThreshold) {
+            tangents[k] = 0.0f;
+            tangents[k + 1] = 0.0f;
+            continue;
+        }
+        const float alpha = tangents[k] / d;
+        const float beta = tangents[k + 1] / d;
+        if (alpha < 0.0f)
+            tangents[k] = 0.0f;
+        if (beta < 0.0f)
+            tangents[k + 1] = 0.0f;
+        const float radius = alpha * alpha + beta * beta;
+        if (radius > MonotoneLimit) {
+            const double tau = 3.0 / std::sqrt(double(radius));
+            tangents[k] = float(tau * alpha * d);
+            tangents[k + 1] = float(tau * beta * d);
+        }
+    }
+
+    QList<QVector2D> result;
+    // About one sample per 2 pixels, plus the points themselves.
+    const float span = std::max(0.0f, X(n - 1));
+    result.reserve(n + 2 + qsizetype(std::min(span * 0.5f, float(1 << 20))));
+    // The curve starts at the left edge.
+    result.append(QVector2D(0.0f, points.first().y()));
+    float previousX = 0.0f;
+    float previousY = Y(0);
+    for (qsizetype k = 1; k < n; ++k) {
+        const float x = X(k);
+        const float y = Y(k);
+        const float delta = x - previousX;
+        const int steps = int(std::max(delta * 0.5f, 1.0f));
+        if (steps == 1 || std::abs(y - previousY) <= FlatThreshold) {
+            result.append(QVector2D(x, y / height));
+        } else if (previousX < x) {
+            const float increment = delta / float(steps);
+            const float m0 = tangents[k - 1] * delta;
+            const float m1 = tangents[k] * delta;
+            // The sample at x itself starts the next span (or is the final point).
+            for (int j = 0; j < steps; ++j) {
+                const float h = previousX + float(j) * increment;
+                const float t = (h - previousX) / delta;
+                const float t2 = t * t;
+                const float t3 = std::pow(t, 3.0f);
+                const float value = previousY * (2.0f * t3 - 3.0f * t2 + 1.0f) + m0 * (t3 - 2.0f * t2 + t)
+                    + y * (-2.0f * t3 + 3.0f * t2) + m1 * (t3 - t2);
+                result.append(QVector2D(h, value / height));
+            }
+        }
+        previousX = x;
+        previousY = y;
+    }
+    result.append(QVector2D(X(n - 1), Y(n - 1) / height));
+    return result;
+}
+
+LineChart::DelegateStyle LineChart::delegateStyle(int sourceIndex) const
+{
+    DelegateStyle style;
+    if (ChartDataSource *colors = colorSource())
+        style.color = colorAt(colors, sourceIndex);
+    if (highlight() < 0) {
+        style.z = DelegateStyle::Z::Reset;
+    } else if (highlight() == sourceIndex) {
+        style.z = DelegateStyle::Z::Raise;
+    } else if (style.color.isValid()) {
+        // Without a colour source there is no colour to fade.
+        style.color = desaturate(style.color);
+    }
+    if (ChartDataSource *names = nameSource())
+        style.name = names->item(sourceIndex).toString();
+    if (ChartDataSource *shortNames = shortNameSource())
+        style.shortName = shortNames->item(sourceIndex).toString();
+    return style;
+}
+
+void LineChart::updatePointDelegates(ChartDataSource *source, int sourceIndex, const QList<QVector2D> &points,
+                                     const QVariantList &values)
+{
+    const DelegateStyle style = delegateStyle(sourceIndex);
+    const auto entry = [this, source]() -> PointDelegates * {
+        const auto it = std::find_if(m_pointDelegates.begin(), m_pointDelegates.end(),
+                                     [source](const PointDelegates &d) { return d.source.data() == source; });
+        return it == m_pointDelegates.end() ? nullptr : &*it;
+    };
+
+    // Copies: the delegates' bindings run below and may change the chart's bookkeeping.
+    const QList<QPointer<QQuickItem>> items = entry() ? entry()->items : QList<QPointer<QQuickItem>>();
+    const bool intact = items.size() == points.size()
+        && std::none_of(items.cbegin(), items.cend(), [](const QPointer<QQuickItem> &item) { return item.isNull(); });
+    if (intact) {
+        for (qsizetype k = 0; k < items.size(); ++k) {
+            if (QQuickItem *item = items.at(k))
+                updatePointDelegate(item, points.at(k), values.at(k), style);
+        }
+        return;
+    }
+
+    if (PointDelegates *old = entry())
+        deleteItems(std::exchange(old->items, {}));
+    QList<QPointer<QQuickItem>> created = createPointDelegates(source, points, values, style);
+
+    PointDelegates *target = entry();
+    if (!target) {
+        m_pointDelegates.push_back({source, {}});
+        target = &m_pointDelegates.back();
+    }
+    deleteItems(std::exchange(target->items, std::move(created)));
+}
+
+QList<QPointer<QQuickItem>> LineChart::createPointDelegates(ChartDataSource *source, const QList<QVector2D> &points,
+                                                            const QVariantList &values, const DelegateStyle &style)
+{
+    const QPointer<QQmlComponent> component = m_pointDelegate;
+    QPointer<QQmlContext> context = component->creationContext();
+    if (!context)
+        context = qmlContext(this);
+    if (!context && component->engine())
+        context = component->engine()->rootContext();
+
+    QList<QPointer<QQuickItem>> items;
+    items.reserve(points.size());
+    const QString sourceName = source->objectName();
+    for (qsizetype k = 0; k < points.size(); ++k) {
+        // The component was replaced while its items were made; the next pass starts over.
+        if (!component || component != m_pointDelegate)
+            break;
+        QObject *object = context ? component->beginCreate(context) : nullptr;
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (!item) {
+            qWarning() << "Delegate creation for point" << k << "of value source" << sourceName
+                       << "failed, make sure pointDelegate is a QQuickItem";
+            if (object) {
+                component->completeCreate();
+                delete object;
+            }
+            // An empty item keeps the count of delegates equal to the count of points.
+            item = new QQuickItem(this);
+            updatePointDelegate(item, points.at(k), values.at(k), style);
+            items.append(item);
+            continue;
+        }
+        item->setParent(this);
+        item->setParentItem(this);
+        // The attached values are in place before the delegate's bindings are completed.
+        updatePointDelegate(item, points.at(k), values.at(k), style);
+        if (component)
+            component->completeCreate();
+        items.append(item);
+    }
+    return items;
+}
+
+void LineChart::updatePointDelegate(QQuickItem *item, const QVector2D &point, const QVariant &value,
+                                    const DelegateStyle &style)
+{
+    item->setPosition(QPointF(point.x() - item->width() * 0.5, (1.0 - point.y()) * height() - item->height() * 0.5));
+    if (style.z == DelegateStyle::Z::Reset)
+        item->setZ(0);
+    else if (style.z == DelegateStyle::Z::Raise)
+        item->setZ(1);
+
+    auto *attached = qobject_cast<LineChartAttached *>(qmlAttachedPropertiesObject<LineChart>(item, true));
+    if (!attached)
+        return;
+    attached->setValue(value);
+    attached->setColor(style.color);
+    attached->setName(style.name);
+    attached->setShortName(style.shortName);
+}
+
+void LineChart::removeStalePointDelegates(const QList<ChartDataSource *> &sources)
+{
+    // A destroyed source reads as null here, so its delegates go as well.
+    std::vector<PointDelegates> stale;
+    for (auto it = m_pointDelegates.begin(); it != m_pointDelegates.end();) {
+        if (m_pointDelegate && it->source && sources.contains(it->source.data())) {
+            ++it;
+        } else {
+            stale.push_back(std::move(*it));
+            it = m_pointDelegates.erase(it);
+        }
+    }
+    for (const PointDelegates &delegates : stale)
+        deleteItems(delegates.items);
+}
+
+// Render thread, GUI thread blocked: copies the point lists of the last polish into the nodes.
+QSGNode *LineChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
+{
+    if (!node) {
+        node = new QSGNode;
+        m_raisedLine = -1;
+    }
+    lowerRaisedLine(node);
+
+    const int count = int(m_points.size());
+    const int highlighted = highlight();
+    ChartDataSource *colors = colorSource();
+    ChartDataSource *fills = m_fillColorSource;
+    // The fill defaults to the line colour at fillOpacity, handed over straight like every colour.
+    const double opacity = std::isfinite(m_fillOpacity) ? std::clamp(m_fillOpacity, 0.0, 1.0) : 0.0;
+
+    int children = node->childCount();
+    for (; children < count; ++children)
+        node->appendChildNode(new LineChartNode);
+
+    // Child c draws source count - 1 - c: the first source is the last child, on top.
+    QSGNode *child = node->firstChild();
+    for (int c = 0; c < count; ++c, child = child->nextSibling()) {
+        const int i = count - 1 - c;
+        QColor lineColor = colors ? colorAt(colors, i) : QColor(Qt::black);
+        QColor fillColor = lineColor;
+        if (fills)
+            fillColor = colorAt(fills, i);
+        else
+            fillColor.setAlphaF(float(opacity));
+        double width = m_lineWidth;
+        if (i == highlighted) {
+            width = std::max(m_lineWidth, HighlightWidth);
+        } else if (highlighted >= 0) {
+            lineColor = desaturate(lineColor);
+            fillColor = desaturate(fillColor);
+        }
+        updateLineNode(static_cast<LineChartNode *>(child), i, lineColor, fillColor, width);
+    }
+
+    for (; children > count; --children) {
+        QSGNode *last = node->lastChild();
+        node->removeChildNode(last);
+        delete last;
+    }
+
+    if (highlighted >= 0 && highlighted < count) {
+        QSGNode *raised = node->childAtIndex(count - 1 - highlighted);
+        node->removeChildNode(raised);
+        node->appendChildNode(raised);
+        m_raisedLine = highlighted;
+    }
+    return node;
+}
+
+void LineChart::updateLineNode(LineChartNode *node, int sourceIndex, const QColor &lineColor,
+                               const QColor &fillColor, double width)
+{
+    node->setRect(boundingRect(), window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    node->setLineColor(lineColor);
+    node->setFillColor(fillColor);
+    node->setLineWidth(float(width));
+    const QList<QVector2D> &points = m_points.at(sourceIndex);
+    node->setValues(points);
+    // The node keeps its segments for an empty list; a line without points must vanish.
+    if (points.isEmpty())
+        node->removeSegments();
+    else
+        node->updatePoints();
+}
+
+// Puts the line raised above the others in the last frame back at its own place, so that
+// every source keeps its node and unchanged lines are not rebuilt.
+void LineChart::lowerRaisedLine(QSGNode *root)
+{
+    const int raised = std::exchange(m_raisedLine, -1);
+    const int count = root->childCount();
+    if (raised < 0 || raised >= count)
+        return;
+    QSGNode *last = root->lastChild();
+    root->removeChildNode(last);
+    const int slot = count - 1 - raised;
+    if (slot >= count - 1)
+        root->appendChildNode(last);
+    else
+        root->insertChildNodeBefore(last, root->childAtIndex(slot));
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "linechartattached.h"
+#include "xychart.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QVector2D>
+#include <QtQml/QQmlComponent>
+
+class LineChartNode;
+
+// One line per value source with the area below it filled, optionally stacked on the
+// previous source, smoothed, and marked at every point by a delegate item.
+//
+// Sources are read in the polish pass (GUI thread), which turns them into point lists;
+// a frame only copies those lists into the line nodes.
+class PLOTVANE_EXPORT LineChart : public XYChart
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_ATTACHED(LineChartAttached)
+    Q_PROPERTY(bool interpolate READ interpolate WRITE setInterpolate NOTIFY interpolateChanged)
+    Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
+    Q_PROPERTY(qreal fillOpacity READ fillOpacity WRITE setFillOpacity NOTIFY fillOpacityChanged)
+    Q_PROPERTY(ChartDataSource *fillColorSource READ fillColorSource WRITE setFillColorSource NOTIFY fillColorSourceChanged)
+    Q_PROPERTY(QQmlComponent *pointDelegate READ pointDelegate WRITE setPointDelegate NOTIFY pointDelegateChanged)
+
+public:
+    explicit LineChart(QQuickItem *parent = nullptr);
+    ~LineChart() override;
+
+    bool interpolate() const { return m_interpolate; }
+    void setInterpolate(bool interpolate);
+
+    double lineWidth() const { return m_lineWidth; }
+    void setLineWidth(double width);
+
+    double fillOpacity() const { return m_fillOpacity; }
+    void setFillOpacity(double opacity);
+
+    ChartDataSource *fillColorSource() const { return m_fillColorSource; }
+    void setFillColorSource(ChartDataSource *source);
+
+    QQmlComponent *pointDelegate() const { return m_pointDelegate; }
+    void setPointDelegate(QQmlComponent *component);
+
+    static LineChartAttached *qmlAttachedProperties(QObject *object);
+
+    // Monotone cubic Hermite smoothing of points (x in pixels, y normalised) for a chart of
+    // the given height: about one sample per 2 pixels where the line bends, never
+    // overshooting its points. Fewer than two points, repeated x or no height: unchanged.
+    static QList<QVector2D> smooth(const QList<QVector2D> &points, float height);
+
+    // Derived data of the last polish pass: the points drawn for the value source at a
+    // position of the list (empty when there is none), and the delegates of a source.
+    QList<QVector2D> points(int sourceIndex) const;
+    QList<QQuickItem *> pointDelegateItems(const ChartDataSource *source) const;
+
+Q_SIGNALS:
+    void interpolateChanged();
+    void lineWidthChanged();
+    void fillOpacityChanged();
+    void fillColorSourceChanged();
+    void pointDelegateChanged();
+
+protected:
+    void onDataChanged() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
+
+private:
+    // The delegate items of one value source, in the order of its points.
+    struct PointDelegates
+    {
+        QPointer<ChartDataSource> source;
+        QList<QPointer<QQuickItem>> items;
+    };
+    // What every delegate of one source shows besides its value.
+    struct DelegateStyle
+    {
+        enum class Z { Reset, Raise, Keep };
+        QColor color;
+        QString name;
+        QString shortName;
+        Z z = Z::Keep;
+    };
+
+    // GUI thread, polish pass.
+    QList<QVector2D> computePoints(ChartDataSource *source, const ComputedRange &range,
+                                   const QList<QVector2D> &below, QVariantList *values) const;
+    void updatePointDelegates(ChartDataSource *source, int sourceIndex, const QList<QVector2D> &points,
+                              const QVariantList &values);
+    QList<QPointer<QQuickItem>> createPointDelegates(ChartDataSource *source, const QList<QVector2D> &points,
+                                                     const QVariantList &values, const DelegateStyle &style);
+    void updatePointDelegate(QQuickItem *item, const QVector2D &point, const QVariant &value,
+                             const DelegateStyle &style);
+    DelegateStyle delegateStyle(int sourceIndex) const;
+    void removeStalePointDelegates(const QList<ChartDataSource *> &sources);
+
+    // Render thread, GUI thread blocked.
+    void updateLineNode(LineChartNode *node, int sourceIndex, const QColor &lineColor,
+                        const QColor &fillColor, double width);
+    void lowerRaisedLine(QSGNode *root);
+
+    bool m_interpolate = false;
+    double m_lineWidth = 1.0;
+    double m_fillOpacity = 0.0;
+    bool m_dataDirty = true;
+    bool m_polishing = false;
+    QPointer<ChartDataSource> m_fillColorSource;
+    // One list per value source, in list order, so that a source listed twice keeps both lines.
+    QList<QList<QVector2D>> m_points;
+    QPointer<QQmlComponent> m_pointDelegate;
+    std::vector<PointDelegates> m_pointDelegates;
+
+    // Render thread only: the source whose line was moved to the end of the root's
+    // children in the last frame, so that it is drawn on top (-1: none).
+    int m_raisedLine = -1;
+};

@@ -1,0 +1,120 @@
+#include "linechartnode.h"
+
+#include "linesegmentnode.h"
+
+#include <cmath>
+
+namespace {
+constexpr double NoLineWidth = 1e-12;
+}
+
+LineChartNode::LineChartNode() = default;
+
+void LineChartNode::setRect(const QRectF &rect, qreal devicePixelRatio)
+{
+    if (rect == m_rect)
+        return;
+    m_rect = rect;
+    // An empty rect keeps finite values; its segments cover no pixels anyway.
+    const double width = rect.width();
+    const double height = rect.height();
+    const double diagonal = std::hypot(width * devicePixelRatio, height * devicePixelRatio);
+    m_aspect = width > 0.0 ? float(height / width) : 1.0f;
+    m_smoothing = diagonal > 0.0 ? float(1.0 / diagonal) : 0.1f;
+    m_segmentsDirty = true;
+}
+
+void LineChartNode::setLineColor(const QColor &color)
+{
+    if (color == m_lineColor)
+        return;
+    m_lineColor = color;
+    m_segmentsDirty = true;
+}
+
+void LineChartNode::setFillColor(const QColor &color)
+{
+    if (color == m_fillColor)
+        return;
+    m_fillColor = color;
+    m_segmentsDirty = true;
+}
+
+void LineChartNode::setLineWidth(float width)
+{
+    if (!std::isfinite(width))
+        width = 0.0f;
+    if (qFuzzyCompare(width, m_lineWidth))
+        return;
+    m_lineWidth = width;
+    m_segmentsDirty = true;
+}
+
+void LineChartNode::setValues(const QList<QVector2D> &values)
+{
+    // The chart hands over the same shared list until its points change.
+    if (values.constData() == m_values.constData() && values.size() == m_values.size())
+        return;
+    m_values = values;
+    m_segmentsDirty = true;
+}
+
+void LineChartNode::updatePoints()
+{
+    if (m_values.isEmpty() || !m_segmentsDirty)
+        return;
+    m_segmentsDirty = false;
+
+    const qsizetype count = m_values.size();
+    const qsizetype segments = (count + LineSegmentNode::MaximumPoints - 1) / LineSegmentNode::MaximumPoints;
+    const double chartWidth = m_rect.width();
+    const float lineWidth = std::abs(m_lineWidth) <= NoLineWidth || chartWidth <= 0.0
+        ? 0.0f
+        : float(m_lineWidth * 0.5 / chartWidth);
+    double x0 = m_rect.x();
+
+    // Children are walked, not indexed: counting or indexing them is linear in QSGNode.
+    QSGNode *child = firstChild();
+    for (qsizetype i = 0; i < segments; ++i) {
+        if (!child) {
+            child = new LineSegmentNode;
+            appendChildNode(child);
+        }
+        auto *segment = static_cast<LineSegmentNode *>(child);
+        const qsizetype offset = i * LineSegmentNode::MaximumPoints;
+        const qsizetype size = std::min<qsizetype>(LineSegmentNode::MaximumPoints, count - offset);
+        const double width = m_values.at(offset + size - 1).x() - x0;
+
+        segment->setRect(QRectF(x0, m_rect.y(), width, m_rect.height()));
+        segment->setAspect(chartWidth > 0.0 ? float(width / chartWidth) : 0.0f, m_aspect);
+        segment->setSmoothing(m_smoothing);
+        segment->setLineWidth(lineWidth);
+        segment->setLineColor(m_lineColor);
+        segment->setFillColor(m_fillColor);
+        segment->setValues(std::span(m_values.constData() + offset, size_t(size)));
+        // The neighbours on both sides continue the line across the quad's edges, so
+        // that the band of the line joins the next segment's without a notch.
+        segment->setFarLeft(m_values.at(std::max<qsizetype>(offset - 1, 0)));
+        segment->setFarRight(m_values.at(std::min<qsizetype>(offset + size, count - 1)));
+        segment->update();
+
+        x0 += width;
+        child = child->nextSibling();
+    }
+
+    while (child) {
+        QSGNode *next = child->nextSibling();
+        removeChildNode(child);
+        delete child;
+        child = next;
+    }
+}
+
+void LineChartNode::removeSegments()
+{
+    while (QSGNode *child = lastChild()) {
+        removeChildNode(child);
+        delete child;
+    }
+    m_segmentsDirty = true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "plotvaneglobal.h"
+
+#include <QtCore/QList>
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+#include <QtGui/QVector2D>
+#include <QtQuick/QSGNode>
+
+class LineSegmentNode;
+
+// One line of a line chart: its points cut into LineSegmentNode children of at most six points.
+class PLOTVANE_EXPORT LineChartNode : public QSGNode
+{
+public:
+    LineChartNode();
+
+    void setRect(const QRectF &rect, qreal devicePixelRatio);
+    void setLineColor(const QColor &color);
+    void setFillColor(const QColor &color);
+    // In item pixels.
+    void setLineWidth(float width);
+    // x in item pixels, y normalised: 0 at the bottom, 1 at the top.
+    void setValues(const QList<QVector2D> &values);
+    // Rebuilds the segments; an empty value list leaves them as they are.
+    void updatePoints();
+    // Deletes every segment, for a line that has nothing to draw.
+    void removeSegments();
+
+    QRectF rect() const { return m_rect; }
+    float aspect() const { return m_aspect; }
+    float smoothing() const { return m_smoothing; }
+    float lineWidth() const { return m_lineWidth; }
+    QColor lineColor() const { return m_lineColor; }
+    QColor fillColor() const { return m_fillColor; }
+    QList<QVector2D> values() const { return m_values; }
+
+private:
+    QRectF m_rect;
+    float m_lineWidth = 0.0f;
+    float m_aspect = 1.0f;
+    float m_smoothing = 0.1f;
+    QColor m_lineColor;
+    QColor m_fillColor;
+    QList<QVector2D> m_values;
+    // A frame in which nothing changed leaves the segments alone.
+    bool m_segmentsDirty = true;
+};

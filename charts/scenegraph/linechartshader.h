@@ -1,0 +1,22 @@
+#pragma once
+
+#include "sdfshader.h"
+
+// Uploads a LineChartMaterial into the line shaders' uniform block.
+class PLOTVANE_EXPORT LineChartShader : public SDFShader
+{
+public:
+    // Byte offsets of the uniform block "buf" (std140), shared with linechart.vert/.frag.
+    enum UniformOffset : int {
+        MatrixOffset = 0,
+        OpacityOffset = 64,
+        LineWidthOffset = 68,
+        AspectOffset = 72,
+        SmoothingOffset = 76,
+        UniformBlockSize = 80,
+    };
+
+    LineChartShader();
+
+    bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *oldMaterial) override;
+};

@@ -1,0 +1,253 @@
+#include "linesegmentnode.h"
+
+#include "linechartmaterial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// Shader input locations of the outline; 6 and 7 stay free (7 is the batchable variant's _qt_order).
+constexpr int FirstOutlineLocation = 8;
+constexpr int OutlineAttributes = LineSegmentNode::MaximumOutlinePoints / 2;
+
+// Where the outline reaches beyond the segment, in chart widths: far enough that its extra
+// edges never come near the quad.
+constexpr float OutlineBottom = -0.5f;
+constexpr float OutlineLeft = -0.5f;
+constexpr float OutlineRight = 1.5f;
+
+float finiteOrZero(double value)
+{
+    const float result = float(value);
+    return std::isfinite(result) ? result : 0.0f;
+}
+
+void writeColor(float *target, const QColor &color)
+{
+    target[0] = float(color.redF());
+    target[1] = float(color.greenF());
+    target[2] = float(color.blueF());
+    target[3] = float(color.alphaF());
+}
+
+bool isNone(const QVector2D &point)
+{
+    return point.x() == 0.0f && point.y() == 0.0f;
+}
+
+// Collects the outline in shader units together with the bounds of its y.
+class Outline
+{
+public:
+    void append(float x, float y)
+    {
+        Q_ASSERT(m_count < LineSegmentNode::MaximumOutlinePoints);
+        m_points[2 * m_count] = x;
+        m_points[2 * m_count + 1] = y;
+        ++m_count;
+    }
+    void widen(float y)
+    {
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    int count() const { return m_count; }
+    const float *data() const { return m_points.data(); }
+
+    float lowest = std::numeric_limits<float>::max();
+    float highest = std::numeric_limits<float>::min();
+
+private:
+    std::array<float, 2 * LineSegmentNode::MaximumOutlinePoints> m_points {};
+    int m_count = 0;
+};
+}
+
+const QSGGeometry::AttributeSet &LineSegmentNode::attributes()
+{
+    using Attribute = QSGGeometry::Attribute;
+    static const Attribute data[] = {
+        Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
+        Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
+        Attribute::createWithAttributeType(2, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(3, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(4, 2, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(5, 1, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(FirstOutlineLocation + 0, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(FirstOutlineLocation + 1, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(FirstOutlineLocation + 2, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(FirstOutlineLocation + 3, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(FirstOutlineLocation + 4, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(FirstOutlineLocation + 5, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(FirstOutlineLocation + 6, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+    };
+    static_assert(std::size(data) == 6 + OutlineAttributes);
+    static const QSGGeometry::AttributeSet set = {int(std::size(data)), int(sizeof(Vertex)), data};
+    return set;
+}
+
+LineSegmentNode::LineSegmentNode(const QRectF &rect)
+    : m_rect(rect)
+    , m_geometry(new QSGGeometry(attributes(), 4, 0, QSGGeometry::UnsignedShortType))
+    , m_material(new LineChartMaterial)
+{
+    m_geometry->setVertexDataPattern(QSGGeometry::DynamicPattern);
+    setGeometry(m_geometry);
+    setMaterial(m_material);
+    setFlags(OwnsGeometry | OwnsMaterial);
+}
+
+void LineSegmentNode::setRect(const QRectF &rect)
+{
+    if (rect == m_rect)
+        return;
+    m_rect = rect;
+    m_verticesDirty = true;
+}
+
+void LineSegmentNode::setAspect(float xAspect, float yAspect)
+{
+    if (qFuzzyCompare(xAspect, m_xAspect) && qFuzzyCompare(yAspect, m_yAspect))
+        return;
+    m_xAspect = xAspect;
+    m_yAspect = yAspect;
+    m_material->aspect = yAspect;
+    markDirty(DirtyMaterial);
+    m_verticesDirty = true;
+}
+
+void LineSegmentNode::setSmoothing(float smoothing)
+{
+    if (qFuzzyCompare(smoothing, m_smoothing))
+        return;
+    m_smoothing = smoothing;
+    m_material->smoothing = smoothing;
+    markDirty(DirtyMaterial);
+}
+
+void LineSegmentNode::setLineWidth(float width)
+{
+    if (qFuzzyCompare(width, m_lineWidth))
+        return;
+    m_lineWidth = width;
+    m_material->lineWidth = width;
+    markDirty(DirtyMaterial);
+}
+
+void LineSegmentNode::setLineColor(const QColor &color)
+{
+    if (color == m_lineColor)
+        return;
+    m_lineColor = color;
+    m_verticesDirty = true;
+}
+
+void LineSegmentNode::setFillColor(const QColor &color)
+{
+    if (color == m_fillColor)
+        return;
+    m_fillColor = color;
+    m_verticesDirty = true;
+}
+
+void LineSegmentNode::setValues(std::span<const QVector2D> values)
+{
+    const int count = int(std::min(values.size(), size_t(MaximumPoints)));
+    if (count == m_valueCount && std::equal(values.begin(), values.begin() + count, m_values.begin()))
+        return;
+    std::copy_n(values.begin(), count, m_values.begin());
+    m_valueCount = count;
+    m_verticesDirty = true;
+}
+
+void LineSegmentNode::setFarLeft(const QVector2D &point)
+{
+    if (point == m_farLeft)
+        return;
+    m_farLeft = point;
+    m_verticesDirty = true;
+}
+
+void LineSegmentNode::setFarRight(const QVector2D &point)
+{
+    if (point == m_farRight)
+        return;
+    m_farRight = point;
+    m_verticesDirty = true;
+}
+
+void LineSegmentNode::update()
+{
+    if (!m_verticesDirty)
+        return;
+    m_verticesDirty = false;
+
+    auto *vertices = static_cast<Vertex *>(m_geometry->vertexData());
+    std::fill_n(vertices, 4, Vertex {});
+    for (int i = 0; i < 4; ++i) {
+        writeColor(vertices[i].lineColor, m_lineColor);
+        writeColor(vertices[i].fillColor, m_fillColor);
+    }
+    markDirty(DirtyGeometry);
+
+    // Nothing to draw: a quad of no size.
+    if (m_valueCount == 0 || m_rect.width() <= 0.0 || m_rect.height() <= 0.0)
+        return;
+
+    // Outline units are chart widths on both axes, x measured from the segment's start.
+    const auto outlineX = [this](const QVector2D &point) {
+        return finiteOrZero((point.x() - m_rect.x()) / m_rect.width() * m_xAspect);
+    };
+    const auto outlineY = [this](const QVector2D &point) { return finiteOrZero(point.y() * m_yAspect); };
+
+    Outline outline;
+    outline.append(0.0f, OutlineBottom);
+    outline.append(OutlineLeft, OutlineBottom);
+    if (isNone(m_farLeft)) {
+        outline.append(OutlineLeft, outlineY(m_values.front()));
+    } else {
+        const float y = outlineY(m_farLeft);
+        outline.append(OutlineLeft, y);
+        outline.append(outlineX(m_farLeft), y);
+        outline.lowest = y;
+        outline.highest = std::max(y, std::numeric_limits<float>::min());
+    }
+    for (int i = 0; i < m_valueCount; ++i) {
+        const float y = outlineY(m_values[i]);
+        outline.append(outlineX(m_values[i]), y);
+        outline.widen(y);
+    }
+    if (isNone(m_farRight)) {
+        outline.append(OutlineRight, outlineY(m_values[m_valueCount - 1]));
+    } else {
+        const float y = outlineY(m_farRight);
+        outline.append(outlineX(m_farRight), y);
+        outline.append(OutlineRight, y);
+        outline.widen(y);
+    }
+    outline.append(OutlineRight, OutlineBottom);
+    outline.append(0.0f, OutlineBottom);
+
+    const float left = float(m_rect.left());
+    const float right = float(m_rect.right());
+    const float top = float(m_rect.top());
+    const float bottom = float(m_rect.bottom());
+    const float corners[4][4] = {
+        {left, top, 0.0f, 0.0f},
+        {left, bottom, 0.0f, 1.0f},
+        {right, top, m_xAspect, 0.0f},
+        {right, bottom, m_xAspect, 1.0f},
+    };
+    for (int i = 0; i < 4; ++i) {
+        Vertex &vertex = vertices[i];
+        vertex.x = corners[i][0];
+        vertex.y = corners[i][1];
+        vertex.u = corners[i][2];
+        vertex.v = corners[i][3];
+        vertex.bounds[0] = outline.lowest;
+        vertex.bounds[1] = outline.highest;
+        vertex.count = float(outline.count());
+        std::copy_n(outline.data(), 2 * outline.count(), vertex.outline);
+    }
+}

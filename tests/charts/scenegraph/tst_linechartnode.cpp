@@ -1,0 +1,275 @@
+#include "linechartmaterial.h"
+#include "linechartnode.h"
+#include "linesegmentnode.h"
+
+#include <QtTest/QtTest>
+
+#include <cmath>
+
+// Cutting a line into segments and building each segment's outline, without a window.
+class tst_LineChartNode : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void segments_data();
+    void segments();
+    void neighboursAcrossSegments();
+    void emptyListKeepsSegments();
+    void fewerPointsRemoveSegmentsFromTheEnd();
+    void outlineInChartWidths();
+    void lineWidthInChartWidths_data();
+    void lineWidthInChartWidths();
+    void devicePixelRatioAloneKeepsSmoothing();
+    void segmentWithoutPointsCoversNothing();
+    void nonFiniteValuesStayOutOfVertices();
+    void materialsWithEqualValuesCompareEqual();
+};
+
+namespace {
+QList<QVector2D> line(int count, double width = 400.0)
+{
+    QList<QVector2D> points;
+    for (int i = 0; i < count; ++i)
+        points.append(QVector2D(float(i * width / std::max(count - 1, 1)), float((i % 4) * 0.25)));
+    return points;
+}
+
+QList<LineSegmentNode *> segmentsOf(const LineChartNode &node)
+{
+    QList<LineSegmentNode *> segments;
+    for (QSGNode *child = node.firstChild(); child; child = child->nextSibling())
+        segments.append(static_cast<LineSegmentNode *>(child));
+    return segments;
+}
+
+const LineSegmentNode::Vertex *verticesOf(const LineSegmentNode *segment)
+{
+    return static_cast<const LineSegmentNode::Vertex *>(segment->geometry()->vertexData());
+}
+
+void build(LineChartNode &node, const QList<QVector2D> &values, QRectF rect = QRectF(0, 0, 400, 100))
+{
+    node.setRect(rect, 1.0);
+    node.setLineColor(Qt::red);
+    node.setFillColor(Qt::blue);
+    node.setLineWidth(2.0f);
+    node.setValues(values);
+    node.updatePoints();
+}
+}
+
+void tst_LineChartNode::segments_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QList<int>>("sizes");
+
+    QTest::newRow("13") << 13 << QList<int> {6, 6, 1};
+    QTest::newRow("12") << 12 << QList<int> {6, 6};
+    QTest::newRow("7") << 7 << QList<int> {6, 1};
+    QTest::newRow("2") << 2 << QList<int> {2};
+}
+
+void tst_LineChartNode::segments()
+{
+    QFETCH(int, points);
+    QFETCH(QList<int>, sizes);
+
+    const QList<QVector2D> values = line(points);
+    LineChartNode node;
+    build(node, values, QRectF(0, 10, 400, 100));
+
+    const QList<LineSegmentNode *> segments = segmentsOf(node);
+    QCOMPARE(segments.size(), sizes.size());
+    // The quads tile the line: each starts where the previous one ended, at its last point.
+    double start = 0.0;
+    int offset = 0;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const LineSegmentNode *segment = segments[i];
+        QCOMPARE(int(segment->values().size()), sizes[i]);
+        QCOMPARE(segment->values().front(), values[offset]);
+        const float end = values[offset + sizes[i] - 1].x();
+        QCOMPARE(segment->rect(), QRectF(start, 10, end - start, 100));
+        QCOMPARE(segment->xAspect(), float((end - start) / 400.0));
+        QCOMPARE(segment->yAspect(), 0.25f);
+        start = end;
+        offset += sizes[i];
+    }
+}
+
+void tst_LineChartNode::neighboursAcrossSegments()
+{
+    // Each segment sees the point before it and the one after it, so its outline continues
+    // the line beyond both quad edges; the ends of the line have themselves.
+    const QList<QVector2D> values = line(13);
+    LineChartNode node;
+    build(node, values);
+
+    const QList<LineSegmentNode *> segments = segmentsOf(node);
+    QCOMPARE(segments.size(), 3);
+    QCOMPARE(segments[0]->farLeft(), values[0]);
+    QCOMPARE(segments[0]->farRight(), values[6]);
+    QCOMPARE(segments[1]->farLeft(), values[5]);
+    QCOMPARE(segments[1]->farRight(), values[12]);
+    QCOMPARE(segments[2]->farLeft(), values[11]);
+    QCOMPARE(segments[2]->farRight(), values[12]);
+}
+
+void tst_LineChartNode::emptyListKeepsSegments()
+{
+    LineChartNode node;
+    build(node, line(12));
+    const QList<LineSegmentNode *> before = segmentsOf(node);
+
+    node.setValues({});
+    node.updatePoints();
+    QCOMPARE(segmentsOf(node), before);
+    QCOMPARE(int(before[1]->values().size()), 6);
+
+    node.removeSegments();
+    QCOMPARE(node.childCount(), 0);
+}
+
+void tst_LineChartNode::fewerPointsRemoveSegmentsFromTheEnd()
+{
+    LineChartNode node;
+    build(node, line(13));
+    const QList<LineSegmentNode *> before = segmentsOf(node);
+
+    build(node, line(7));
+    const QList<LineSegmentNode *> after = segmentsOf(node);
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after[0], before[0]);
+    QCOMPARE(after[1], before[1]);
+    QCOMPARE(int(after[1]->values().size()), 1);
+}
+
+void tst_LineChartNode::outlineInChartWidths()
+{
+    // (0, 0.2), (40, 0.4), ... in a chart of 400 x 100: both axes in units of 400 px.
+    QList<QVector2D> values;
+    for (int i = 0; i < 8; ++i)
+        values.append(QVector2D(40.0f * i, 0.2f + 0.2f * (i % 2)));
+    LineChartNode node;
+    build(node, values);
+    const LineSegmentNode *segment = segmentsOf(node).first();
+    QCOMPARE(segment->rect(), QRectF(0, 0, 200, 100));
+
+    const float yAspect = 0.25f;
+    const float xAspect = 0.5f;
+    const LineSegmentNode::Vertex *vertices = verticesOf(segment);
+    // Strip order: top left, bottom left, top right, bottom right.
+    const float corners[4][4] = {{0, 0, 0, 0}, {0, 100, 0, 1}, {200, 0, xAspect, 0}, {200, 100, xAspect, 1}};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(vertices[i].x, corners[i][0]);
+        QCOMPARE(vertices[i].y, corners[i][1]);
+        QCOMPARE(vertices[i].u, corners[i][2]);
+        QCOMPARE(vertices[i].v, corners[i][3]);
+        QCOMPARE(vertices[i].lineColor[0], 1.0f);
+        QCOMPARE(vertices[i].fillColor[2], 1.0f);
+    }
+
+    // Bottom corners, the far left (here the first point itself), six points, the far right
+    // and its level continued to the right, the bottom corners again.
+    const QList<QVector2D> expected = {
+        {0, -0.5f}, {-0.5f, -0.5f},
+        {-0.5f, 0.2f * yAspect}, {0, 0.2f * yAspect},
+        {0, 0.2f * yAspect}, {0.1f, 0.4f * yAspect}, {0.2f, 0.2f * yAspect},
+        {0.3f, 0.4f * yAspect}, {0.4f, 0.2f * yAspect}, {0.5f, 0.4f * yAspect},
+        {0.6f, 0.2f * yAspect}, {1.5f, 0.2f * yAspect},
+        {1.5f, -0.5f}, {0, -0.5f},
+    };
+    const LineSegmentNode::Vertex &vertex = vertices[0];
+    QCOMPARE(int(vertex.count), int(expected.size()));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QVector2D actual(vertex.outline[2 * i], vertex.outline[2 * i + 1]);
+        QVERIFY2(qFuzzyCompare(actual, expected[i]),
+                 qPrintable(QStringLiteral("outline point %1: (%2, %3)").arg(i).arg(actual.x()).arg(actual.y())));
+    }
+    QCOMPARE(vertex.outline[2 * 5 + 1], 0.1f); // y 0.4 of a chart a quarter as high as wide
+    QCOMPARE(vertex.bounds[0], 0.2f * yAspect);
+    QCOMPARE(vertex.bounds[1], 0.4f * yAspect);
+    for (int i = 1; i < 4; ++i)
+        QVERIFY(std::equal(vertex.outline, vertex.outline + 28, vertices[i].outline));
+}
+
+void tst_LineChartNode::lineWidthInChartWidths_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("segmentWidth");
+
+    QTest::newRow("2 px") << 2.0f << 0.0025f;
+    QTest::newRow("none") << 0.0f << 0.0f;
+    QTest::newRow("not a number") << float(qQNaN()) << 0.0f;
+}
+
+void tst_LineChartNode::lineWidthInChartWidths()
+{
+    QFETCH(float, width);
+    QFETCH(float, segmentWidth);
+
+    LineChartNode node;
+    build(node, line(9));
+    node.setLineWidth(width);
+    node.updatePoints();
+    for (const LineSegmentNode *segment : segmentsOf(node)) {
+        QCOMPARE(segment->lineWidth(), segmentWidth);
+        QCOMPARE(segment->lineMaterial()->lineWidth, segmentWidth);
+    }
+}
+
+void tst_LineChartNode::devicePixelRatioAloneKeepsSmoothing()
+{
+    LineChartNode node;
+    node.setRect(QRectF(0, 0, 300, 400), 1.0);
+    QCOMPARE(node.smoothing(), 1.0f / 500.0f);
+    QCOMPARE(node.aspect(), 4.0f / 3.0f);
+
+    node.setRect(QRectF(0, 0, 300, 400), 2.0);
+    QCOMPARE(node.smoothing(), 1.0f / 500.0f);
+
+    node.setRect(QRectF(0, 0, 600, 800), 2.0);
+    QCOMPARE(node.smoothing(), 1.0f / 2000.0f);
+}
+
+void tst_LineChartNode::segmentWithoutPointsCoversNothing()
+{
+    LineSegmentNode segment(QRectF(0, 0, 100, 50));
+    segment.setLineColor(Qt::green);
+    segment.update();
+    const LineSegmentNode::Vertex *vertices = verticesOf(&segment);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(vertices[i].x, 0.0f);
+        QCOMPARE(vertices[i].y, 0.0f);
+        QCOMPARE(vertices[i].count, 0.0f);
+        QCOMPARE(vertices[i].lineColor[1], 1.0f);
+    }
+}
+
+void tst_LineChartNode::nonFiniteValuesStayOutOfVertices()
+{
+    LineChartNode node;
+    build(node, {{0, 0.5f}, {50, float(qQNaN())}, {100, float(qInf())}, {150, 0.2f}});
+    const LineSegmentNode *segment = segmentsOf(node).first();
+    const auto *floats = reinterpret_cast<const float *>(verticesOf(segment));
+    for (size_t i = 0; i < 4 * sizeof(LineSegmentNode::Vertex) / sizeof(float); ++i)
+        QVERIFY2(std::isfinite(floats[i]), qPrintable(QString::number(i)));
+}
+
+void tst_LineChartNode::materialsWithEqualValuesCompareEqual()
+{
+    LineChartMaterial a;
+    LineChartMaterial b;
+    a.aspect = b.aspect = 0.5f;
+    a.lineWidth = b.lineWidth = 0.0025f;
+    a.smoothing = b.smoothing = 0.002f;
+    QCOMPARE(a.compare(&b), 0);
+    QCOMPARE(a.type(), b.type());
+
+    b.lineWidth = 0.005f;
+    QVERIFY(a.compare(&b) != 0);
+    QCOMPARE(a.compare(&b), -b.compare(&a));
+}
+
+QTEST_MAIN(tst_LineChartNode)
+#include "tst_linechartnode.moc"

@@ -1,0 +1,303 @@
+#include "arraysource.h"
+#include "linechart.h"
+
+#include <QtTest/QtTest>
+
+#include <cmath>
+
+// The polish pass without a window: points from values, stacking, direction and smoothing.
+class tst_LineChart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaults();
+    void points_data();
+    void points();
+    void fixedRangeSpansTheWidth();
+    void stacking_data();
+    void stacking();
+    void nonFiniteValuesDrawAtZero();
+    void interpolateStoresTheSmoothedPoints();
+    void smoothingThreePoints();
+    void smoothingIsMonotone_data();
+    void smoothingIsMonotone();
+    void smoothingLeavesDegenerateInput_data();
+    void smoothingLeavesDegenerateInput();
+};
+
+namespace {
+// Runs the polish pass directly, as the window would before a frame.
+class PolishedLineChart : public LineChart
+{
+public:
+    using LineChart::updatePolish;
+};
+
+QVariantList variants(const QList<double> &values)
+{
+    QVariantList list;
+    for (double value : values)
+        list.append(value);
+    return list;
+}
+
+bool samePoints(const QList<QVector2D> &actual, const QList<QVector2D> &expected)
+{
+    if (actual.size() != expected.size())
+        return false;
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        if (std::abs(actual[i].x() - expected[i].x()) > 1e-4f || std::abs(actual[i].y() - expected[i].y()) > 1e-6f)
+            return false;
+    }
+    return true;
+}
+
+QString describe(const QList<QVector2D> &points)
+{
+    QStringList parts;
+    for (const QVector2D &p : points)
+        parts.append(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()));
+    return parts.join(QLatin1Char(' '));
+}
+
+#define COMPARE_POINTS(actual, expected)                                                                  \
+    QVERIFY2(samePoints((actual), (expected)),                                                            \
+             qPrintable(QStringLiteral("got %1, expected %2").arg(describe(actual), describe(expected))))
+}
+
+void tst_LineChart::defaults()
+{
+    LineChart chart;
+    QCOMPARE(chart.interpolate(), false);
+    QCOMPARE(chart.lineWidth(), 1.0);
+    QCOMPARE(chart.fillOpacity(), 0.0);
+    QCOMPARE(chart.fillColorSource(), nullptr);
+    QCOMPARE(chart.pointDelegate(), nullptr);
+}
+
+void tst_LineChart::points_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<XYChart::Direction>("direction");
+    QTest::addColumn<QList<QVector2D>>("expected");
+
+    QTest::newRow("zero at start") << QList<double> {0, 5, 10} << XYChart::Direction::ZeroAtStart
+                                   << QList<QVector2D> {{0, 0}, {100, 0.5f}, {200, 1}};
+    // The list still runs from left to right; the first value is at the right edge.
+    QTest::newRow("zero at end") << QList<double> {0, 5, 10} << XYChart::Direction::ZeroAtEnd
+                                 << QList<QVector2D> {{0, 1}, {100, 0.5f}, {200, 0}};
+    // All zero: the y range has no height, and every point lies at the bottom.
+    QTest::newRow("y distance 0") << QList<double> {0, 0, 0} << XYChart::Direction::ZeroAtStart
+                                  << QList<QVector2D> {{0, 0}, {100, 0}, {200, 0}};
+    // One point has no neighbour to step to: nothing is drawn.
+    QTest::newRow("single point") << QList<double> {7} << XYChart::Direction::ZeroAtStart << QList<QVector2D> {};
+    QTest::newRow("no values") << QList<double> {} << XYChart::Direction::ZeroAtStart << QList<QVector2D> {};
+}
+
+void tst_LineChart::points()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(XYChart::Direction, direction);
+    QFETCH(QList<QVector2D>, expected);
+
+    ArraySource source;
+    source.setArray(variants(values));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.setDirection(direction);
+    chart.insertValueSource(0, &source);
+    chart.updatePolish();
+
+    COMPARE_POINTS(chart.points(0), expected);
+}
+
+void tst_LineChart::fixedRangeSpansTheWidth()
+{
+    // Items 2 to 4 of a fixed x range are the whole width, the first of them at the left edge.
+    ArraySource source;
+    source.setArray(variants({0, 1, 2, 3, 4, 5}));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.xRange()->setAutomatic(false);
+    chart.xRange()->setFrom(2);
+    chart.xRange()->setTo(5);
+    chart.insertValueSource(0, &source);
+    chart.updatePolish();
+
+    COMPARE_POINTS(chart.points(0), (QList<QVector2D> {{0, 0.4f}, {100, 0.6f}, {200, 0.8f}}));
+}
+
+void tst_LineChart::stacking_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<QList<double>>("first");
+    QTest::addColumn<QList<double>>("second");
+    QTest::addColumn<float>("firstY");
+    QTest::addColumn<float>("secondY");
+
+    QTest::newRow("automatic") << true << 0.0 << 0.0 << QList<double> {1, 1, 1} << QList<double> {2, 2, 2}
+                               << 1.0f / 3.0f << 1.0f;
+    // Only the bottom line is offset by the range's start: 2 on a range from 1 to 5 is a
+    // quarter up, 2 + 1 is half way.
+    QTest::newRow("range not starting at 0") << false << 1.0 << 5.0 << QList<double> {2, 2} << QList<double> {1, 1}
+                                             << 0.25f << 0.5f;
+}
+
+void tst_LineChart::stacking()
+{
+    QFETCH(bool, automatic);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(QList<double>, first);
+    QFETCH(QList<double>, second);
+    QFETCH(float, firstY);
+    QFETCH(float, secondY);
+
+    ArraySource a;
+    a.setArray(variants(first));
+    ArraySource b;
+    b.setArray(variants(second));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.yRange()->setAutomatic(automatic);
+    chart.yRange()->setFrom(from);
+    chart.yRange()->setTo(to);
+    chart.setStacked(true);
+    chart.insertValueSource(0, &a);
+    chart.insertValueSource(1, &b);
+    chart.updatePolish();
+
+    QCOMPARE(chart.points(0).size(), first.size());
+    QCOMPARE(chart.points(1).size(), first.size());
+    for (const QVector2D &point : chart.points(0))
+        QVERIFY2(qFuzzyCompare(point.y(), firstY), qPrintable(QString::number(point.y())));
+    for (const QVector2D &point : chart.points(1))
+        QVERIFY2(qFuzzyCompare(point.y(), secondY), qPrintable(QString::number(point.y())));
+}
+
+void tst_LineChart::nonFiniteValuesDrawAtZero()
+{
+    ArraySource source;
+    source.setArray({qQNaN(), qInf(), -qInf(), 1e300, 4.0, QStringLiteral("text")});
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(500, 100));
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setTo(8);
+    chart.insertValueSource(0, &source);
+    chart.updatePolish();
+
+    const QList<QVector2D> points = chart.points(0);
+    QCOMPARE(points.size(), 6);
+    for (const QVector2D &point : points)
+        QVERIFY(std::isfinite(point.x()) && std::isfinite(point.y()));
+    QCOMPARE(points[0].y(), 0.0f);
+    QCOMPARE(points[4].y(), 0.5f);
+    QCOMPARE(points[5].y(), 0.0f);
+}
+
+void tst_LineChart::interpolateStoresTheSmoothedPoints()
+{
+    ArraySource a;
+    a.setArray(variants({1, 4, 2, 6, 3}));
+    ArraySource b;
+    b.setArray(variants({2, 1, 3, 1, 2}));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(400, 150));
+    chart.setStacked(true);
+    chart.insertValueSource(0, &a);
+    chart.insertValueSource(1, &b);
+    chart.updatePolish();
+    const QList<QVector2D> straightA = chart.points(0);
+    const QList<QVector2D> straightB = chart.points(1);
+
+    chart.setInterpolate(true);
+    chart.updatePolish();
+    // Stacking adds the unsmoothed points of the line below; each line is smoothed on its own.
+    COMPARE_POINTS(chart.points(0), LineChart::smooth(straightA, 150));
+    COMPARE_POINTS(chart.points(1), LineChart::smooth(straightB, 150));
+    QVERIFY(chart.points(0).size() > straightA.size());
+}
+
+void tst_LineChart::smoothingThreePoints()
+{
+    const QList<QVector2D> smoothed = LineChart::smooth({{0, 0}, {100, 0.5f}, {200, 0.5f}}, 100);
+
+    // Start point, 50 samples of the rising span, the flat span's end, the final point.
+    QCOMPARE(smoothed.size(), 53);
+    QCOMPARE(smoothed[0], QVector2D(0, 0));
+    for (int j = 0; j < 50; ++j)
+        QCOMPARE(smoothed[1 + j].x(), float(2 * j));
+    QCOMPARE(smoothed[1], QVector2D(0, 0));
+    QCOMPARE(smoothed[51], QVector2D(200, 0.5f));
+    QCOMPARE(smoothed[52], QVector2D(200, 0.5f));
+    for (const QVector2D &point : smoothed)
+        QVERIFY(point.x() != 100.0f);
+
+    // The flat second span zeroes the middle tangent, the first keeps the secant 0.5 px/px:
+    // half way, 0.5 * 100 * 0.125 + 50 * 0.5 = 31.25 px of 100.
+    QCOMPARE(smoothed[26].x(), 50.0f);
+    QVERIFY2(std::abs(smoothed[26].y() - 0.3125f) < 1e-5f, qPrintable(QString::number(smoothed[26].y())));
+}
+
+void tst_LineChart::smoothingIsMonotone_data()
+{
+    QTest::addColumn<QList<double>>("values");
+
+    QTest::newRow("steps") << QList<double> {0, 0, 10, 10, 0, 1, 100, 101, 100, 0};
+    QTest::newRow("spike") << QList<double> {1, 1, 1, 50, 1, 1, 1};
+    QList<double> wave;
+    for (int i = 0; i < 40; ++i)
+        wave.append(std::sin(i * 0.7) * 10 + (i % 7 == 0 ? 25 : 0));
+    QTest::newRow("wave") << wave;
+}
+
+void tst_LineChart::smoothingIsMonotone()
+{
+    QFETCH(QList<double>, values);
+
+    const float height = 300;
+    const float step = 800.0f / float(values.size() - 1);
+    QList<QVector2D> points;
+    for (qsizetype k = 0; k < values.size(); ++k)
+        points.append(QVector2D(float(k) * step, float(values[k] / 110.0)));
+
+    const QList<QVector2D> smoothed = LineChart::smooth(points, height);
+    QVERIFY(smoothed.size() > points.size());
+    // Every sample lies between the two points of the span it belongs to.
+    qsizetype span = 1;
+    for (const QVector2D &sample : smoothed) {
+        while (span < points.size() - 1 && sample.x() >= points[span].x())
+            ++span;
+        const float low = std::min(points[span - 1].y(), points[span].y());
+        const float high = std::max(points[span - 1].y(), points[span].y());
+        const float slack = 1e-5f;
+        QVERIFY2(sample.y() >= low - slack && sample.y() <= high + slack,
+                 qPrintable(QStringLiteral("sample (%1, %2) outside %3 ... %4")
+                                .arg(sample.x()).arg(sample.y()).arg(low).arg(high)));
+    }
+}
+
+void tst_LineChart::smoothingLeavesDegenerateInput_data()
+{
+    QTest::addColumn<QList<QVector2D>>("points");
+    QTest::addColumn<float>("height");
+
+    QTest::newRow("empty") << QList<QVector2D> {} << 100.0f;
+    QTest::newRow("one point") << QList<QVector2D> {{10, 0.5f}} << 100.0f;
+    QTest::newRow("repeated x") << QList<QVector2D> {{0, 0}, {50, 0.2f}, {50, 0.8f}, {100, 0.1f}} << 100.0f;
+    QTest::newRow("no height") << QList<QVector2D> {{0, 0}, {50, 0.2f}, {100, 0.1f}} << 0.0f;
+}
+
+void tst_LineChart::smoothingLeavesDegenerateInput()
+{
+    QFETCH(QList<QVector2D>, points);
+    QFETCH(float, height);
+
+    QCOMPARE(LineChart::smooth(points, height), points);
+}
+
+QTEST_MAIN(tst_LineChart)
+#include "tst_linechart.moc"
