@@ -3,10 +3,15 @@
 #include "dataset.h"
 #include "memoryprobe.h"
 #include "plotvanecontender.h"
-#include "qcustomplotcontender.h"
-#include "qtchartscontender.h"
 #include "report.h"
 #include "touchcost.h"
+
+#ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
+#include "qtchartscontender.h"
+#endif
+#ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
+#include "qcustomplotcontender.h"
+#endif
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -73,9 +78,14 @@ BenchRunner::BenchRunner(const BenchOptions &options)
     auto plotvane = std::make_unique<PlotvaneContender>(slot(0), size);
     m_plotvane = plotvane.get();
     m_contenders.push_back(std::move(plotvane));
+    // A peer this build was configured without is left out of every table.
+#ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
     m_contenders.push_back(std::make_unique<QtChartsContender>(false, slot(1), size));
     m_contenders.push_back(std::make_unique<QtChartsContender>(true, slot(2), size));
+#endif
+#ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
     m_contenders.push_back(std::make_unique<QCustomPlotContender>(slot(3), size));
+#endif
     for (const auto &contender : m_contenders)
         m_results.contenders.append({contender->key(), contender->title()});
 }

@@ -2,13 +2,17 @@
 
 #include "quickhost.h"
 
-#include <QtCharts/QtChartsVersion>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSysInfo>
 #include <QtCore/QThread>
 
+#ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
+#include <QtCharts/QtChartsVersion>
+#endif
+#ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
 #include <qcustomplot.h>
+#endif
 
 namespace {
 QString cpuModelName()
@@ -33,8 +37,16 @@ MachineInfo MachineInfo::collect(const QuickHost &host)
     info.cores = QThread::idealThreadCount();
     info.system = QSysInfo::prettyProductName() + QStringLiteral(", kernel ") + QSysInfo::kernelVersion();
     info.qtVersion = QString::fromLatin1(qVersion());
+#ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
     info.qtChartsVersion = QStringLiteral(QTCHARTS_VERSION_STR);
+#else
+    info.qtChartsVersion = QStringLiteral("not built in");
+#endif
+#ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
     info.qcustomplotVersion = QStringLiteral(QCUSTOMPLOT_VERSION_STR);
+#else
+    info.qcustomplotVersion = QStringLiteral("not built in");
+#endif
     info.openGL = host.openGLVersion() + QStringLiteral(" on ") + host.openGLRenderer();
     const QRegularExpressionMatch mesa = QRegularExpression(QStringLiteral("Mesa ([0-9][0-9.]*)")).match(host.openGLVersion());
     info.mesaVersion = mesa.hasMatch() ? mesa.captured(1) : QStringLiteral("not Mesa");

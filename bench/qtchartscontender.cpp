@@ -179,35 +179,16 @@ void QtChartsContender::feed(const DataSet &data)
         for (int i = 0; i < m_barSets.size(); ++i) {
             const std::span<const double> values = data.series(i);
             QBarSet *set = m_barSets.at(i);
-            if (qEnvironmentVariableIsSet("BULK")) {
-                set->remove(0, set->count());
-                set->append(QList<qreal>(values.begin(), values.end()));
-            } else {
             for (size_t k = 0; k < values.size(); ++k)
                 set->replace(int(k), values[k]);
-            }
         }
         break;
     case ChartKind::Pie:
         for (int i = 0; i < m_slices.size(); ++i) {
             const std::span<const double> values = data.series(i);
-            QList<QPointer<QPieSlice>> &slices = m_slices[i];
-            if (qEnvironmentVariableIsSet("BULK")) {
-                QPieSeries *series = slices.first()->series();
-                series->clear();
-                QList<QPieSlice *> fresh;
-                slices.clear();
-                for (size_t k = 0; k < values.size(); ++k) {
-                    auto *slice = new QPieSlice(QString(), values[k]);
-                    slice->setColor(benchPalette().at(int(k) % 8));
-                    fresh.append(slice);
-                    slices.append(slice);
-                }
-                series->append(fresh);
-            } else {
+            const QList<QPointer<QPieSlice>> &slices = m_slices.at(i);
             for (int k = 0; k < slices.size(); ++k)
                 slices.at(k)->setValue(values[size_t(k)]);
-            }
         }
         break;
     }

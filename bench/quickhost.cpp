@@ -65,8 +65,6 @@ QuickHost::QuickHost(QPoint position, QSize size)
     }, Qt::DirectConnection);
     connect(window, &QQuickWindow::frameSwapped, this, [this] {
         m_swappedAt = benchClockNs();
-        if (qEnvironmentVariableIsSet("DEBUGTURNS"))
-            fprintf(stderr, "  swap\n");
         m_renderNs += m_swappedAt - m_renderStartedAt;
         ++m_swaps;
     }, Qt::DirectConnection);
@@ -148,8 +146,6 @@ FrameTiming QuickHost::frame(const std::function<void()> &update)
     timing.render = milliseconds(m_renderNs);
     timing.total = milliseconds(m_swappedAt - start);
     timing.frames = m_swaps - swapBase;
-    if (qEnvironmentVariableIsSet("DEBUGTURNS"))
-        fprintf(stderr, "frame: update %.2f gui-cpu %.2f total %.2f end-wall %.2f frames %d\n", timing.update, timing.gui, timing.total, (benchClockNs() - start) / 1e6, timing.frames);
     return timing;
 }
 
@@ -159,12 +155,8 @@ bool QuickHost::pendingWorkStartsFrame()
     // the update request. Frames already begun have synchronised before this returns.
     constexpr int turns = 4;
     const int syncs = m_syncs;
-    for (int i = 0; i < turns && m_syncs == syncs; ++i) {
-        const qint64 a = benchClockNs();
+    for (int i = 0; i < turns && m_syncs == syncs; ++i)
         QCoreApplication::processEvents();
-        if (qEnvironmentVariableIsSet("DEBUGTURNS"))
-            fprintf(stderr, "turn %d: %.2f ms syncs %d\n", i, (benchClockNs() - a) / 1e6, int(m_syncs - syncs));
-    }
     return m_syncs != syncs;
 }
 
