@@ -17,7 +17,8 @@ BenchOptions BenchOptions::parse(const QCoreApplication &app)
     const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Rounds the frames are split into, contenders alternating (default 10)."), QStringLiteral("n"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Folder for results.md and the pictures (default bench-results)."), QStringLiteral("dir"));
     const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Comma-separated scenarios: lines, bars, pie, scaling, floors, memory, touch."), QStringLiteral("list"));
-    parser.addOptions({smoke, frames, rounds, output, only});
+    const QCommandLineOption contenders(QStringLiteral("contenders"), QStringLiteral("Comma-separated contenders: plotvane, qtcharts-raster, qtcharts-opengl, qcustomplot (for profiling one alone)."), QStringLiteral("list"));
+    parser.addOptions({smoke, frames, rounds, output, only, contenders});
     parser.process(app);
 
     BenchOptions options;
@@ -49,10 +50,17 @@ BenchOptions BenchOptions::parse(const QCoreApplication &app)
         options.outputDir = parser.value(output);
     if (parser.isSet(only))
         options.only = parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parser.isSet(contenders))
+        options.contenders = parser.value(contenders).split(QLatin1Char(','), Qt::SkipEmptyParts);
     return options;
 }
 
 bool BenchOptions::wants(const QString &scenario) const
 {
     return only.isEmpty() || only.contains(scenario);
+}
+
+bool BenchOptions::wantsContender(const QString &key) const
+{
+    return contenders.isEmpty() || contenders.contains(key);
 }

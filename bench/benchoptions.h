@@ -14,7 +14,8 @@ struct BenchOptions
     int rounds = 10;      // the frames are split into rounds, contenders alternating
     int warmupFrames = 5; // untimed frames after building each chart
     QString outputDir = QStringLiteral("bench-results");
-    QStringList only;     // scenario names to run; empty: all
+    QStringList only;     // scenario groups to run; empty: all
+    QStringList contenders; // contender keys to run; empty: all this build has
 
     // Sizes of the scenes.
     QSize window{1200, 600};
@@ -29,4 +30,5 @@ struct BenchOptions
     // Parses the command line; prints help or an error and exits where needed.
     static BenchOptions parse(const QCoreApplication &app);
     bool wants(const QString &scenario) const;
+    bool wantsContender(const QString &key) const;
 };

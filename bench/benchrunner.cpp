@@ -86,6 +86,10 @@ BenchRunner::BenchRunner(const BenchOptions &options)
 #ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
     m_contenders.push_back(std::make_unique<QCustomPlotContender>(slot(3), size));
 #endif
+    // Plotvane stays: its window is the one every run checks the renderer of.
+    std::erase_if(m_contenders, [&](const std::unique_ptr<Contender> &contender) {
+        return contender.get() != m_plotvane && !options.wantsContender(contender->key());
+    });
     for (const auto &contender : m_contenders)
         m_results.contenders.append({contender->key(), contender->title()});
 }
@@ -261,11 +265,12 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
         a.contender->clear();
 
         const Spread total = figure.frames.total();
-        progress(QStringLiteral("   %1: total %2 ms (p10 %3, p90 %4) over %5 frames%6; proof %7")
+        progress(QStringLiteral("   %1: total %2 ms (p10 %3, p90 %4), CPU %5 ms over %6 frames%7; proof %8")
                      .arg(figure.title)
                      .arg(total.median, 0, 'f', 2)
                      .arg(total.p10, 0, 'f', 2)
                      .arg(total.p90, 0, 'f', 2)
+                     .arg(figure.frames.cpu().median, 0, 'f', 1)
                      .arg(figure.frames.frames())
                      .arg(figure.frames.missedFrames() ? QStringLiteral(", %1 missed").arg(figure.frames.missedFrames()) : QString())
                      .arg(figure.proof.passed ? QStringLiteral("passed") : QStringLiteral("FAILED: ") + figure.proof.reason));

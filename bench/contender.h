@@ -31,6 +31,7 @@ struct FrameTiming
     double sync = -1.0;    // scene-graph sync (updatePaintNode), GUI thread blocked
     double render = -1.0;  // rendering and swapping, or QCustomPlot's replot()
     double total = 0.0;    // wall time from the first value written to the last frame swapped
+    double cpu = -1.0;     // CPU time of the whole process (every thread, the rasteriser's too) meanwhile
     int frames = 0;        // frames it took until nothing more was pending
     bool presented = false;
 };

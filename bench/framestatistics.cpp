@@ -14,6 +14,7 @@ void FrameStatistics::add(const FrameTiming &timing)
     m_sync.push_back(timing.sync);
     m_render.push_back(timing.render);
     m_total.push_back(timing.total);
+    m_cpu.push_back(timing.cpu);
     m_frames.push_back(timing.frames);
 }
 

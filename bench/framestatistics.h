@@ -26,6 +26,7 @@ public:
     Spread sync() const { return spreadOf(m_sync); }
     Spread render() const { return spreadOf(m_render); }
     Spread total() const { return spreadOf(m_total); }
+    Spread cpu() const { return spreadOf(m_cpu); }
     Spread framesPerUpdate() const { return spreadOf(m_frames); }
 
     // Nearest-rank percentiles; negative samples (phase not exposed) are left out.
@@ -37,6 +38,7 @@ private:
     std::vector<double> m_sync;
     std::vector<double> m_render;
     std::vector<double> m_total;
+    std::vector<double> m_cpu;
     std::vector<double> m_frames;
     int m_missed = 0;
 };

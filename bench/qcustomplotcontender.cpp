@@ -102,6 +102,7 @@ void QCustomPlotContender::feed(const DataSet &data)
 FrameTiming QCustomPlotContender::frame(const DataSet &data)
 {
     FrameTiming timing;
+    const qint64 cpuStart = processCpuNs();
     const qint64 start = benchClockNs();
     feed(data);
     const qint64 updated = benchClockNs();
@@ -112,6 +113,7 @@ FrameTiming QCustomPlotContender::frame(const DataSet &data)
     timing.update = milliseconds(updated - start);
     timing.render = milliseconds(replotted - updated);
     timing.total = milliseconds(end - start);
+    timing.cpu = milliseconds(processCpuNs() - cpuStart);
     timing.frames = 1;
     timing.presented = true;
     return timing;

@@ -27,6 +27,13 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+qint64 processCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 qint64 benchClockNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -126,6 +133,7 @@ FrameTiming QuickHost::frame(const std::function<void()> &update)
     m_renderNs = 0;
     const int syncBase = m_syncs;
     const int swapBase = m_swaps;
+    const qint64 cpuStart = processCpuNs();
     const qint64 start = benchClockNs();
     if (update)
         update();
@@ -145,6 +153,7 @@ FrameTiming QuickHost::frame(const std::function<void()> &update)
     timing.sync = milliseconds(m_syncNs);
     timing.render = milliseconds(m_renderNs);
     timing.total = milliseconds(m_swappedAt - start);
+    timing.cpu = milliseconds(processCpuNs() - cpuStart);
     timing.frames = m_swaps - swapBase;
     return timing;
 }

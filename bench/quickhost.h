@@ -75,3 +75,5 @@ private:
 qint64 benchClockNs();
 // CPU time of the calling thread, in nanoseconds.
 qint64 threadCpuNs();
+// CPU time of every thread of the process, in nanoseconds.
+qint64 processCpuNs();

@@ -78,21 +78,21 @@ QString scenarioTable(const BenchResults &results, const ScenarioResult &scenari
 {
     QString out = QStringLiteral("### %1\n\n").arg(scenario.scenario.title);
     const bool withFloor = !scenario.scenario.floorName.isEmpty();
-    out += QStringLiteral("| contender | update | GUI after | sync | render | frames | total | %1proof |\n")
+    out += QStringLiteral("| contender | update | GUI after | sync | render | frames | total | CPU | %1proof |\n")
                .arg(withFloor ? QStringLiteral("floor | data cost | ") : QString());
-    out += QStringLiteral("|---|---|---|---|---|---|---|%1---|\n").arg(withFloor ? QStringLiteral("---|---|") : QString());
+    out += QStringLiteral("|---|---|---|---|---|---|---|---|%1---|\n").arg(withFloor ? QStringLiteral("---|---|") : QString());
     for (const ContenderFigure &figure : scenario.figures) {
         if (!figure.measured) {
             QStringList cells{figure.title, QStringLiteral("n/a: ") + figure.unavailable};
-            while (cells.size() < (withFloor ? 10 : 8))
+            while (cells.size() < (withFloor ? 11 : 9))
                 cells.append(QString());
             out += QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
             continue;
         }
         const FrameStatistics &f = figure.frames;
-        out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | ")
+        out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | ")
                    .arg(figure.title, spread(f.update()), spread(f.gui()), spread(f.sync()), spread(f.render()),
-                        number(f.framesPerUpdate().median), spread(f.total()));
+                        number(f.framesPerUpdate().median), spread(f.total()), spread(f.cpu()));
         if (withFloor) {
             out += QStringLiteral("%1 | %2 | ")
                        .arg(optionalNumber(floorTotal(results, scenario, figure.key)),
@@ -251,7 +251,9 @@ QString Report::markdown(const BenchResults &results)
                           "frame is on screen (events, timers, polish); sync: scene-graph sync, updatePaintNode "
                           "(render thread, GUI thread blocked); render: rendering and swapping (render thread), "
                           "for QCustomPlot its replot(); frames: frames swapped until nothing more was pending; "
-                          "total: wall time from the first value written to the last frame swapped. The phases "
+                          "total: wall time from the first value written to the last frame swapped; CPU: CPU time "
+                          "of the whole process meanwhile, every thread (Mesa's rasteriser threads too), which "
+                          "other load on a shared machine disturbs less than wall time. The phases "
                           "overlap, so they need not add up. Data cost = total − the contender's own floor. "
                           "Full run: %6 s.\n\n")
                .arg(o.window.width())
