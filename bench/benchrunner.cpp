@@ -175,6 +175,15 @@ int BenchRunner::run()
                 m_results.touch.append(measureTouch(scenario));
         }
     }
+    if (m_options.wants(QStringLiteral("unchanged"))) {
+        for (const Scenario &scenario : all) {
+            if (scenario.group == QLatin1String("lines") || scenario.group == QLatin1String("bars")
+                || scenario.group == QLatin1String("pie"))
+                m_results.unchanged.append(measureUnchanged(scenario));
+        }
+        if (m_results.emptyQuickFrame.frames() == 0)
+            measureEmptyFrame();
+    }
     if (m_options.wants(QStringLiteral("memory"))) {
         const QSize w = m_options.window;
         const BenchOptions &o = m_options;
@@ -297,6 +306,28 @@ TouchResult BenchRunner::measureTouch(const Scenario &scenario)
 {
     DataSet data(scenario.shape);
     return {scenario, TouchCost::measure(data, scenario.shape.window, std::max(m_options.frames, 10))};
+}
+
+UnchangedResult BenchRunner::measureUnchanged(const Scenario &scenario)
+{
+    progress(QStringLiteral("== unchanged data: %1").arg(scenario.title));
+    UnchangedResult result{scenario, {}};
+    DataSet data(scenario.shape);
+    QString reason;
+    if (!m_plotvane->build(scenario.shape, data, &reason)) {
+        fail(QStringLiteral("Plotvane could not build %1: %2").arg(scenario.name, firstLine(reason)));
+        return result;
+    }
+    for (int i = 0; i < m_options.warmupFrames; ++i)
+        m_plotvane->unchangedFrame();
+    for (int i = 0; i < m_options.frames; ++i)
+        result.frames.add(m_plotvane->unchangedFrame());
+    m_plotvane->clear();
+    progress(QStringLiteral("   %1 ms, %2 allocations in the frame, %3 in its sync")
+                 .arg(result.frames.total().median, 0, 'f', 2)
+                 .arg(result.frames.allocations().median)
+                 .arg(result.frames.syncAllocations().median));
+    return result;
 }
 
 MemoryResult BenchRunner::measureMemory(const Scenario &scenario)

@@ -64,6 +64,13 @@ struct TouchResult
     Spread pass; // milliseconds for one pass over every point
 };
 
+// Plotvane's frames whose data did not change, against an empty Qt Quick frame.
+struct UnchangedResult
+{
+    Scenario scenario;
+    FrameStatistics frames;
+};
+
 struct BenchResults
 {
     BenchOptions options;
@@ -71,6 +78,7 @@ struct BenchResults
     QList<QPair<QString, QString>> contenders; // key, title, in table order
     QList<ScenarioResult> scenarios;
     FrameStatistics emptyQuickFrame;
+    QList<UnchangedResult> unchanged;
     QList<TouchResult> touch;
     QList<MemoryResult> memory;
     double seconds = 0.0;
@@ -96,6 +104,7 @@ private:
     void measureEmptyFrame();
     TouchResult measureTouch(const Scenario &scenario);
     MemoryResult measureMemory(const Scenario &scenario);
+    UnchangedResult measureUnchanged(const Scenario &scenario);
     void fail(const QString &message);
 
     BenchOptions m_options;

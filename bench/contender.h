@@ -33,6 +33,8 @@ struct FrameTiming
     double total = 0.0;    // wall time from the first value written to the last frame swapped
     double cpu = -1.0;     // CPU time of the whole process (every thread, the rasteriser's too) meanwhile
     int frames = 0;        // frames it took until nothing more was pending
+    qint64 allocations = -1;     // heap allocations of the process meanwhile, every thread
+    qint64 syncAllocations = -1; // of which during the scene-graph sync (updatePaintNode)
     bool presented = false;
 };
 

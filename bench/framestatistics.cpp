@@ -15,6 +15,8 @@ void FrameStatistics::add(const FrameTiming &timing)
     m_render.push_back(timing.render);
     m_total.push_back(timing.total);
     m_cpu.push_back(timing.cpu);
+    m_allocations.push_back(double(timing.allocations));
+    m_syncAllocations.push_back(double(timing.syncAllocations));
     m_frames.push_back(timing.frames);
 }
 

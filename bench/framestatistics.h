@@ -27,6 +27,8 @@ public:
     Spread render() const { return spreadOf(m_render); }
     Spread total() const { return spreadOf(m_total); }
     Spread cpu() const { return spreadOf(m_cpu); }
+    Spread allocations() const { return spreadOf(m_allocations); }
+    Spread syncAllocations() const { return spreadOf(m_syncAllocations); }
     Spread framesPerUpdate() const { return spreadOf(m_frames); }
 
     // Nearest-rank percentiles; negative samples (phase not exposed) are left out.
@@ -39,6 +41,8 @@ private:
     std::vector<double> m_render;
     std::vector<double> m_total;
     std::vector<double> m_cpu;
+    std::vector<double> m_allocations;
+    std::vector<double> m_syncAllocations;
     std::vector<double> m_frames;
     int m_missed = 0;
 };

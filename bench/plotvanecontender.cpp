@@ -115,6 +115,15 @@ FrameTiming PlotvaneContender::frame(const DataSet &data)
     return m_host.frame([this, &data] { feed(data); });
 }
 
+FrameTiming PlotvaneContender::unchangedFrame()
+{
+    QQuickItem *chart = m_host.root() ? m_host.root()->childItems().value(0) : nullptr;
+    return m_host.frame([chart] {
+        if (chart)
+            chart->update();
+    });
+}
+
 void PlotvaneContender::clear()
 {
     m_sources.clear();

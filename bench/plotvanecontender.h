@@ -26,6 +26,9 @@ public:
 
     QuickHost &host() { return m_host; }
 
+    // A frame whose data did not change: the chart is asked to repaint and nothing else.
+    FrameTiming unchangedFrame();
+
     static QByteArray sceneFor(const ChartShape &shape);
 
 private:

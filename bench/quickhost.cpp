@@ -1,5 +1,7 @@
 #include "quickhost.h"
 
+#include "allocationcounter.h"
+
 #include <QtCore/QEventLoop>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -55,10 +57,13 @@ QuickHost::QuickHost(QPoint position, QSize size)
     QQuickWindow *window = m_window.get();
     connect(window, &QQuickWindow::beforeSynchronizing, this, [this] {
         m_syncStartedAt = benchClockNs();
+        m_syncAllocationsAtStart = AllocationCounter::count();
         ++m_syncs;
     }, Qt::DirectConnection);
-    connect(window, &QQuickWindow::afterSynchronizing, this, [this] { m_syncNs += benchClockNs() - m_syncStartedAt; },
-            Qt::DirectConnection);
+    connect(window, &QQuickWindow::afterSynchronizing, this, [this] {
+        m_syncNs += benchClockNs() - m_syncStartedAt;
+        m_syncAllocations += AllocationCounter::count() - m_syncAllocationsAtStart;
+    }, Qt::DirectConnection);
     connect(window, &QQuickWindow::beforeRendering, this, [this] {
         m_renderStartedAt = benchClockNs();
         if (m_openGLVersion.isEmpty()) {
@@ -131,6 +136,8 @@ FrameTiming QuickHost::frame(const std::function<void()> &update)
 {
     m_syncNs = 0;
     m_renderNs = 0;
+    m_syncAllocations = 0;
+    const qint64 allocationsAtStart = AllocationCounter::count();
     const int syncBase = m_syncs;
     const int swapBase = m_swaps;
     const qint64 cpuStart = processCpuNs();
@@ -154,6 +161,10 @@ FrameTiming QuickHost::frame(const std::function<void()> &update)
     timing.render = milliseconds(m_renderNs);
     timing.total = milliseconds(m_swappedAt - start);
     timing.cpu = milliseconds(processCpuNs() - cpuStart);
+    if (AllocationCounter::available()) {
+        timing.allocations = AllocationCounter::count() - allocationsAtStart;
+        timing.syncAllocations = m_syncAllocations;
+    }
     timing.frames = m_swaps - swapBase;
     return timing;
 }

@@ -65,6 +65,8 @@ private:
     std::atomic<qint64> m_syncNs{0};
     std::atomic<qint64> m_renderNs{0};
     std::atomic<int> m_syncs{0};
+    std::atomic<qint64> m_syncAllocationsAtStart{0};
+    std::atomic<qint64> m_syncAllocations{0};
     std::atomic<int> m_swaps{0};
     QString m_openGLVersion;
     QString m_openGLRenderer;

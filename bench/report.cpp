@@ -188,6 +188,30 @@ QString memoryTable(const BenchResults &results)
     return out + QLatin1Char('\n');
 }
 
+QString unchangedTable(const BenchResults &results)
+{
+    const auto counts = [](const Spread &s) {
+        return s.valid() ? QStringLiteral("%1 (%2–%3)").arg(qRound64(s.median)).arg(qRound64(s.p10)).arg(qRound64(s.p90))
+                         : notAvailable;
+    };
+    QString out = QStringLiteral("### Frames whose data did not change\n\n"
+                                 "Plotvane's chart is asked to repaint (update()) and nothing else changes. Heap "
+                                 "allocations of the whole process per frame, every thread, the bench's own waiting "
+                                 "included; the empty Qt Quick frame shows what Qt and the bench allocate by "
+                                 "themselves. sync: allocations while the scene graph synchronises "
+                                 "(updatePaintNode).\n\n"
+                                 "| scene | total, ms | allocations per frame | of which in sync |\n|---|---|---|---|\n");
+    for (const UnchangedResult &unchanged : results.unchanged) {
+        const FrameStatistics &f = unchanged.frames;
+        out += QStringLiteral("| %1 | %2 | %3 | %4 |\n")
+                   .arg(unchanged.scenario.title, spread(f.total()), counts(f.allocations()), counts(f.syncAllocations()));
+    }
+    const FrameStatistics &empty = results.emptyQuickFrame;
+    out += QStringLiteral("| empty Qt Quick frame | %1 | %2 | %3 |\n")
+               .arg(spread(empty.total()), counts(empty.allocations()), counts(empty.syncAllocations()));
+    return out + QLatin1Char('\n');
+}
+
 QString ratioTable(const BenchResults &results)
 {
     const QString plotvane = QStringLiteral("plotvane");
@@ -272,6 +296,8 @@ QString Report::markdown(const BenchResults &results)
                     [](const ScenarioResult &s) { return s.scenario.group == QLatin1String("scaling"); }))
         out += scalingTable(results);
     out += floorsTable(results);
+    if (!results.unchanged.isEmpty())
+        out += unchangedTable(results);
     if (!results.memory.isEmpty())
         out += memoryTable(results);
     out += ratioTable(results);
