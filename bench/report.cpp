@@ -107,7 +107,8 @@ QString scalingTable(const BenchResults &results)
 {
     QString out = QStringLiteral("### Scaling: one line, every value changed, then a frame\n\n"
                                  "Cost per point = data cost ÷ points.\n\n"
-                                 "| points | contender | total | data cost | ns per point | proof |\n|---|---|---|---|---|---|\n");
+                                 "| points | contender | GUI after | sync | render | total | CPU | data cost | ns per point | proof |\n"
+                                 "|---|---|---|---|---|---|---|---|---|---|\n");
     for (const ScenarioResult &scenario : results.scenarios) {
         if (scenario.scenario.group != QLatin1String("scaling"))
             continue;
@@ -115,13 +116,15 @@ QString scalingTable(const BenchResults &results)
         for (const ContenderFigure &figure : scenario.figures) {
             const QString pointsCell = QLocale(QLocale::English).toString(points);
             if (!figure.measured) {
-                out += QStringLiteral("| %1 | %2 | n/a: %3 | | | |\n").arg(pointsCell, figure.title, figure.unavailable);
+                out += QStringLiteral("| %1 | %2 | n/a: %3 | | | | | | | |\n").arg(pointsCell, figure.title, figure.unavailable);
                 continue;
             }
             const std::optional<double> cost = dataCost(results, scenario, figure.key);
-            out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
-                       .arg(pointsCell, figure.title, spread(figure.frames.total()), optionalNumber(cost),
-                            cost ? number(*cost * 1.0e6 / double(points)) : notAvailable, proofCell(figure));
+            const FrameStatistics &f = figure.frames;
+            out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |\n")
+                       .arg(pointsCell, figure.title, spread(f.gui()), spread(f.sync()), spread(f.render()),
+                            spread(f.total()), spread(f.cpu()), optionalNumber(cost))
+                       .arg(cost ? number(*cost * 1.0e6 / double(points)) : notAvailable, proofCell(figure));
         }
     }
     return out + QLatin1Char('\n');
