@@ -118,18 +118,15 @@ void Chart::removeValueSource(QObject *source)
 
 void Chart::onValueSourceDestroyed(QObject *source)
 {
-    // Every entry of a destroyed source goes, not just the first one. The object is only a
-    // QObject by now, so it is compared by address and never used as a data source.
-    disconnect(source, nullptr, this, nullptr);
-    while (true) {
-        const auto it = std::find_if(m_valueSources.cbegin(), m_valueSources.cend(),
-                                     [source](ChartDataSource *entry) { return identity(entry) == identity(source); });
-        if (it == m_valueSources.cend())
-            break;
-        m_valueSources.erase(it);
-        Q_EMIT dataChanged();
-        Q_EMIT valueSourcesChanged();
-    }
+    // Every entry of the dying source goes before anyone is told: onDataChanged() walks the
+    // list and must never meet the half-destroyed object. It is only a QObject by now, so it
+    // is compared by address; its connections go with it.
+    const qsizetype removed = m_valueSources.removeIf(
+        [source](ChartDataSource *entry) { return identity(entry) == identity(source); });
+    if (removed == 0)
+        return;
+    Q_EMIT dataChanged();
+    Q_EMIT valueSourcesChanged();
 }
 
 QQmlListProperty<ChartDataSource> Chart::valueSourcesProperty()

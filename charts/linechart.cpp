@@ -17,6 +17,8 @@ namespace {
 constexpr float FlatThreshold = 0.00001f;
 // Tangents whose α² + β² exceed this are scaled back, which keeps each span monotone.
 constexpr float MonotoneLimit = 9.0f;
+// Samples per smoothed span at most: keeps the count an int for absurdly wide items.
+constexpr float MaximumSpanSamples = float(1 << 20);
 // A highlighted line is drawn at least this wide, in pixels.
 constexpr double HighlightWidth = 3.0;
 
@@ -268,7 +270,7 @@ QList<QVector2D> LineChart::smooth(const QList<QVector2D> &points, float height)
     QList<QVector2D> result;
     // About one sample per 2 pixels, plus the points themselves.
     const float span = std::max(0.0f, X(n - 1));
-    result.reserve(n + 2 + qsizetype(std::min(span * 0.5f, float(1 << 20))));
+    result.reserve(n + 2 + qsizetype(std::min(span * 0.5f, MaximumSpanSamples)));
     // The curve starts at the left edge.
     result.append(QVector2D(0.0f, points.first().y()));
     float previousX = 0.0f;
@@ -277,7 +279,7 @@ QList<QVector2D> LineChart::smooth(const QList<QVector2D> &points, float height)
         const float x = X(k);
         const float y = Y(k);
         const float delta = x - previousX;
-        const int steps = int(std::max(delta * 0.5f, 1.0f));
+        const int steps = int(std::min(std::max(delta * 0.5f, 1.0f), MaximumSpanSamples));
         if (steps == 1 || std::abs(y - previousY) <= FlatThreshold) {
             result.append(QVector2D(x, y / height));
         } else if (previousX < x) {

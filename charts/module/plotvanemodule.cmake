@@ -22,6 +22,12 @@ qt_add_shaders(Plotvane "plotvane_shaders"
         shaders/linechart.vert
         shaders/linechart.frag
 )
+# The shader baker does not report what a shader includes: re-bake the fragment shaders
+# when the shared SDF functions change.
+foreach(pack IN ITEMS piechart.frag)
+    add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/.qsb/shaders/${pack}.qsb" APPEND
+        DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/shaders/sdf.glsl")
+endforeach()
 
 set(PLOTVANE_MODULE_DIR "${PLOTVANE_INSTALL_QMLDIR}/org/orvik/plotvane")
 # Library and plug-in are installed side by side in the module folder. qt_add_qml_module

@@ -95,6 +95,7 @@ void LineChartNode::updatePoints()
         // The neighbours on both sides continue the line across the quad's edges, so
         // that the band of the line joins the next segment's without a notch.
         segment->setFarLeft(m_values.at(std::max<qsizetype>(offset - 1, 0)));
+        segment->setBeforeFarLeft(offset >= 2 ? std::optional(m_values.at(offset - 2)) : std::nullopt);
         segment->setFarRight(m_values.at(std::min<qsizetype>(offset + size, count - 1)));
         segment->update();
 

@@ -169,6 +169,14 @@ void LineSegmentNode::setFarLeft(const QVector2D &point)
     m_verticesDirty = true;
 }
 
+void LineSegmentNode::setBeforeFarLeft(std::optional<QVector2D> point)
+{
+    if (point == m_beforeFarLeft)
+        return;
+    m_beforeFarLeft = point;
+    m_verticesDirty = true;
+}
+
 void LineSegmentNode::setFarRight(const QVector2D &point)
 {
     if (point == m_farRight)
@@ -201,17 +209,27 @@ void LineSegmentNode::update()
     };
     const auto outlineY = [this](const QVector2D &point) { return finiteOrZero(point.y() * m_yAspect); };
 
+    // The polygon closes by itself along the bottom, so no corner is repeated; that leaves
+    // room for the point before the far left one.
     Outline outline;
-    outline.append(0.0f, OutlineBottom);
     outline.append(OutlineLeft, OutlineBottom);
     if (isNone(m_farLeft)) {
         outline.append(OutlineLeft, outlineY(m_values.front()));
     } else {
         const float y = outlineY(m_farLeft);
-        outline.append(OutlineLeft, y);
-        outline.append(outlineX(m_farLeft), y);
         outline.lowest = y;
         outline.highest = std::max(y, std::numeric_limits<float>::min());
+        // The far left point sits on the quad's left edge; without the span that leads to
+        // it, the band of the line would be thinner just right of that edge.
+        if (m_beforeFarLeft) {
+            const float beforeY = outlineY(*m_beforeFarLeft);
+            outline.append(OutlineLeft, beforeY);
+            outline.append(outlineX(*m_beforeFarLeft), beforeY);
+            outline.widen(beforeY);
+        } else {
+            outline.append(OutlineLeft, y);
+        }
+        outline.append(outlineX(m_farLeft), y);
     }
     for (int i = 0; i < m_valueCount; ++i) {
         const float y = outlineY(m_values[i]);
@@ -227,7 +245,6 @@ void LineSegmentNode::update()
         outline.widen(y);
     }
     outline.append(OutlineRight, OutlineBottom);
-    outline.append(0.0f, OutlineBottom);
 
     const float left = float(m_rect.left());
     const float right = float(m_rect.right());

@@ -8,6 +8,7 @@
 #include <QtQuick/QSGGeometryNode>
 
 #include <array>
+#include <optional>
 #include <span>
 
 class LineChartMaterial;
@@ -17,8 +18,8 @@ class LineChartMaterial;
 class PLOTVANE_EXPORT LineSegmentNode : public QSGGeometryNode
 {
 public:
-    // The outline must fit the seven two-point vertex attributes: 2 corners on the left,
-    // 2 far-left points, the segment's own points, 2 far-right points and 2 corners on the right.
+    // The outline must fit the seven two-point vertex attributes: a bottom corner and up to
+    // 3 points on the left, the segment's own points, 2 points and a bottom corner on the right.
     static constexpr int MaximumPoints = 6;
     static constexpr int MaximumOutlinePoints = 14;
 
@@ -52,6 +53,8 @@ public:
     // (0, 0) means there is no such point.
     void setFarLeft(const QVector2D &point);
     void setFarRight(const QVector2D &point);
+    // The point before the far left one, so that the line enters the quad along its own span.
+    void setBeforeFarLeft(std::optional<QVector2D> point);
     // Rewrites the vertices when anything changed since the last call.
     void update();
 
@@ -65,6 +68,7 @@ public:
     std::span<const QVector2D> values() const { return {m_values.data(), size_t(m_valueCount)}; }
     QVector2D farLeft() const { return m_farLeft; }
     QVector2D farRight() const { return m_farRight; }
+    std::optional<QVector2D> beforeFarLeft() const { return m_beforeFarLeft; }
     LineChartMaterial *lineMaterial() const { return m_material; }
 
 private:
@@ -75,6 +79,7 @@ private:
     float m_smoothing = 0.1f;
     QVector2D m_farLeft;
     QVector2D m_farRight;
+    std::optional<QVector2D> m_beforeFarLeft;
     // A fixed array: rebuilding a line of a million points allocates nothing per segment.
     std::array<QVector2D, MaximumPoints> m_values;
     int m_valueCount = 0;

@@ -25,6 +25,8 @@ PieChartNode::PieChartNode(const QRectF &rect)
     setGeometry(m_geometry);
     setMaterial(m_material);
     setFlags(OwnsGeometry | OwnsMaterial);
+    // A node placed from the start must not wait for a setRect() with another rect.
+    updateShape();
 }
 
 double PieChartNode::smallerSide() const
@@ -40,6 +42,13 @@ void PieChartNode::updateRadii()
     m_material->outerRadius = side > 0.0 ? float(m_outerDiameter / side) : 0.0f;
 }
 
+void PieChartNode::updateShape()
+{
+    const double side = smallerSide();
+    m_material->aspect = side > 0.0 ? QVector2D(float(m_rect.width() / side), float(m_rect.height() / side)) : QVector2D();
+    updateRadii();
+}
+
 void PieChartNode::setRect(const QRectF &rect)
 {
     if (rect == m_rect)
@@ -47,10 +56,7 @@ void PieChartNode::setRect(const QRectF &rect)
     m_rect = rect;
     QSGGeometry::updateTexturedRectGeometry(m_geometry, m_rect, QRectF(0, 0, 1, 1));
     markDirty(DirtyGeometry);
-
-    const double side = smallerSide();
-    m_material->aspect = side > 0.0 ? QVector2D(float(rect.width() / side), float(rect.height() / side)) : QVector2D();
-    updateRadii();
+    updateShape();
     markDirty(DirtyMaterial);
 }
 

@@ -31,6 +31,7 @@ public:
 private:
     double smallerSide() const;
     void updateRadii();
+    void updateShape();
     void rebuildSegments();
 
     QRectF m_rect;

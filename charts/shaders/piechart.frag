@@ -22,6 +22,20 @@ layout(std140, binding = 0) uniform buf {
     mediump vec4 colors[100];
 } ubuf;
 
+// A span of a full turn closes into a ring; the slack absorbs the float rounding of its ends.
+bool closes(float from, float to)
+{
+    return to - from >= SDF_TWO_PI - 1.0e-5;
+}
+
+// A closed ring has no straight edges: as a sector, its seam would be an edge drawn as a
+// hairline, and a filled disc would fade at its centre.
+float closed_ring(float inner, float outer)
+{
+    float radius = length(uv);
+    return inner > 0.0 ? sdf_annular(radius - (inner + outer) / 2.0, (outer - inner) / 2.0) : radius - outer;
+}
+
 // The segment shrunk by rounding at its ends and edges, then grown back: rounded corners.
 float rounded_segment(float from, float to, float inner, float outer, float rounding)
 {
@@ -37,14 +51,19 @@ void main()
     float thickness = (ubuf.outerRadius - ubuf.innerRadius) / 2.0;
     float rounding = ubuf.smoothEnds > 0 ? thickness : 0.0;
 
-    // A closed ring has no ends to round.
-    float backgroundRounding = ubuf.toAngle - ubuf.fromAngle >= SDF_TWO_PI ? 0.001 : rounding + 0.001;
-    color = sdf_render(rounded_segment(ubuf.fromAngle, ubuf.toAngle, ubuf.innerRadius, ubuf.outerRadius, backgroundRounding),
-                       color, sdf_premultiply(ubuf.backgroundColor));
+    // A closed background has no ends to round.
+    float background = closes(ubuf.fromAngle, ubuf.toAngle)
+        ? closed_ring(ubuf.innerRadius, ubuf.outerRadius)
+        : rounded_segment(ubuf.fromAngle, ubuf.toAngle, ubuf.innerRadius, ubuf.outerRadius, rounding + 0.001);
+    color = sdf_render(background, color, sdf_premultiply(ubuf.backgroundColor));
 
     for (int i = 0; i < ubuf.segmentCount && i < 100; ++i) {
-        color = sdf_render(rounded_segment(ubuf.segments[i].x, ubuf.segments[i].y, ubuf.innerRadius, ubuf.outerRadius, rounding),
-                           color, sdf_premultiply(ubuf.colors[i]));
+        vec2 segment = ubuf.segments[i];
+        // Round ends stay: they are drawn even where a full segment meets itself.
+        float sdf = rounding == 0.0 && closes(segment.x, segment.y)
+            ? closed_ring(ubuf.innerRadius, ubuf.outerRadius)
+            : rounded_segment(segment.x, segment.y, ubuf.innerRadius, ubuf.outerRadius, rounding);
+        color = sdf_render(sdf, color, sdf_premultiply(ubuf.colors[i]));
     }
 
     out_color = color * ubuf.opacity;

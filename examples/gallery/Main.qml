@@ -16,9 +16,20 @@ ApplicationWindow {
         { name: "BarGrouped", title: "Grouped bars" },
         { name: "BarStacked", title: "Stacked bars" },
         { name: "BarHorizontal", title: "Horizontal bars" },
-        { name: "BarRounded", title: "Rounded bars over a background" },
+        { name: "BarRounded", title: "Rounded bars on a track" },
         { name: "BarHighlight", title: "Highlighted series" },
-        { name: "BarLive", title: "Live bars" }
+        { name: "BarLive", title: "Live bars" },
+        { name: "LinePlain", title: "Line chart" },
+        { name: "LineFilled", title: "Filled areas" },
+        { name: "LineStacked", title: "Stacked areas" },
+        { name: "LineSmooth", title: "Smoothed line" },
+        { name: "LineHighlight", title: "Highlighted line" },
+        { name: "LineDelegates", title: "Point delegates with values" },
+        { name: "LineLive", title: "Live line" },
+        { name: "BarTable", title: "Bars from a table model" },
+        { name: "BarListModel", title: "Bars from a list model" },
+        { name: "LineLoadMeter", title: "Load meter" },
+        { name: "ColorGradient", title: "Colours from a gradient" }
     ]
     readonly property var pageNames: pages.map(page => page.name)
     property int currentPage: 0

@@ -79,6 +79,14 @@ QColor pixelAt(const QImage &image, double x, double y)
     return image.pixelColor(int(x * ratio), int(y * ratio));
 }
 
+QColor compositeOver(const QColor &color, const QColor &background)
+{
+    const float alpha = color.alphaF();
+    const auto blend = [alpha](float top, float bottom) { return top * alpha + bottom * (1.0f - alpha); };
+    return QColor::fromRgbF(blend(color.redF(), background.redF()), blend(color.greenF(), background.greenF()),
+                            blend(color.blueF(), background.blueF()));
+}
+
 bool sameColor(const QColor &actual, const QColor &expected, int tolerance)
 {
     return std::abs(actual.red() - expected.red()) <= tolerance

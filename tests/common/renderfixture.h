@@ -45,6 +45,9 @@ private:
 // Colour of the pixel at item coordinates (x, y), in non-premultiplied form.
 QColor pixelAt(const QImage &image, double x, double y);
 
+// What a straight (non-premultiplied) colour looks like blended over an opaque background.
+QColor compositeOver(const QColor &color, const QColor &background);
+
 // Channel-wise comparison within tolerance (0-255 units).
 bool sameColor(const QColor &actual, const QColor &expected, int tolerance = 8);
 

@@ -1,11 +1,8 @@
 #include "barchartshader.h"
 #include "barnode.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
+#include "shaderpackdump.h"
+
 #include <QtTest/QtTest>
 
 // The baked bar shader packs, read back through the shader baker's dump: the uniform block
@@ -25,59 +22,22 @@ private Q_SLOTS:
 };
 
 namespace {
-struct Pack
+// Each pack is dumped once; a pack that cannot be read stops the test with the reason.
+const ShaderPackDump &pack(const QString &name)
 {
-    QString dump;       // qsb -d output
-    QJsonObject reflection;
-};
-
-// "qsb -d" prints the variants, then "Reflection info: {...}", then each shader's source.
-Pack readPack(const QString &name)
-{
-    const QString path = QStringLiteral(PLOTVANE_SHADER_DIR "/") + name + QStringLiteral(".qsb");
-    if (!QFile::exists(path))
-        qFatal("no shader pack at %s", qPrintable(path));
-    QProcess qsb;
-    qsb.start(QStringLiteral(PLOTVANE_QSB), {QStringLiteral("-d"), path});
-    if (!qsb.waitForFinished(30000) || qsb.exitCode() != 0)
-        qFatal("qsb -d %s failed: %s", qPrintable(path), qsb.readAllStandardError().constData());
-
-    Pack pack;
-    pack.dump = QString::fromUtf8(qsb.readAllStandardOutput());
-    const qsizetype start = pack.dump.indexOf(QLatin1Char('{'), pack.dump.indexOf(QLatin1String("Reflection info:")));
-    // The JSON ends where its braces balance.
-    int depth = 0;
-    qsizetype end = start;
-    for (; start >= 0 && end < pack.dump.size(); ++end) {
-        if (pack.dump.at(end) == QLatin1Char('{'))
-            ++depth;
-        else if (pack.dump.at(end) == QLatin1Char('}') && --depth == 0)
-            break;
+    static QHash<QString, ShaderPackDump> packs;
+    if (!packs.contains(name)) {
+        ShaderPackDump dump(name);
+        if (!dump.isValid())
+            qFatal("%s", qPrintable(dump.error()));
+        packs.insert(name, dump);
     }
-    pack.reflection = QJsonDocument::fromJson(pack.dump.mid(start, end - start + 1).toUtf8()).object();
-    return pack;
-}
-
-const Pack &pack(const QString &name)
-{
-    static QHash<QString, Pack> packs;
-    if (!packs.contains(name))
-        packs.insert(name, readPack(name));
     return packs[name];
-}
-
-QJsonObject entryNamed(const QJsonArray &entries, const QString &name)
-{
-    for (const QJsonValue &entry : entries) {
-        if (entry.toObject().value(QLatin1String("name")).toString() == name)
-            return entry.toObject();
-    }
-    return {};
 }
 
 QJsonObject uniformBlockOf(const QString &packName)
 {
-    const QJsonArray blocks = pack(packName).reflection.value(QLatin1String("uniformBlocks")).toArray();
+    const QJsonArray blocks = pack(packName).uniformBlocks();
     return blocks.size() == 1 ? blocks.first().toObject() : QJsonObject();
 }
 }
@@ -99,8 +59,7 @@ void tst_BarChartPack::variants()
     QFETCH(int, count);
     QFETCH(bool, batchable);
 
-    const QString dump = ::pack(pack).dump;
-    QVERIFY2(!::pack(pack).reflection.isEmpty(), qPrintable(dump.left(400)));
+    const QString dump = ::pack(pack).text();
     QVERIFY2(dump.contains(QStringLiteral("Has %1 shaders").arg(count)), qPrintable(dump.left(400)));
     for (const char *target : {"SPIR-V 100", "GLSL 100 es", "GLSL 120", "GLSL 150", "HLSL 50", "MSL 12"})
         QVERIFY2(dump.contains(QLatin1String(target)), target);
@@ -153,7 +112,7 @@ void tst_BarChartPack::uniformBlock()
     QCOMPARE(block.value(QLatin1String("set")).toInt(-1), 0);
     QCOMPARE(block.value(QLatin1String("size")).toInt(), int(BarChartShader::UniformBlockSize));
 
-    const QJsonObject entry = entryNamed(block.value(QLatin1String("members")).toArray(), member);
+    const QJsonObject entry = ShaderPackDump::entryNamed(block.value(QLatin1String("members")).toArray(), member);
     QVERIFY2(!entry.isEmpty(), qPrintable(member));
     QCOMPARE(entry.value(QLatin1String("offset")).toInt(-1), offset);
     QCOMPARE(entry.value(QLatin1String("type")).toString(), type);
@@ -181,7 +140,7 @@ void tst_BarChartPack::vertexInputs()
     QFETCH(QString, type);
     QFETCH(int, components);
 
-    const QJsonObject entry = entryNamed(pack(QStringLiteral("barchart.vert")).reflection.value(QLatin1String("inputs")).toArray(), input);
+    const QJsonObject entry = ShaderPackDump::entryNamed(pack(QStringLiteral("barchart.vert")).inputs(), input);
     QVERIFY2(!entry.isEmpty(), qPrintable(input));
     QCOMPARE(entry.value(QLatin1String("location")).toInt(-1), location);
     QCOMPARE(entry.value(QLatin1String("type")).toString(), type);
@@ -201,18 +160,18 @@ void tst_BarChartPack::vertexInputs()
 void tst_BarChartPack::stagesAgree()
 {
     // What the vertex stage hands on is what the fragment stage reads, location by location.
-    const QJsonArray outputs = pack(QStringLiteral("barchart.vert")).reflection.value(QLatin1String("outputs")).toArray();
-    const QJsonArray inputs = pack(QStringLiteral("barchart.frag")).reflection.value(QLatin1String("inputs")).toArray();
+    const QJsonArray outputs = pack(QStringLiteral("barchart.vert")).outputs();
+    const QJsonArray inputs = pack(QStringLiteral("barchart.frag")).inputs();
     QCOMPARE(outputs.size(), 3);
     QCOMPARE(inputs.size(), outputs.size());
     for (const QJsonValue &output : outputs) {
-        const QJsonObject entry = entryNamed(inputs, output.toObject().value(QLatin1String("name")).toString());
+        const QJsonObject entry = ShaderPackDump::entryNamed(inputs, output.toObject().value(QLatin1String("name")).toString());
         QCOMPARE(entry.value(QLatin1String("location")), output.toObject().value(QLatin1String("location")));
         QCOMPARE(entry.value(QLatin1String("type")), output.toObject().value(QLatin1String("type")));
     }
-    QCOMPARE(entryNamed(outputs, QStringLiteral("uv")).value(QLatin1String("location")).toInt(-1), 0);
-    const QJsonArray fragmentOutputs = pack(QStringLiteral("barchart.frag")).reflection.value(QLatin1String("outputs")).toArray();
-    QCOMPARE(entryNamed(fragmentOutputs, QStringLiteral("out_color")).value(QLatin1String("location")).toInt(-1), 0);
+    QCOMPARE(ShaderPackDump::entryNamed(outputs, QStringLiteral("uv")).value(QLatin1String("location")).toInt(-1), 0);
+    const QJsonArray fragmentOutputs = pack(QStringLiteral("barchart.frag")).outputs();
+    QCOMPARE(ShaderPackDump::entryNamed(fragmentOutputs, QStringLiteral("out_color")).value(QLatin1String("location")).toInt(-1), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_BarChartPack)

@@ -113,6 +113,24 @@ void tst_LineChartNode::neighboursAcrossSegments()
     QCOMPARE(segments[1]->farRight(), values[12]);
     QCOMPARE(segments[2]->farLeft(), values[11]);
     QCOMPARE(segments[2]->farRight(), values[12]);
+    // The span that leads to the far left point enters the outline too.
+    QCOMPARE(segments[0]->beforeFarLeft(), std::nullopt);
+    QCOMPARE(segments[1]->beforeFarLeft(), std::optional(values[4]));
+    QCOMPARE(segments[2]->beforeFarLeft(), std::optional(values[10]));
+
+    // In the outline of the middle segment, right after its left bottom corner, in chart widths
+    // from the segment's start.
+    const auto *vertex = verticesOf(segments[1]);
+    const float start = values[5].x();
+    const auto outlinePoint = [&](int i) { return QVector2D(vertex->outline[2 * i], vertex->outline[2 * i + 1]); };
+    QCOMPARE(int(vertex->count), 13);
+    QCOMPARE(outlinePoint(1), QVector2D(-0.5f, values[4].y() * 0.25f));
+    QCOMPARE(outlinePoint(2), QVector2D((values[4].x() - start) / 400.0f, values[4].y() * 0.25f));
+    QCOMPARE(outlinePoint(3), QVector2D(0.0f, values[5].y() * 0.25f));
+    QCOMPARE(outlinePoint(4), QVector2D((values[6].x() - start) / 400.0f, values[6].y() * 0.25f));
+    // The bounds take in all three.
+    QCOMPARE(vertex->bounds[0], 0.0f);
+    QCOMPARE(vertex->bounds[1], 0.75f * 0.25f);
 }
 
 void tst_LineChartNode::emptyListKeepsSegments()
@@ -169,15 +187,16 @@ void tst_LineChartNode::outlineInChartWidths()
         QCOMPARE(vertices[i].fillColor[2], 1.0f);
     }
 
-    // Bottom corners, the far left (here the first point itself), six points, the far right
-    // and its level continued to the right, the bottom corners again.
+    // The bottom left corner, the far left (here the first point itself) and its level
+    // continued to the left, six points, the far right and its level continued to the
+    // right, the bottom right corner.
     const QList<QVector2D> expected = {
-        {0, -0.5f}, {-0.5f, -0.5f},
+        {-0.5f, -0.5f},
         {-0.5f, 0.2f * yAspect}, {0, 0.2f * yAspect},
         {0, 0.2f * yAspect}, {0.1f, 0.4f * yAspect}, {0.2f, 0.2f * yAspect},
         {0.3f, 0.4f * yAspect}, {0.4f, 0.2f * yAspect}, {0.5f, 0.4f * yAspect},
         {0.6f, 0.2f * yAspect}, {1.5f, 0.2f * yAspect},
-        {1.5f, -0.5f}, {0, -0.5f},
+        {1.5f, -0.5f},
     };
     const LineSegmentNode::Vertex &vertex = vertices[0];
     QCOMPARE(int(vertex.count), int(expected.size()));
@@ -186,7 +205,7 @@ void tst_LineChartNode::outlineInChartWidths()
         QVERIFY2(qFuzzyCompare(actual, expected[i]),
                  qPrintable(QStringLiteral("outline point %1: (%2, %3)").arg(i).arg(actual.x()).arg(actual.y())));
     }
-    QCOMPARE(vertex.outline[2 * 5 + 1], 0.1f); // y 0.4 of a chart a quarter as high as wide
+    QCOMPARE(vertex.outline[2 * 4 + 1], 0.1f); // y 0.4 of a chart a quarter as high as wide
     QCOMPARE(vertex.bounds[0], 0.2f * yAspect);
     QCOMPARE(vertex.bounds[1], 0.4f * yAspect);
     for (int i = 1; i < 4; ++i)

@@ -1,37 +1,43 @@
 #include "linechartshader.h"
 #include "linesegmentnode.h"
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
+#include "shaderpackdump.h"
+
 #include <QtTest/QtTest>
 
-// The baked line packs, read back through the shader baker's reflection: what the C++ side
-// writes must be where the shaders read it.
+// The baked line packs, read back through the shader baker's dump: the uniform block and
+// vertex inputs that LineChartShader and LineSegmentNode write must be the ones the shaders read.
 class tst_LineChartPack : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void shaderCount_data();
-    void shaderCount();
-    void uniformOffsets_data();
-    void uniformOffsets();
+    void variants_data();
+    void variants();
+    void uniformBlock_data();
+    void uniformBlock();
     void vertexInputs_data();
     void vertexInputs();
     void vertexLayoutMatchesInputs();
-
-private:
-    QJsonObject reflection(const QString &pack);
-
-    QHash<QString, QString> m_dumps;
+    void stagesAgree();
 };
 
 namespace {
-const QString VertexPack = QStringLiteral(PLOTVANE_LINECHART_VERT_QSB);
-const QString FragmentPack = QStringLiteral(PLOTVANE_LINECHART_FRAG_QSB);
+const QString VertexPack = QStringLiteral("linechart.vert");
+const QString FragmentPack = QStringLiteral("linechart.frag");
+
+// Each pack is dumped once; a pack that cannot be read stops the test with the reason.
+const ShaderPackDump &pack(const QString &name)
+{
+    static QHash<QString, ShaderPackDump> packs;
+    if (!packs.contains(name)) {
+        ShaderPackDump dump(name);
+        if (!dump.isValid())
+            qFatal("%s", qPrintable(dump.error()));
+        packs.insert(name, dump);
+    }
+    return packs[name];
+}
 
 int componentsOf(const QString &type)
 {
@@ -43,90 +49,83 @@ int componentsOf(const QString &type)
 }
 }
 
-void tst_LineChartPack::initTestCase()
-{
-    for (const QString &pack : {VertexPack, FragmentPack}) {
-        QProcess qsb;
-        qsb.start(QStringLiteral(PLOTVANE_QSB), {QStringLiteral("-d"), pack});
-        QVERIFY2(qsb.waitForFinished(30000), qPrintable(pack));
-        QCOMPARE(qsb.exitCode(), 0);
-        m_dumps.insert(pack, QString::fromUtf8(qsb.readAllStandardOutput()));
-    }
-}
-
-QJsonObject tst_LineChartPack::reflection(const QString &pack)
-{
-    // The dump prints the reflection as one JSON object after this label.
-    const QString dump = m_dumps.value(pack);
-    const qsizetype start = dump.indexOf(QLatin1Char('{'), dump.indexOf(QLatin1String("Reflection info:")));
-    if (start < 0)
-        return {};
-    int depth = 0;
-    for (qsizetype i = start; i < dump.size(); ++i) {
-        if (dump[i] == QLatin1Char('{'))
-            ++depth;
-        else if (dump[i] == QLatin1Char('}') && --depth == 0)
-            return QJsonDocument::fromJson(dump.mid(start, i - start + 1).toUtf8()).object();
-    }
-    return {};
-}
-
-void tst_LineChartPack::shaderCount_data()
+void tst_LineChartPack::variants_data()
 {
     QTest::addColumn<QString>("pack");
-    QTest::addColumn<int>("shaders");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("batchable");
 
-    // Six targets; the vertex stage also in the batchable variant.
-    QTest::newRow("vertex") << VertexPack << 12;
-    QTest::newRow("fragment") << FragmentPack << 6;
+    // Every target once; the vertex stage also in the batchable variant of the renderer.
+    QTest::newRow("linechart.vert") << VertexPack << 12 << true;
+    QTest::newRow("linechart.frag") << FragmentPack << 6 << false;
 }
 
-void tst_LineChartPack::shaderCount()
+void tst_LineChartPack::variants()
 {
     QFETCH(QString, pack);
-    QFETCH(int, shaders);
+    QFETCH(int, count);
+    QFETCH(bool, batchable);
 
-    QVERIFY2(m_dumps.value(pack).contains(QStringLiteral("Has %1 shaders").arg(shaders)), qPrintable(pack));
+    const QString dump = ::pack(pack).text();
+    QVERIFY2(dump.contains(QStringLiteral("Has %1 shaders").arg(count)), qPrintable(dump.left(400)));
+    for (const char *target : {"SPIR-V 100", "GLSL 100 es", "GLSL 120", "GLSL 150", "HLSL 50", "MSL 12"})
+        QVERIFY2(dump.contains(QLatin1String(target)), target);
+    QCOMPARE(dump.contains(QLatin1String("[Batchable]")), batchable);
 }
 
-void tst_LineChartPack::uniformOffsets_data()
+void tst_LineChartPack::uniformBlock_data()
 {
     QTest::addColumn<QString>("pack");
     QTest::addColumn<QString>("member");
     QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("type");
+    // Where LineChartShader writes the member.
+    QTest::addColumn<int>("writtenAt");
 
-    const std::pair<const char *, int> members[] = {
-        {"matrix", LineChartShader::MatrixOffset},
-        {"opacity", LineChartShader::OpacityOffset},
-        {"lineWidth", LineChartShader::LineWidthOffset},
-        {"aspect", LineChartShader::AspectOffset},
-        {"smoothing", LineChartShader::SmoothingOffset},
+    struct Member
+    {
+        const char *name;
+        int offset;
+        const char *type;
+        int writtenAt;
     };
-    for (const auto &[name, offset] : members) {
-        QTest::addRow("vertex %s", name) << VertexPack << QString::fromLatin1(name) << offset;
-        QTest::addRow("fragment %s", name) << FragmentPack << QString::fromLatin1(name) << offset;
+    const Member members[] = {
+        {"matrix", 0, "mat4", LineChartShader::MatrixOffset},
+        {"opacity", 64, "float", LineChartShader::OpacityOffset},
+        {"lineWidth", 68, "float", LineChartShader::LineWidthOffset},
+        {"aspect", 72, "float", LineChartShader::AspectOffset},
+        {"smoothing", 76, "float", LineChartShader::SmoothingOffset},
+    };
+    for (const QString &pack : {VertexPack, FragmentPack}) {
+        for (const Member &member : members) {
+            QTest::addRow("%s %s", qPrintable(pack), member.name)
+                << pack << QString::fromLatin1(member.name) << member.offset << QString::fromLatin1(member.type)
+                << member.writtenAt;
+        }
     }
 }
 
-void tst_LineChartPack::uniformOffsets()
+void tst_LineChartPack::uniformBlock()
 {
     QFETCH(QString, pack);
     QFETCH(QString, member);
     QFETCH(int, offset);
+    QFETCH(QString, type);
+    QFETCH(int, writtenAt);
 
-    const QJsonArray blocks = reflection(pack).value(QLatin1String("uniformBlocks")).toArray();
+    const QJsonArray blocks = ::pack(pack).uniformBlocks();
     QCOMPARE(blocks.size(), 1);
     const QJsonObject block = blocks.first().toObject();
     QCOMPARE(block.value(QLatin1String("blockName")).toString(), QStringLiteral("buf"));
-    QCOMPARE(block.value(QLatin1String("binding")).toInt(), 0);
+    QCOMPARE(block.value(QLatin1String("binding")).toInt(-1), 0);
+    QCOMPARE(block.value(QLatin1String("set")).toInt(-1), 0);
     QCOMPARE(block.value(QLatin1String("size")).toInt(), int(LineChartShader::UniformBlockSize));
-    for (const QJsonValue &value : block.value(QLatin1String("members")).toArray()) {
-        if (value.toObject().value(QLatin1String("name")).toString() == member) {
-            QCOMPARE(value.toObject().value(QLatin1String("offset")).toInt(), offset);
-            return;
-        }
-    }
-    QFAIL(qPrintable(member + QStringLiteral(" is not in the block")));
+
+    const QJsonObject entry = ShaderPackDump::memberOf(block, member);
+    QVERIFY2(!entry.isEmpty(), qPrintable(member));
+    QCOMPARE(entry.value(QLatin1String("offset")).toInt(-1), offset);
+    QCOMPARE(entry.value(QLatin1String("type")).toString(), type);
+    QCOMPARE(writtenAt, offset);
 }
 
 void tst_LineChartPack::vertexInputs_data()
@@ -153,15 +152,10 @@ void tst_LineChartPack::vertexInputs()
     QFETCH(int, location);
     QFETCH(QString, type);
 
-    for (const QJsonValue &value : reflection(VertexPack).value(QLatin1String("inputs")).toArray()) {
-        const QJsonObject input = value.toObject();
-        if (input.value(QLatin1String("name")).toString() == name) {
-            QCOMPARE(input.value(QLatin1String("location")).toInt(), location);
-            QCOMPARE(input.value(QLatin1String("type")).toString(), type);
-            return;
-        }
-    }
-    QFAIL(qPrintable(name + QStringLiteral(" is not an input")));
+    const QJsonObject input = ShaderPackDump::entryNamed(pack(VertexPack).inputs(), name);
+    QVERIFY2(!input.isEmpty(), qPrintable(name));
+    QCOMPARE(input.value(QLatin1String("location")).toInt(-1), location);
+    QCOMPARE(input.value(QLatin1String("type")).toString(), type);
 }
 
 void tst_LineChartPack::vertexLayoutMatchesInputs()
@@ -169,7 +163,7 @@ void tst_LineChartPack::vertexLayoutMatchesInputs()
     // Every attribute of the segment's 172-byte vertex feeds an input at its position with
     // room for its components; the byte offsets follow one another.
     QHash<int, int> inputs;
-    for (const QJsonValue &value : reflection(VertexPack).value(QLatin1String("inputs")).toArray()) {
+    for (const QJsonValue &value : pack(VertexPack).inputs()) {
         const QJsonObject input = value.toObject();
         inputs.insert(input.value(QLatin1String("location")).toInt(),
                       componentsOf(input.value(QLatin1String("type")).toString()));
@@ -186,10 +180,27 @@ void tst_LineChartPack::vertexLayoutMatchesInputs()
         QVERIFY2(inputs.contains(attribute.position), qPrintable(QString::number(attribute.position)));
         QVERIFY(attribute.tupleSize <= inputs.value(attribute.position));
         QCOMPARE(attribute.type, int(QSGGeometry::FloatType));
+        QCOMPARE(bool(attribute.isVertexCoordinate), i == 0);
         offset += attribute.tupleSize * int(sizeof(float));
     }
     QCOMPARE(offset, set.stride);
-    QVERIFY(set.attributes[0].isVertexCoordinate);
+}
+
+void tst_LineChartPack::stagesAgree()
+{
+    // What the vertex stage hands on is what the fragment stage reads, location by location.
+    const QJsonArray outputs = pack(VertexPack).outputs();
+    const QJsonArray inputs = pack(FragmentPack).inputs();
+    QCOMPARE(outputs.size(), 12);
+    QCOMPARE(inputs.size(), outputs.size());
+    for (const QJsonValue &output : outputs) {
+        const QJsonObject entry = ShaderPackDump::entryNamed(inputs, output.toObject().value(QLatin1String("name")).toString());
+        QCOMPARE(entry.value(QLatin1String("location")), output.toObject().value(QLatin1String("location")));
+        QCOMPARE(entry.value(QLatin1String("type")), output.toObject().value(QLatin1String("type")));
+    }
+    QCOMPARE(ShaderPackDump::entryNamed(outputs, QStringLiteral("uv")).value(QLatin1String("location")).toInt(-1), 0);
+    const QJsonArray fragmentOutputs = pack(FragmentPack).outputs();
+    QCOMPARE(ShaderPackDump::entryNamed(fragmentOutputs, QStringLiteral("out_color")).value(QLatin1String("location")).toInt(-1), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_LineChartPack)

@@ -1,0 +1,134 @@
+#include "arraysource.h"
+#include "chartdatasource.h"
+
+#include <QtGui/QColor>
+#include <QtTest/QtTest>
+
+#include <limits>
+
+// The contract every source shares: ordering of values, the base first(), the numeric
+// reading of values and the sources' logging category.
+class tst_ChartDataSource : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void variantCompare_data();
+    void variantCompare();
+    void firstOfEmptySource();
+    void realValue_data();
+    void realValue();
+    void loggingCategoryShowsWarningsOnly();
+};
+
+namespace {
+// A source with no items whose item() still answers, to see what the base first() reads.
+class EmptyAnsweringSource : public ChartDataSource
+{
+public:
+    int itemCount() const override { return 0; }
+    QVariant item(int index) const override { return QStringLiteral("item %1").arg(index); }
+    QVariant minimum() const override { return {}; }
+    QVariant maximum() const override { return {}; }
+};
+
+struct CapturedMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QList<CapturedMessage> capturedMessages;
+
+void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    capturedMessages.append({type, QByteArray(context.category), text});
+}
+}
+
+void tst_ChartDataSource::variantCompare_data()
+{
+    QTest::addColumn<QVariant>("lhs");
+    QTest::addColumn<QVariant>("rhs");
+    QTest::addColumn<bool>("less");
+
+    QTest::newRow("1 < 2") << QVariant(1) << QVariant(2) << true;
+    QTest::newRow("2 < 1") << QVariant(2) << QVariant(1) << false;
+    QTest::newRow("2 < 2") << QVariant(2) << QVariant(2) << false;
+    QTest::newRow("int 5 < double 5") << QVariant(5) << QVariant(5.0) << false;
+    QTest::newRow("double 4.5 < int 5") << QVariant(4.5) << QVariant(5) << true;
+    QTest::newRow("strings") << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("b")) << true;
+    QTest::newRow("number < invalid") << QVariant(1) << QVariant() << false;
+    QTest::newRow("invalid < number") << QVariant() << QVariant(1) << false;
+    QTest::newRow("invalid < invalid") << QVariant() << QVariant() << false;
+    QTest::newRow("red < blue") << QVariant(QColor(Qt::red)) << QVariant(QColor(Qt::blue)) << false;
+    QTest::newRow("blue < red") << QVariant(QColor(Qt::blue)) << QVariant(QColor(Qt::red)) << false;
+    QTest::newRow("NaN < 1") << QVariant(qQNaN()) << QVariant(1.0) << false;
+    QTest::newRow("1 < NaN") << QVariant(1.0) << QVariant(qQNaN()) << false;
+}
+
+void tst_ChartDataSource::variantCompare()
+{
+    QFETCH(QVariant, lhs);
+    QFETCH(QVariant, rhs);
+    QFETCH(bool, less);
+    QCOMPARE(ChartDataSource::variantCompare(lhs, rhs), less);
+}
+
+void tst_ChartDataSource::firstOfEmptySource()
+{
+    const EmptyAnsweringSource answering;
+    QCOMPARE(answering.first(), QVariant(QStringLiteral("item 0")));
+
+    const ArraySource empty;
+    QCOMPARE(empty.itemCount(), 0);
+    QVERIFY(!empty.first().isValid());
+}
+
+void tst_ChartDataSource::realValue_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("int") << QVariant(3) << 3.0;
+    QTest::newRow("negative double") << QVariant(-2.5) << -2.5;
+    QTest::newRow("numeric string") << QVariant(QStringLiteral("1.25")) << 1.25;
+    QTest::newRow("largest finite") << QVariant(std::numeric_limits<double>::max())
+                                    << std::numeric_limits<double>::max();
+    QTest::newRow("NaN") << QVariant(qQNaN()) << 0.0;
+    QTest::newRow("+Inf") << QVariant(qInf()) << 0.0;
+    QTest::newRow("-Inf") << QVariant(-qInf()) << 0.0;
+    QTest::newRow("string \"inf\"") << QVariant(QStringLiteral("inf")) << 0.0;
+    QTest::newRow("word") << QVariant(QStringLiteral("abc")) << 0.0;
+    QTest::newRow("colour") << QVariant(QColor(Qt::red)) << 0.0;
+    QTest::newRow("invalid") << QVariant() << 0.0;
+}
+
+void tst_ChartDataSource::realValue()
+{
+    QFETCH(QVariant, value);
+    QFETCH(double, expected);
+    QCOMPARE(ChartDataSource::realValue(value), expected);
+}
+
+void tst_ChartDataSource::loggingCategoryShowsWarningsOnly()
+{
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(QByteArray(lcDataSource().categoryName()), QByteArray("ovx.plotvane.datasource"));
+
+    capturedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    qCDebug(lcDataSource) << "debug through the data sources";
+    qCInfo(lcDataSource) << "info through the data sources";
+    qCWarning(lcDataSource) << "warning through the data sources";
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(capturedMessages.size(), 1);
+    QCOMPARE(capturedMessages.first().type, QtWarningMsg);
+    QCOMPARE(capturedMessages.first().category, QByteArray("ovx.plotvane.datasource"));
+    QCOMPARE(capturedMessages.first().text, QStringLiteral("warning through the data sources"));
+}
+
+QTEST_GUILESS_MAIN(tst_ChartDataSource)
+#include "tst_chartdatasource.moc"

@@ -1,0 +1,433 @@
+#include "chart.h"
+#include "renderfixture.h"
+
+#include <QtTest/QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+// Line charts drawn by the real renderer: pixels on the polyline, below it and above it, at
+// positions computed from the values and the chart's size.
+class tst_LineChartRender : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineFillAndBackground_data();
+    void lineFillAndBackground();
+    void stackedPair();
+    void highlightedLineOnTop_data();
+    void highlightedLineOnTop();
+    void noSeamAtSegmentBoundaries_data();
+    void noSeamAtSegmentBoundaries();
+    void translucentColours_data();
+    void translucentColours();
+    void singlePointDrawsNothing();
+    void nonFiniteValuesDrawAtTheBottom();
+    void hundredThousandPoints();
+};
+
+namespace {
+const QColor Window(Qt::black); // the fixture's window colour
+const QColor Backdrop(0x40, 0x40, 0x40);
+const QColor Line(Qt::red);
+const QColor Fill(Qt::blue);
+// Values are plotted on a fixed range from 0 to this.
+constexpr double Top = 4.0;
+
+// A line chart filling the window, on a fixed y range from 0 to Top.
+QByteArray lineChart(const QByteArray &properties)
+{
+    return "import QtQuick\nimport org.orvik.plotvane\nLineChart {\n"
+           "    yRange { automatic: false; from: 0; to: " + QByteArray::number(Top) + " }\n"
+           + properties + "\n}\n";
+}
+
+QByteArray array(const QList<double> &values)
+{
+    QByteArrayList parts;
+    for (double value : values)
+        parts.append(QByteArray::number(value, 'g', 17));
+    return "ArraySource { array: [" + parts.join(", ") + "] }";
+}
+
+QByteArray colors(const QList<QColor> &list)
+{
+    QByteArrayList parts;
+    for (const QColor &color : list)
+        parts.append('"' + color.name(QColor::HexArgb).toLatin1() + '"');
+    return "ArraySource { array: [" + parts.join(", ") + "] }";
+}
+
+// The polyline through values spread evenly over the width, in window pixels.
+struct Polyline
+{
+    QList<double> values;
+    QSizeF size;
+
+    double step() const { return size.width() / double(values.size() - 1); }
+    double x(qsizetype k) const { return double(k) * step(); }
+    double y(qsizetype k) const { return (1.0 - values.at(k) / Top) * size.height(); }
+    double yAt(double x) const
+    {
+        const qsizetype k = std::clamp<qsizetype>(qsizetype(x / step()), 0, values.size() - 2);
+        const double t = (x - this->x(k)) / step();
+        return y(k) + (y(k + 1) - y(k)) * t;
+    }
+    // Distance from a window point to the nearest span.
+    double distance(QPointF p) const
+    {
+        double nearest = std::numeric_limits<double>::max();
+        for (qsizetype k = 0; k + 1 < values.size(); ++k) {
+            const QPointF a(x(k), y(k));
+            const QPointF e = QPointF(x(k + 1), y(k + 1)) - a;
+            const double t = std::clamp(QPointF::dotProduct(p - a, e) / QPointF::dotProduct(e, e), 0.0, 1.0);
+            const QPointF d = p - (a + e * t);
+            nearest = std::min(nearest, std::hypot(d.x(), d.y()));
+        }
+        return nearest;
+    }
+    // The first y straight above (direction -1) or below (1) the line at x that lies at least
+    // clearance pixels from every span, so that it shows the window or the fill, not the line.
+    double clear(double x, int direction, double clearance) const
+    {
+        double y = yAt(x);
+        while (distance(QPointF(x, y)) < clearance)
+            y += direction;
+        return y;
+    }
+};
+
+// A colour composited over an opaque one: straight colour times its alpha plus the rest.
+QColor over(const QColor &color, const QColor &below)
+{
+    const double alpha = color.alphaF();
+    const auto channel = [alpha](double top, double bottom) { return top * alpha + bottom * (1.0 - alpha); };
+    return QColor::fromRgbF(float(channel(color.redF(), below.redF())), float(channel(color.greenF(), below.greenF())),
+                            float(channel(color.blueF(), below.blueF())));
+}
+
+#define COMPARE_PIXEL(image, x, y, expected, tolerance)                                                   \
+    do {                                                                                                  \
+        const QColor actual_ = pixelAt((image), (x), (y));                                                \
+        QVERIFY2(sameColor(actual_, (expected), (tolerance)),                                             \
+                 qPrintable(QStringLiteral("(%1, %2) is %3, expected %4")                                 \
+                                .arg(x).arg(y).arg(actual_.name(), QColor(expected).name())));            \
+    } while (false)
+}
+
+void tst_LineChartRender::lineFillAndBackground_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QByteArray>("properties");
+    // The values from left to right, and whether the spans between points are straight.
+    QTest::addColumn<QList<double>>("drawn");
+    QTest::addColumn<bool>("straight");
+
+    const QList<double> values = {1, 3, 2, 3.5, 1.5, 2.5, 1, 2, 3};
+    QList<double> reversed = values;
+    std::reverse(reversed.begin(), reversed.end());
+    QTest::newRow("plain") << values << QByteArray() << values << true;
+    QTest::newRow("zero at end") << values << QByteArray("direction: XYChart.ZeroAtEnd") << reversed << true;
+    // A smoothed line still passes through every point.
+    QTest::newRow("smoothed") << values << QByteArray("interpolate: true") << values << false;
+}
+
+void tst_LineChartRender::lineFillAndBackground()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QByteArray, properties);
+    QFETCH(QList<double>, drawn);
+    QFETCH(bool, straight);
+
+    const QSize size(400, 300);
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load(lineChart("valueSources: " + array(values) + "\nlineWidth: 4\n"
+                                    "colorSource: " + colors({Line}) + "\nfillColorSource: " + colors({Fill}) + "\n"
+                                    + properties)),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    const Polyline line {drawn, size};
+    QList<double> xs;
+    for (qsizetype k = 1; k + 1 < drawn.size(); ++k)
+        xs.append(line.x(k));
+    // Between points only where the line is straight.
+    for (qsizetype k = 0; straight && k + 1 < drawn.size(); ++k)
+        xs.append(line.x(k) + line.step() * 0.5);
+    for (double x : std::as_const(xs)) {
+        const double y = line.yAt(x);
+        COMPARE_PIXEL(image, x, y, Line, 8);
+        COMPARE_PIXEL(image, x, y + 20, Fill, 8);
+        COMPARE_PIXEL(image, x, y - 20, Window, 8);
+    }
+    // The fill reaches the chart's bottom edge across the whole width.
+    for (double x = 2; x < size.width(); x += 50)
+        COMPARE_PIXEL(image, x, size.height() - 1.5, Fill, 8);
+}
+
+void tst_LineChartRender::stackedPair()
+{
+    const QSize size(400, 300);
+    const QList<double> first = {1, 1.5, 0.5, 1, 1.5};
+    const QList<double> second = {1, 0.5, 2, 1.5, 2};
+    const QList<QColor> lineColors = {Qt::red, Qt::green};
+    const QList<QColor> fillColors = {QColor(0x80, 0, 0), QColor(0, 0x80, 0)};
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load(lineChart("stacked: true\nlineWidth: 4\n"
+                                    "valueSources: [" + array(first) + ", " + array(second) + "]\n"
+                                    "colorSource: " + colors(lineColors) + "\nfillColorSource: " + colors(fillColors))),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    QList<double> sums;
+    for (qsizetype k = 0; k < first.size(); ++k)
+        sums.append(first[k] + second[k]);
+    const Polyline bottom {first, size};
+    const Polyline top {sums, size};
+    for (double x = 25; x < size.width(); x += 50) {
+        const double low = bottom.yAt(x);
+        const double high = top.yAt(x);
+        // The first source at the base, the second on top of it, the window above both.
+        COMPARE_PIXEL(image, x, low, lineColors[0], 8);
+        COMPARE_PIXEL(image, x, (low + size.height()) / 2.0, fillColors[0], 8);
+        COMPARE_PIXEL(image, x, high, lineColors[1], 8);
+        COMPARE_PIXEL(image, x, (low + high) / 2.0, fillColors[1], 8);
+        COMPARE_PIXEL(image, x, high - 20, Window, 8);
+    }
+}
+
+void tst_LineChartRender::highlightedLineOnTop_data()
+{
+    QTest::addColumn<int>("highlight");
+
+    QTest::newRow("none") << -1;
+    QTest::newRow("first") << 0;
+    QTest::newRow("second") << 1;
+}
+
+void tst_LineChartRender::highlightedLineOnTop()
+{
+    QFETCH(int, highlight);
+
+    // Two lines of width 1 on top of each other over the first half, apart over the second.
+    const QSize size(400, 300);
+    const QList<double> first = {2, 2, 2, 2, 2};
+    const QList<double> second = {2, 2, 2, 3, 3};
+    const QList<QColor> lineColors = {Qt::red, Qt::blue};
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load(lineChart("valueSources: [" + array(first) + ", " + array(second) + "]\n"
+                                    "colorSource: " + colors(lineColors) + "\n"
+                                    "highlight: " + QByteArray::number(highlight))),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    // The shared line runs along y 150, between the rows 149 and 150, each half a pixel off it.
+    for (double x : {20.0, 100.0, 180.0}) {
+        const QColor row149 = pixelAt(image, x, 149);
+        const QColor row150 = pixelAt(image, x, 150);
+        if (highlight < 0) {
+            // One pixel wide and the first source on top: red over blue, neither covering fully.
+            QVERIFY2(row150.red() > row150.blue() && row150.blue() > 0, qPrintable(row150.name()));
+        } else {
+            // At least 3 px wide, drawn over the other and in its own colour.
+            PLOTVANE_COMPARE_COLOR(row149, lineColors[highlight], 8);
+            PLOTVANE_COMPARE_COLOR(row150, lineColors[highlight], 8);
+        }
+    }
+
+    // Where the lines part, the other line is desaturated: half-transparent over the window.
+    const Polyline apart[] = {{first, size}, {second, size}};
+    for (int i = 0; i < 2; ++i) {
+        const double x = 350;
+        const QColor expected = highlight >= 0 && highlight != i ? over(Chart::desaturate(lineColors[i]), Window)
+                                                                 : lineColors[i];
+        const QColor pixel = pixelAt(image, x, apart[i].yAt(x));
+        if (highlight == i) {
+            PLOTVANE_COMPARE_COLOR(pixel, expected, 8);
+        } else {
+            // A line of one pixel covers the pixel centre half a pixel from it only in part.
+            const double coverage = std::max({pixel.redF(), pixel.greenF(), pixel.blueF()})
+                / std::max({expected.redF(), expected.greenF(), expected.blueF()});
+            QVERIFY2(coverage > 0.3 && coverage < 1.1, qPrintable(pixel.name() + QLatin1Char(' ') + expected.name()));
+            const QColor scaled = QColor::fromRgbF(float(expected.redF() * coverage), float(expected.greenF() * coverage),
+                                                   float(expected.blueF() * coverage));
+            PLOTVANE_COMPARE_COLOR(pixel, scaled, 10);
+        }
+    }
+}
+
+void tst_LineChartRender::noSeamAtSegmentBoundaries_data()
+{
+    QTest::addColumn<QList<double>>("values");
+
+    // Six points a segment: the boundaries are at the 6th, 11th, 16th ... point.
+    QList<double> slope;
+    QList<double> zigzag;
+    QList<double> wave;
+    QList<double> steep;
+    for (int k = 0; k < 19; ++k) {
+        slope.append(0.5 + 3.0 * k / 18.0);
+        zigzag.append(k % 5 == 0 ? 3.0 : 1.0 + (k % 2) * 0.5);
+        wave.append(2.0 + std::sin(k * 0.9) * 1.2);
+        steep.append(k % 2 ? 3.5 : 0.5);
+    }
+    QTest::newRow("straight slope") << slope;
+    // Peaks and valleys at the points where segments meet.
+    QTest::newRow("zigzag") << zigzag;
+    QTest::newRow("wave") << wave;
+    // Steep spans on both sides of every boundary, where the band's edges show any notch.
+    QTest::newRow("steep") << steep;
+    // Flat across the first boundary, then a drop: the first segment's quad must continue
+    // the line with the point right after it, or a spur towards the drop shows left of it.
+    QList<double> drop(19, 1.5);
+    std::fill(drop.begin(), drop.begin() + 7, 2.5);
+    drop[7] = 0.5;
+    QTest::newRow("drop after a boundary") << drop;
+}
+
+void tst_LineChartRender::noSeamAtSegmentBoundaries()
+{
+    QFETCH(QList<double>, values);
+
+    const QSize size(360, 300);
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load(lineChart("valueSources: " + array(values) + "\nlineWidth: 4\n"
+                                    "colorSource: " + colors({Line}) + "\nfillColorSource: " + colors({Fill}))),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    const Polyline line {values, size};
+    const double halfWidth = 2.0;
+    // Each segment's quad ends at its last point, where the next one begins. Around each
+    // such point every pixel whose centre lies well inside the band of the line shows the
+    // line, and every pixel well outside it the fill below or the window above.
+    for (qsizetype last = 5; last + 1 < values.size(); last += 6) {
+        const double boundary = line.x(last);
+        for (double x = std::floor(boundary) - 5.5; x < boundary + 6.0; x += 1.0) {
+            const double middle = line.yAt(x);
+            for (double y = std::floor(middle) - 11.5; y < middle + 12.0; y += 1.0) {
+                const double distance = line.distance(QPointF(x, y));
+                if (distance <= halfWidth - 1.0)
+                    COMPARE_PIXEL(image, x, y, Line, 8);
+                else if (distance >= halfWidth + 1.5)
+                    COMPARE_PIXEL(image, x, y, y > middle ? Fill : Window, 8);
+            }
+            COMPARE_PIXEL(image, x, size.height() - 1.5, Fill, 8);
+        }
+    }
+}
+
+void tst_LineChartRender::translucentColours_data()
+{
+    QTest::addColumn<QColor>("line");
+    QTest::addColumn<QByteArray>("fill");
+    QTest::addColumn<QColor>("fillColor");
+
+    // The fill defaults to the line's colour at fillOpacity: a red line fills with half-opaque red.
+    QTest::newRow("default fill") << QColor(Qt::red) << QByteArray("fillOpacity: 0.5") << QColor(255, 0, 0, 128);
+    QTest::newRow("translucent line") << QColor(255, 255, 0, 102) << QByteArray("fillOpacity: 0.25")
+                                      << QColor(255, 255, 0, 64);
+    QTest::newRow("fill from a source") << QColor(Qt::red) << "fillColorSource: " + colors({QColor(0, 255, 0, 64)})
+                                        << QColor(0, 255, 0, 64);
+}
+
+void tst_LineChartRender::translucentColours()
+{
+    QFETCH(QColor, line);
+    QFETCH(QByteArray, fill);
+    QFETCH(QColor, fillColor);
+
+    // The chart over a grey backdrop: straight and premultiplied colours differ there.
+    const QSize size(400, 300);
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nRectangle {\n"
+                          "    color: \"" + Backdrop.name().toLatin1() + "\"\n"
+                          "    LineChart {\n        anchors.fill: parent\n        lineWidth: 6\n"
+                          "        yRange { automatic: false; from: 0; to: 4 }\n"
+                          "        valueSources: ArraySource { array: [2, 2] }\n"
+                          "        colorSource: " + colors({line}) + "\n        " + fill + "\n    }\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    for (double x : {50.0, 200.0, 350.0}) {
+        // The line replaces the fill within its band; both are composited over the backdrop.
+        COMPARE_PIXEL(image, x, 150, over(line, Backdrop), 6);
+        COMPARE_PIXEL(image, x, 225, over(fillColor, Backdrop), 6);
+        COMPARE_PIXEL(image, x, 75, Backdrop, 3);
+    }
+}
+
+void tst_LineChartRender::singlePointDrawsNothing()
+{
+    const QSize size(200, 150);
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load(lineChart("valueSources: ArraySource { array: [3] }\nlineWidth: 4\nfillOpacity: 1\n"
+                                    "colorSource: " + colors({Line}))),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!sameColor(image.pixelColor(x, y), Window, 0))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(image.pixelColor(x, y).name())));
+        }
+    }
+}
+
+void tst_LineChartRender::nonFiniteValuesDrawAtTheBottom()
+{
+    // NaN and the infinities count as 0; the finite points around them keep their places.
+    const QSize size(400, 300);
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load(lineChart("valueSources: ArraySource { array: [2, NaN, 2, Infinity, 2, -Infinity, 2] }\n"
+                                    "lineWidth: 4\ncolorSource: " + colors({Line}) + "\nfillColorSource: "
+                                    + colors({Fill}))),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    const Polyline line {{2, 0, 2, 0, 2, 0, 2}, size};
+    for (double x = 10; x < size.width(); x += 20) {
+        const double y = line.yAt(x);
+        COMPARE_PIXEL(image, x, y, Line, 8);
+        COMPARE_PIXEL(image, x, y - 20, Window, 8);
+        if (y + 20 < size.height())
+            COMPARE_PIXEL(image, x, y + 20, Fill, 8);
+    }
+}
+
+void tst_LineChartRender::hundredThousandPoints()
+{
+    // One period of a sine over 100,000 points: 16,667 segments, each far below a pixel wide.
+    const QSize size(400, 300);
+    const int count = 100000;
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load(lineChart("lineWidth: 4\ncolorSource: " + colors({Line}) + "\nfillColorSource: "
+                                    + colors({Fill}) + "\n"
+                                    "valueSources: ArraySource {\n"
+                                    "    array: Array.from({ length: " + QByteArray::number(count) + " },\n"
+                                    "        (_, k) => 2 + 1.5 * Math.sin(2 * Math.PI * k / " + QByteArray::number(count - 1) + "))\n"
+                                    "}")),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    for (double x = 10; x < size.width(); x += 30) {
+        const double value = 2 + 1.5 * std::sin(2 * std::numbers::pi * x / size.width());
+        const double y = (1.0 - value / Top) * size.height();
+        COMPARE_PIXEL(image, x, y, Line, 8);
+        COMPARE_PIXEL(image, x, y + 20, Fill, 8);
+        COMPARE_PIXEL(image, x, y - 20, Window, 8);
+    }
+}
+
+QTEST_MAIN(tst_LineChartRender)
+#include "tst_linechartrender.moc"
