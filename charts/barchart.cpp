@@ -9,6 +9,10 @@
 BarChart::BarChart(QQuickItem *parent)
     : XYChart(parent)
 {
+    // The bar values are normalised against the ranges: without this a range changed while
+    // the data stays would leave the bars on the old scale, out of step with the axes.
+    for (RangeGroup *range : {xRange(), yRange()})
+        connect(range, &RangeGroup::rangeChanged, this, &BarChart::onDataChanged);
 }
 
 template<typename T>
@@ -227,7 +231,7 @@ QSGNode *BarChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     QRectF rect = boundingRect();
     if (!vertical) {
         // Node point (x, y) lands on item point (width - y, x): bars grow from the left edge
-        // and the slotCount run from the top down.
+        // and the slots run from the top down.
         QMatrix4x4 matrix;
         matrix.translate(float(width()), 0.0f);
         matrix.rotate(90.0f, 0.0f, 0.0f, 1.0f);

@@ -1,5 +1,7 @@
 #include "arraysource.h"
 #include "barchart.h"
+#include "barnode.h"
+#include "dirtymarks.h"
 
 #include <QtQuick/QSGTransformNode>
 #include <QtTest/QtTest>
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void layout_data();
     void layout();
     void nodeTree();
+    void repeatedPaintTouchesNothing_data();
+    void repeatedPaintTouchesNothing();
 };
 
 namespace {
@@ -185,38 +189,50 @@ void tst_BarChart::barValues()
     QFETCH(QList<QList<double>>, values);
     QFETCH(QList<QList<int>>, colors);
 
-    Fixture fixture({});
-    LaidOutBarChart &chart = *fixture.chart;
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        if (it.key().startsWith(QLatin1String("x.")))
-            chart.xRange()->setAutomatic(false);
-        if (it.key().startsWith(QLatin1String("y.")))
-            chart.yRange()->setAutomatic(false);
-        QObject *target = it.key().startsWith(QLatin1String("x.")) ? chart.xRange()
-            : it.key().startsWith(QLatin1String("y.")) ? chart.yRange() : static_cast<QObject *>(&chart);
-        const QString name = it.key().contains(QLatin1Char('.')) ? it.key().mid(2) : it.key();
-        QVERIFY(target->setProperty(name.toLatin1(), it.value()));
-    }
-    for (const QVariantList &array : sources) {
-        fixture.sources.push_back(std::make_unique<ArraySource>());
-        fixture.sources.back()->setArray(array);
-        chart.insertValueSource(int(chart.valueSources().size()), fixture.sources.back().get());
-    }
+    // "x.NAME" and "y.NAME" are properties of a fixed x or y range, the others of the chart.
+    const auto setProperties = [&properties](LaidOutBarChart &chart) {
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+            if (it.key().startsWith(QLatin1String("x.")))
+                chart.xRange()->setAutomatic(false);
+            if (it.key().startsWith(QLatin1String("y.")))
+                chart.yRange()->setAutomatic(false);
+            QObject *target = it.key().startsWith(QLatin1String("x.")) ? chart.xRange()
+                : it.key().startsWith(QLatin1String("y.")) ? chart.yRange() : static_cast<QObject *>(&chart);
+            const QString name = it.key().contains(QLatin1Char('.')) ? it.key().mid(2) : it.key();
+            QVERIFY(target->setProperty(name.toLatin1(), it.value()));
+        }
+    };
 
-    const QList<QList<BarValue>> bars = chart.barValues();
-    QCOMPARE(bars.size(), values.size());
-    for (qsizetype slot = 0; slot < bars.size(); ++slot) {
-        QCOMPARE(bars.at(slot).size(), values.at(slot).size());
-        for (qsizetype i = 0; i < bars.at(slot).size(); ++i) {
-            const BarValue &bar = bars.at(slot).at(i);
-            QVERIFY2(std::abs(bar.value - values.at(slot).at(i)) < 1e-6,
-                     qPrintable(QStringLiteral("slot %1 bar %2: %3").arg(slot).arg(i).arg(bar.value)));
-            const int index = colors.at(slot).at(i);
-            const int highlight = properties.value(QStringLiteral("highlight"), -1).toInt();
-            QColor expected = index < 0 ? QColor() : Palette.at(index);
-            if (index >= 0 && highlight >= 0 && index != highlight)
-                expected = Chart::desaturate(expected);
-            QCOMPARE(bar.color, expected);
+    // The same bars whether the properties come before the sources or change afterwards.
+    for (const bool propertiesFirst : {true, false}) {
+        Fixture fixture({});
+        LaidOutBarChart &chart = *fixture.chart;
+        if (propertiesFirst)
+            setProperties(chart);
+        for (const QVariantList &array : sources) {
+            fixture.sources.push_back(std::make_unique<ArraySource>());
+            fixture.sources.back()->setArray(array);
+            chart.insertValueSource(int(chart.valueSources().size()), fixture.sources.back().get());
+        }
+        if (!propertiesFirst)
+            setProperties(chart);
+
+        const QList<QList<BarValue>> bars = chart.barValues();
+        QCOMPARE(bars.size(), values.size());
+        for (qsizetype slot = 0; slot < bars.size(); ++slot) {
+            QCOMPARE(bars.at(slot).size(), values.at(slot).size());
+            for (qsizetype i = 0; i < bars.at(slot).size(); ++i) {
+                const BarValue &bar = bars.at(slot).at(i);
+                QVERIFY2(std::abs(bar.value - values.at(slot).at(i)) < 1e-6,
+                         qPrintable(QStringLiteral("properties %1, slot %2 bar %3: %4")
+                                        .arg(propertiesFirst ? "first" : "last").arg(slot).arg(i).arg(bar.value)));
+                const int index = colors.at(slot).at(i);
+                const int highlight = properties.value(QStringLiteral("highlight"), -1).toInt();
+                QColor expected = index < 0 ? QColor() : Palette.at(index);
+                if (index >= 0 && highlight >= 0 && index != highlight)
+                    expected = Chart::desaturate(expected);
+                QCOMPARE(bar.color, expected);
+            }
         }
     }
 }
@@ -374,6 +390,77 @@ void tst_BarChart::nodeTree()
     // Nothing to draw: no tree at all, rather than bars left over from before.
     fixture.sources.clear();
     QCOMPARE(chart.updatePaintNode(root.release(), nullptr), nullptr);
+}
+
+void tst_BarChart::repeatedPaintTouchesNothing_data()
+{
+    QTest::addColumn<BarChart::Orientation>("orientation");
+    QTest::addColumn<bool>("stacked");
+
+    QTest::newRow("vertical") << BarChart::VerticalOrientation << false;
+    QTest::newRow("horizontal") << BarChart::HorizontalOrientation << false;
+    QTest::newRow("stacked") << BarChart::VerticalOrientation << true;
+}
+
+void tst_BarChart::repeatedPaintTouchesNothing()
+{
+    QFETCH(BarChart::Orientation, orientation);
+    QFETCH(bool, stacked);
+
+    constexpr int Count = 10000;
+    constexpr int Changed = 1234;
+    Fixture fixture({QVariantList(Count, 4), QVariantList(Count, 2)});
+    LaidOutBarChart &chart = *fixture.chart;
+    chart.setSize(QSizeF(1000, 200));
+    chart.setOrientation(orientation);
+    chart.setStacked(stacked);
+
+    std::unique_ptr<QSGNode> root(chart.updatePaintNode(nullptr, nullptr));
+    QVERIFY(root);
+    const QSGNode *bars = orientation == BarChart::VerticalOrientation ? root.get() : root->firstChild();
+    QCOMPARE(bars->childCount(), 2 * Count);
+    struct Bar
+    {
+        const QSGNode *node;
+        const QSGGeometry *geometry;
+        const void *vertices;
+        QByteArray bytes;
+    };
+    QList<Bar> before;
+    for (const QSGNode *child = bars->firstChild(); child; child = child->nextSibling()) {
+        const QSGGeometry *geometry = static_cast<const BarNode *>(child)->geometry();
+        before.append({child, geometry, geometry->vertexData(),
+                       QByteArray(static_cast<const char *>(geometry->vertexData()), 4 * geometry->sizeOfVertex())});
+    }
+
+    // Nothing changed: the same nodes and vertex buffers, and no bar marked dirty.
+    dirtyMarks().clear();
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+    QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
+    qsizetype i = 0;
+    for (const QSGNode *child = bars->firstChild(); child; child = child->nextSibling(), ++i) {
+        const QSGGeometry *geometry = static_cast<const BarNode *>(child)->geometry();
+        QCOMPARE(child, before.at(i).node);
+        QCOMPARE(geometry, before.at(i).geometry);
+        QCOMPARE(geometry->vertexData(), before.at(i).vertices);
+    }
+
+    // One value changed: only its bar's geometry is rewritten.
+    QVariantList values(Count, 4);
+    values[Changed] = 3;
+    fixture.sources.front()->setArray(values);
+    dirtyMarks().clear();
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+    // Side by side, the first source's bar of an index comes first; stacked, it comes last.
+    const int changedBar = 2 * Changed + (stacked ? 1 : 0);
+    QCOMPARE(dirtyMarks().size(), stacked ? 2 : 1);
+    for (const DirtyMark &mark : std::as_const(dirtyMarks())) {
+        QCOMPARE(mark.state, QSGNode::DirtyGeometry);
+        QVERIFY(mark.node == before.at(changedBar).node || (stacked && mark.node == before.at(changedBar - 1).node));
+    }
+    const QSGGeometry *geometry = static_cast<const BarNode *>(before.at(changedBar).node)->geometry();
+    QVERIFY(QByteArray(static_cast<const char *>(geometry->vertexData()), 4 * geometry->sizeOfVertex())
+            != before.at(changedBar).bytes);
 }
 
 QTEST_MAIN(tst_BarChart)

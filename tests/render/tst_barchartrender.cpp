@@ -18,6 +18,8 @@ private Q_SLOTS:
     void roundedCorners();
     void translucentColours_data();
     void translucentColours();
+    void opacityChangeAlone();
+    void resizeLaysOutAgain();
     void withoutColourSourceNothingIsDrawn();
     void barsWithoutForeground();
     void valuesOutsideAFixedRangeStayInTheQuad();
@@ -239,6 +241,47 @@ void tst_BarChartRender::translucentColours()
     const QColor expected(over(color.red(), Window.red()), over(color.green(), Window.green()),
                           over(color.blue(), Window.blue()));
     PLOTVANE_COMPARE_COLOR(pixelAt(image, 100, 100), expected, 6);
+}
+
+void tst_BarChartRender::opacityChangeAlone()
+{
+    // Four bars with equal materials: only the first of them needs its material written.
+    RenderFixture fixture(QSize(200, 200));
+    QVERIFY2(fixture.load(chart("valueSources: ArraySource { array: [1, 1, 1, 1] }")), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QImage image = fixture.grab();
+    for (int bar = 0; bar < 4; ++bar)
+        PLOTVANE_COMPARE_COLOR(pixelAt(image, 25 + bar * 50, 100), First, 6);
+
+    // Only the opacity changes from frame to frame; the materials stay as they are.
+    for (double opacity : {0.4, 0.8, 1.0}) {
+        fixture.rootItem()->setOpacity(opacity);
+        image = fixture.grab();
+        const QColor expected(int(std::lround(First.red() * opacity)), 0, 0);
+        for (int bar = 0; bar < 4; ++bar)
+            PLOTVANE_COMPARE_COLOR(pixelAt(image, 25 + bar * 50, 100), expected, 6);
+    }
+}
+
+void tst_BarChartRender::resizeLaysOutAgain()
+{
+    RenderFixture fixture(QSize(600, 300));
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nItem {\n"
+                          "    BarChart {\n        objectName: \"chart\"; width: 600; height: 300\n"
+                          "        colorSource: ArraySource { array: [\"red\", \"blue\"] }\n"
+                          "        " + TwoSources + "\n    }\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QQuickItem *barChart = fixture.find<QQuickItem>(QStringLiteral("chart"));
+    QVERIFY(barChart);
+    PLOTVANE_COMPARE_COLOR(pixelAt(fixture.grab(), 350, 290), Second, 8);
+
+    // Half the width: six bars of 50 px, and nothing left where the wider chart drew.
+    barChart->setWidth(300);
+    const QImage image = fixture.grab();
+    for (int bar = 0; bar < 6; ++bar)
+        PLOTVANE_COMPARE_COLOR(pixelAt(image, 25 + bar * 50, 290), bar % 2 ? Second : First, 8);
+    PLOTVANE_COMPARE_COLOR(pixelAt(image, 450, 290), Window, 2);
 }
 
 void tst_BarChartRender::withoutColourSourceNothingIsDrawn()

@@ -1,6 +1,7 @@
 #include "barchartmaterial.h"
 #include "barchartnode.h"
 #include "barnode.h"
+#include "dirtymarks.h"
 
 #include <QtTest/QtTest>
 
@@ -32,28 +33,6 @@ private Q_SLOTS:
 namespace {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
-
-struct DirtyMark
-{
-    const QSGNode *node;
-    QSGNode::DirtyState state;
-};
-
-QList<DirtyMark> &dirtyMarks()
-{
-    static QList<DirtyMark> marks;
-    return marks;
-}
-
-QSGNode::DirtyState marksOf(const QSGNode *node)
-{
-    QSGNode::DirtyState state;
-    for (const DirtyMark &mark : std::as_const(dirtyMarks())) {
-        if (mark.node == node)
-            state |= mark.state;
-    }
-    return state;
-}
 
 BarNode *barAt(const BarChartNode &node, int index)
 {
@@ -94,13 +73,6 @@ void layOut(BarChartNode &node, const QRectF &rect, const QList<BarItem> &bars, 
     node.setBackgroundColor(background);
     node.update();
 }
-}
-
-// The scene graph reports dirty state only to a window's renderer. This test provides its own
-// QSGNode::markDirty, which the dynamic linker prefers to Qt's, to record what the nodes mark.
-void QSGNode::markDirty(DirtyState bits)
-{
-    dirtyMarks().append({this, bits});
 }
 
 void tst_BarChartNode::init()

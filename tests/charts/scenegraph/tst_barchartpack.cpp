@@ -19,6 +19,8 @@ private Q_SLOTS:
     void vertexInputs_data();
     void vertexInputs();
     void stagesAgree();
+    void glslEsVariant_data();
+    void glslEsVariant();
 };
 
 namespace {
@@ -33,6 +35,18 @@ const ShaderPackDump &pack(const QString &name)
         packs.insert(name, dump);
     }
     return packs[name];
+}
+
+// The source text of one variant, e.g. "GLSL 100 es [Standard]", as the dump lists it.
+QString variantSource(const QString &packName, const QString &variant)
+{
+    const QString header = QStringLiteral(": %1\n").arg(variant);
+    for (const QString &section : pack(packName).text().split(QStringLiteral("************************************"))) {
+        const qsizetype at = section.indexOf(header);
+        if (at >= 0 && section.left(at).trimmed().startsWith(QLatin1String("Shader ")))
+            return section.mid(section.indexOf(QLatin1String("Contents:"), at));
+    }
+    return QString();
 }
 
 QJsonObject uniformBlockOf(const QString &packName)
@@ -172,6 +186,38 @@ void tst_BarChartPack::stagesAgree()
     QCOMPARE(ShaderPackDump::entryNamed(outputs, QStringLiteral("uv")).value(QLatin1String("location")).toInt(-1), 0);
     const QJsonArray fragmentOutputs = pack(QStringLiteral("barchart.frag")).outputs();
     QCOMPARE(ShaderPackDump::entryNamed(fragmentOutputs, QStringLiteral("out_color")).value(QLatin1String("location")).toInt(-1), 0);
+}
+
+void tst_BarChartPack::glslEsVariant_data()
+{
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("absent");
+
+    // On OpenGL ES the uniforms other than the matrix are medium precision, and fwidth needs
+    // the derivatives extension.
+    const QStringList members = {QStringLiteral("    mat4 matrix;"), QStringLiteral("    mediump float opacity;"),
+                                 QStringLiteral("    mediump vec2 aspect;"), QStringLiteral("    mediump float radius;"),
+                                 QStringLiteral("    mediump vec4 backgroundColor;")};
+    const QString extension = QStringLiteral("#extension GL_OES_standard_derivatives : require");
+    QTest::newRow("barchart.vert") << QStringLiteral("barchart.vert") << members << QStringList{extension};
+    QTest::newRow("barchart.frag") << QStringLiteral("barchart.frag") << (QStringList{extension} + members)
+                                   << QStringList{QStringLiteral("mediump mat4 matrix;")};
+}
+
+void tst_BarChartPack::glslEsVariant()
+{
+    QFETCH(QString, pack);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, absent);
+
+    const QString source = variantSource(pack, QStringLiteral("GLSL 100 es [Standard]"));
+    QVERIFY2(source.contains(QLatin1String("#version 100")), qPrintable(source.left(200)));
+    const QStringList sourceLines = source.split(QLatin1Char('\n'));
+    for (const QString &line : std::as_const(lines))
+        QVERIFY2(sourceLines.contains(line), qPrintable(line));
+    for (const QString &text : std::as_const(absent))
+        QVERIFY2(!source.contains(text), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_BarChartPack)
