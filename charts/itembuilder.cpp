@@ -66,6 +66,7 @@ void ItemBuilder::build(QQuickItem *parent)
     }
 
     const quint64 generation = m_generation;
+    const QPointer<ItemBuilder> self(this);
     // The parent may go away while items are still incubating; they then get none.
     const QPointer<QQuickItem> visualParent(parent);
     m_incubators.reserve(m_count);
@@ -80,8 +81,8 @@ void ItemBuilder::build(QQuickItem *parent)
         ItemIncubator *started = incubator.get();
         m_incubators.push_back(std::move(incubator));
         started->start();
-        // A handler of a synchronous incubation may have cleared this build.
-        if (generation != m_generation)
+        // A handler of a synchronous incubation may have cleared this build, or deleted the builder.
+        if (!self || generation != m_generation)
             return;
     }
 }
@@ -124,9 +125,10 @@ void ItemBuilder::onCompleted(int index, ItemIncubator *incubator)
     m_started[index] = nullptr;
 
     const quint64 generation = m_generation;
+    const QPointer<ItemBuilder> self(this);
     Q_EMIT endCreate(index, item);
-    if (generation != m_generation)
-        return; // a handler cleared the build
+    if (!self || generation != m_generation)
+        return; // a handler cleared the build or deleted the builder
 
     if (++m_completed == m_count) {
         // The incubators go once the engine is done with them, never inside its callback; a

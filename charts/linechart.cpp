@@ -185,8 +185,9 @@ void LineChart::updatePolish()
 QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const ComputedRange &range,
                                           const QList<QVector2D> &below, QVariantList *values) const
 {
-    // A single point has no step to a neighbour: such a line draws nothing.
-    const qsizetype count = range.distanceX >= 2 ? range.distanceX : 0;
+    // A single point has no step to a neighbour: such a line draws nothing. A fixed x range
+    // can ask for far more points than any source holds; it is cut at itemLimit().
+    const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
     QList<QVector2D> points(count);
     if (values) {
         values->clear();
@@ -309,11 +310,11 @@ LineChart::DelegateStyle LineChart::delegateStyle(int sourceIndex) const
     DelegateStyle style;
     if (ChartDataSource *colors = colorSource())
         style.color = colorAt(colors, sourceIndex);
-    if (highlight() < 0) {
-        style.z = DelegateStyle::Z::Reset;
-    } else if (highlight() == sourceIndex) {
-        style.z = DelegateStyle::Z::Raise;
-    } else if (style.color.isValid()) {
+    // Every other line goes back down, so a line that was highlighted before does not stay
+    // level with the one that is now.
+    if (highlight() == sourceIndex) {
+        style.raised = true;
+    } else if (highlight() >= 0 && style.color.isValid()) {
         // Without a colour source there is no colour to fade.
         style.color = desaturate(style.color);
     }
@@ -378,8 +379,10 @@ QList<QPointer<QQuickItem>> LineChart::createPointDelegates(ChartDataSource *sou
         QObject *object = context ? component->beginCreate(context) : nullptr;
         auto *item = qobject_cast<QQuickItem *>(object);
         if (!item) {
-            qWarning() << "Delegate creation for point" << k << "of value source" << sourceName
-                       << "failed, make sure pointDelegate is a QQuickItem";
+            // The name as it is, not escaped, between the quotes.
+            qWarning().noquote() << "Delegate creation for point" << k << "of value source"
+                                 << QLatin1Char('"') + sourceName + QLatin1Char('"')
+                                 << "failed, make sure pointDelegate is a QQuickItem";
             if (object) {
                 component->completeCreate();
                 delete object;
@@ -392,11 +395,15 @@ QList<QPointer<QQuickItem>> LineChart::createPointDelegates(ChartDataSource *sou
         }
         item->setParent(this);
         item->setParentItem(this);
+        const QPointer<QQuickItem> created = item;
         // The attached values are in place before the delegate's bindings are completed.
         updatePointDelegate(item, points.at(k), values.at(k), style);
         if (component)
             component->completeCreate();
-        items.append(item);
+        // Completion may have sized the item from its bindings.
+        if (created)
+            centreOnPoint(created, points.at(k));
+        items.append(created);
     }
     return items;
 }
@@ -404,19 +411,24 @@ QList<QPointer<QQuickItem>> LineChart::createPointDelegates(ChartDataSource *sou
 void LineChart::updatePointDelegate(QQuickItem *item, const QVector2D &point, const QVariant &value,
                                     const DelegateStyle &style)
 {
-    item->setPosition(QPointF(point.x() - item->width() * 0.5, (1.0 - point.y()) * height() - item->height() * 0.5));
-    if (style.z == DelegateStyle::Z::Reset)
-        item->setZ(0);
-    else if (style.z == DelegateStyle::Z::Raise)
-        item->setZ(1);
+    // The delegate's QML runs below and might delete its own item.
+    const QPointer<QQuickItem> guard(item);
+    item->setZ(style.raised ? 1 : 0);
 
-    auto *attached = qobject_cast<LineChartAttached *>(qmlAttachedPropertiesObject<LineChart>(item, true));
-    if (!attached)
-        return;
-    attached->setValue(value);
-    attached->setColor(style.color);
-    attached->setName(style.name);
-    attached->setShortName(style.shortName);
+    if (auto *attached = qobject_cast<LineChartAttached *>(qmlAttachedPropertiesObject<LineChart>(item, true))) {
+        attached->setValue(value);
+        attached->setColor(style.color);
+        attached->setName(style.name);
+        attached->setShortName(style.shortName);
+    }
+    // Placed last: the item's size may follow the values just set, like a label's width.
+    if (guard)
+        centreOnPoint(item, point);
+}
+
+void LineChart::centreOnPoint(QQuickItem *item, const QVector2D &point) const
+{
+    item->setPosition(QPointF(point.x() - item->width() * 0.5, (1.0 - point.y()) * height() - item->height() * 0.5));
 }
 
 void LineChart::removeStalePointDelegates(const QList<ChartDataSource *> &sources)

@@ -79,11 +79,10 @@ private:
     // What every delegate of one source shows besides its value.
     struct DelegateStyle
     {
-        enum class Z { Reset, Raise, Keep };
         QColor color;
         QString name;
         QString shortName;
-        Z z = Z::Keep;
+        bool raised = false;
     };
 
     // GUI thread, polish pass.
@@ -95,6 +94,7 @@ private:
                                                      const QVariantList &values, const DelegateStyle &style);
     void updatePointDelegate(QQuickItem *item, const QVector2D &point, const QVariant &value,
                              const DelegateStyle &style);
+    void centreOnPoint(QQuickItem *item, const QVector2D &point) const;
     DelegateStyle delegateStyle(int sourceIndex) const;
     void removeStalePointDelegates(const QList<ChartDataSource *> &sources);
 

@@ -66,6 +66,14 @@ void XYChart::setComputedRange(const ComputedRange &range)
     Q_EMIT computedRangeChanged();
 }
 
+qint64 XYChart::itemLimit() const
+{
+    qint64 limit = MaximumItems;
+    for (ChartDataSource *source : valueSources())
+        limit = std::max<qint64>(limit, source->itemCount());
+    return limit;
+}
+
 void XYChart::updateComputedRange()
 {
     const QList<ChartDataSource *> sources = valueSources();
@@ -81,7 +89,9 @@ void XYChart::updateComputedRange()
     const auto stackedMax = [&]() {
         if (!stackedMaximum) {
             double maximum = RangeGroup::SmallestPositive;
-            for (qint64 i = toIndex(x.start); double(i) < x.end && i <= std::numeric_limits<qint32>::max(); ++i) {
+            const qint64 first = toIndex(x.start);
+            const qint64 end = std::min<qint64>(first + itemLimit(), qint64(std::numeric_limits<qint32>::max()) + 1);
+            for (qint64 i = first; double(i) < x.end && i < end; ++i) {
                 double sum = 0.0;
                 for (ChartDataSource *source : sources)
                     sum += ChartDataSource::realValue(source->item(int(i)));

@@ -40,6 +40,10 @@ public:
     };
     Q_ENUM(Direction)
 
+    // A fixed x range is bounded by no data: past the longest source, a chart reads at most
+    // this many items of it.
+    static constexpr qint64 MaximumItems = qint64(1) << 20;
+
     explicit XYChart(QQuickItem *parent = nullptr);
 
     virtual RangeGroup *xRange() const;
@@ -52,6 +56,9 @@ public:
 
     ComputedRange computedRange() const { return m_computedRange; }
     virtual void updateComputedRange();
+
+    // How many items from the x range's start a chart reads at most.
+    qint64 itemLimit() const;
 
 Q_SIGNALS:
     void directionChanged();

@@ -16,7 +16,6 @@ public:
     QVariant item(int) const override { return m_value; }
     QVariant minimum() const override { return m_value; }
     QVariant maximum() const override { return m_value; }
-    QVariant first() const override { return m_value; }
 
     QVariant value() const { return m_value; }
     void setValue(const QVariant &value);

@@ -13,6 +13,13 @@ double finiteOrZero(double value)
 {
     return std::isfinite(value) ? value : 0.0;
 }
+
+// In single precision, where a huge double becomes infinity.
+float finiteFloat(double value)
+{
+    const float result = float(value);
+    return std::isfinite(result) ? result : 0.0f;
+}
 }
 
 PieChartNode::PieChartNode(const QRectF &rect)
@@ -35,17 +42,19 @@ double PieChartNode::smallerSide() const
 }
 
 // An empty rect covers no pixels; its radii stay 0 rather than dividing by a zero side.
+// A non-finite diameter or side (a NaN thickness, an endless item) is drawn as nothing too.
 void PieChartNode::updateRadii()
 {
     const double side = smallerSide();
-    m_material->innerRadius = side > 0.0 ? float(m_innerDiameter / side) : 0.0f;
-    m_material->outerRadius = side > 0.0 ? float(m_outerDiameter / side) : 0.0f;
+    m_material->innerRadius = side > 0.0 ? finiteFloat(m_innerDiameter / side) : 0.0f;
+    m_material->outerRadius = side > 0.0 ? finiteFloat(m_outerDiameter / side) : 0.0f;
 }
 
 void PieChartNode::updateShape()
 {
     const double side = smallerSide();
-    m_material->aspect = side > 0.0 ? QVector2D(float(m_rect.width() / side), float(m_rect.height() / side)) : QVector2D();
+    m_material->aspect = side > 0.0 ? QVector2D(finiteFloat(m_rect.width() / side), finiteFloat(m_rect.height() / side))
+                                    : QVector2D();
     updateRadii();
 }
 

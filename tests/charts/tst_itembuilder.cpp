@@ -87,6 +87,9 @@ private Q_SLOTS:
     void reportsDelegateErrors();
     void keepsNoNonItemRoot();
     void survivesParentDestruction();
+    void buildsAtOnceWithoutIncubationController();
+    void deletedFromHandler_data();
+    void deletedFromHandler();
 
 private:
     std::unique_ptr<QQmlComponent> component(const char *qml);
@@ -474,6 +477,79 @@ void tst_ItemBuilder::survivesParentDestruction()
         QCOMPARE(item->parentItem(), nullptr);
     }
     m_parent = std::make_unique<QQuickItem>();
+}
+
+// Without an incubation controller the engine creates every item inside build() itself.
+void tst_ItemBuilder::buildsAtOnceWithoutIncubationController()
+{
+    m_engine->setIncubationController(nullptr);
+    const auto delegate = component(Delegate);
+    ItemBuilder builder;
+    Recorder recorder(&builder);
+    builder.setComponent(delegate.get());
+    builder.setCount(3);
+    builder.setInitialProperties({{"index", 2}});
+    builder.build(m_parent.get());
+    QCOMPARE(recorder.log, QStringList({"begin 0", "end 0", "begin 1", "end 1", "begin 2", "end 2", "finished"}));
+    QVERIFY(builder.isFinished());
+    QCOMPARE(builder.items().count(nullptr), 0);
+    QCOMPARE(builder.items().at(2)->property("doubled").toInt(), 4);
+
+    // The queued clean-up has run: a build is refused, a new count builds again at once.
+    settle();
+    builder.build(m_parent.get());
+    QCOMPARE(recorder.log.count("finished"), 1);
+    builder.setCount(2);
+    builder.build(m_parent.get());
+    QCOMPARE(recorder.log.count("finished"), 2);
+    QCOMPARE(m_parent->childItems().size(), 2);
+}
+
+void tst_ItemBuilder::deletedFromHandler_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("atOnce");
+    for (const bool atOnce : {false, true}) {
+        const char *how = atOnce ? ", created at once" : ", incubated";
+        QTest::newRow(qPrintable(QString("from a beginCreate handler") + how)) << "begin" << atOnce;
+        QTest::newRow(qPrintable(QString("from an endCreate handler") + how)) << "end" << atOnce;
+        QTest::newRow(qPrintable(QString("from a finished handler") + how)) << "finished" << atOnce;
+    }
+}
+
+// The owner of a builder may go away in reaction to one of its signals: the builder must not
+// touch itself once the handler returns.
+void tst_ItemBuilder::deletedFromHandler()
+{
+    QFETCH(QString, when);
+    QFETCH(bool, atOnce);
+    if (atOnce)
+        m_engine->setIncubationController(nullptr);
+    const auto delegate = component(Delegate);
+    auto builder = std::make_unique<ItemBuilder>();
+    QList<QPointer<QQuickItem>> created;
+    connect(builder.get(), &ItemBuilder::beginCreate, this, [&](int index, QQuickItem *item) {
+        created.append(item);
+        if (when == "begin" && index == 1)
+            builder.reset();
+    });
+    connect(builder.get(), &ItemBuilder::endCreate, this, [&](int index) {
+        if (when == "end" && index == 1)
+            builder.reset();
+    });
+    connect(builder.get(), &ItemBuilder::finished, this, [&] {
+        if (when == "finished")
+            builder.reset();
+    });
+    builder->setComponent(delegate.get());
+    builder->setCount(3);
+    builder->build(m_parent.get());
+    incubateAll();
+    QVERIFY(!builder);
+    QCOMPARE(created.size(), when == "finished" ? 3 : 2);
+    settle();
+    QVERIFY(m_parent->childItems().isEmpty());
+    QCOMPARE(created.count(nullptr), created.size());
 }
 
 QTEST_MAIN(tst_ItemBuilder)

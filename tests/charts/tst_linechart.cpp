@@ -1,5 +1,7 @@
 #include "arraysource.h"
+#include "dirtymarks.h"
 #include "linechart.h"
+#include "linechartnode.h"
 
 #include <QtTest/QtTest>
 
@@ -12,9 +14,12 @@ class tst_LineChart : public QObject
 
 private Q_SLOTS:
     void defaults();
+    void setters_data();
+    void setters();
     void points_data();
     void points();
     void fixedRangeSpansTheWidth();
+    void hugeFixedRangeIsCut();
     void stacking_data();
     void stacking();
     void nonFiniteValuesDrawAtZero();
@@ -24,6 +29,11 @@ private Q_SLOTS:
     void smoothingIsMonotone();
     void smoothingLeavesDegenerateInput_data();
     void smoothingLeavesDegenerateInput();
+    void repaintWithoutChangeMarksNothing_data();
+    void repaintWithoutChangeMarksNothing();
+
+private:
+    ArraySource m_fills;
 };
 
 namespace {
@@ -31,6 +41,7 @@ namespace {
 class PolishedLineChart : public LineChart
 {
 public:
+    using LineChart::updatePaintNode;
     using LineChart::updatePolish;
 };
 
@@ -74,6 +85,42 @@ void tst_LineChart::defaults()
     QCOMPARE(chart.fillOpacity(), 0.0);
     QCOMPARE(chart.fillColorSource(), nullptr);
     QCOMPARE(chart.pointDelegate(), nullptr);
+}
+
+void tst_LineChart::setters_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    // Equal to value for the setter's comparison; setting it emits nothing.
+    QTest::addColumn<QVariant>("same");
+
+    QTest::newRow("interpolate") << QByteArray("interpolate") << QVariant(true) << QVariant(true);
+    QTest::newRow("lineWidth") << QByteArray("lineWidth") << QVariant(2.5) << QVariant(2.5 * (1.0 + 1e-14));
+    QTest::newRow("fillOpacity") << QByteArray("fillOpacity") << QVariant(0.3) << QVariant(0.3 * (1.0 - 1e-14));
+    QTest::newRow("fillColorSource") << QByteArray("fillColorSource")
+                                     << QVariant::fromValue(static_cast<ChartDataSource *>(&m_fills))
+                                     << QVariant::fromValue(static_cast<ChartDataSource *>(&m_fills));
+}
+
+void tst_LineChart::setters()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, same);
+
+    LineChart chart;
+    const QMetaProperty meta = chart.metaObject()->property(chart.metaObject()->indexOfProperty(property));
+    QVERIFY(meta.isValid() && meta.hasNotifySignal());
+    QSignalSpy changed(&chart, meta.notifySignal());
+    QSignalSpy dataChanged(&chart, &Chart::dataChanged);
+
+    QVERIFY(meta.write(&chart, value));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(meta.read(&chart), value);
+    QVERIFY(meta.write(&chart, same));
+    QCOMPARE(changed.count(), 1);
+    // None of them is a data change: the range stays as it is.
+    QCOMPARE(dataChanged.count(), 0);
 }
 
 void tst_LineChart::points_data()
@@ -126,6 +173,27 @@ void tst_LineChart::fixedRangeSpansTheWidth()
     chart.updatePolish();
 
     COMPARE_POINTS(chart.points(0), (QList<QVector2D> {{0, 0.4f}, {100, 0.6f}, {200, 0.8f}}));
+}
+
+void tst_LineChart::hugeFixedRangeIsCut()
+{
+    // A range of two billion items would ask for gigabytes of points; the line is cut, its
+    // data still at the left edge.
+    ArraySource source;
+    source.setArray(variants({1, 2}));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setTo(2);
+    chart.xRange()->setAutomatic(false);
+    chart.xRange()->setTo(2e9);
+    chart.insertValueSource(0, &source);
+    chart.updatePolish();
+
+    const QList<QVector2D> points = chart.points(0);
+    QCOMPARE(points.size(), XYChart::MaximumItems);
+    QCOMPARE(points.first(), QVector2D(0, 0.5f));
+    QCOMPARE(points.last(), QVector2D(200, 0));
 }
 
 void tst_LineChart::stacking_data()
@@ -297,6 +365,60 @@ void tst_LineChart::smoothingLeavesDegenerateInput()
     QFETCH(float, height);
 
     QCOMPARE(LineChart::smooth(points, height), points);
+}
+
+void tst_LineChart::repaintWithoutChangeMarksNothing_data()
+{
+    QTest::addColumn<int>("highlight");
+
+    QTest::newRow("no highlight") << -1;
+    QTest::newRow("first highlighted") << 0;
+    QTest::newRow("middle highlighted") << 1;
+    QTest::newRow("last highlighted") << 2;
+}
+
+void tst_LineChart::repaintWithoutChangeMarksNothing()
+{
+    QFETCH(int, highlight);
+
+    ArraySource sources[3];
+    for (int i = 0; i < 3; ++i)
+        sources[i].setArray(variants({1.0 + i, 3, 2, 4, 1, 2, 3, 1}));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(400, 200));
+    for (int i = 0; i < 3; ++i)
+        chart.insertValueSource(i, &sources[i]);
+    chart.setHighlight(highlight);
+    chart.updatePolish();
+    std::unique_ptr<QSGNode> root(chart.updatePaintNode(nullptr, nullptr));
+    QCOMPARE(root->childCount(), 3);
+    const QSGNode *top = root->lastChild();
+
+    // Another frame with nothing new: no line rewrites its segments or materials.
+    dirtyMarks().clear();
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+    QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
+    QCOMPARE(root->lastChild(), top);
+
+    // The same values again, as a new polish pass hands them over: still nothing to do.
+    sources[1].setArray(variants({2, 3, 2, 4, 1, 2, 3, 1}));
+    chart.updatePolish();
+    dirtyMarks().clear();
+    QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
+    QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
+
+    // Each child still draws its own line: the first source last, the highlighted one on top.
+    QList<const LineChartNode *> lines;
+    for (QSGNode *child = root->firstChild(); child; child = child->nextSibling())
+        lines.append(static_cast<const LineChartNode *>(child));
+    QList<int> order = {2, 1, 0};
+    if (highlight >= 0) {
+        order.removeOne(highlight);
+        order.append(highlight);
+    }
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(lines[c]->values(), chart.points(order[c]));
+    QCOMPARE(lines.last()->lineWidth(), highlight >= 0 ? 3.0f : 1.0f);
 }
 
 QTEST_MAIN(tst_LineChart)

@@ -22,8 +22,11 @@ private Q_SLOTS:
     void removedSourceLosesItsDelegates();
     void destroyedSourceLosesItsDelegates();
     void nonItemDelegateWarns();
+    void warningQuotesTheNameAsItIs();
     void attachedValues();
     void highlight();
+    void highlightMovesOn();
+    void centredWhenSizeFollowsValue();
     void attachedSignalsOnlyOnChange();
     void delegateShowsItsPointValue_data();
     void delegateShowsItsPointValue();
@@ -247,6 +250,25 @@ void tst_LineChartDelegates::nonItemDelegateWarns()
         QCOMPARE(item->metaObject(), &QQuickItem::staticMetaObject);
 }
 
+void tst_LineChartDelegates::warningQuotesTheNameAsItIs()
+{
+    ArraySource source;
+    source.setObjectName(QStringLiteral("say \"hi\" \\ bye"));
+    source.setArray({1, 2});
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(100, 100));
+    chart.insertValueSource(0, &source);
+    const auto object = component("QtObject {}");
+    chart.setPointDelegate(object.get());
+    for (int k = 0; k < 2; ++k) {
+        const QByteArray message = "Delegate creation for point " + QByteArray::number(k)
+            + " of value source \"say \"hi\" \\ bye\" failed, make sure pointDelegate is a QQuickItem";
+        QTest::ignoreMessage(QtWarningMsg, message.constData());
+    }
+    chart.updatePolish();
+    QCOMPARE(chart.childItems().size(), 2);
+}
+
 void tst_LineChartDelegates::attachedValues()
 {
     Scene scene;
@@ -298,6 +320,48 @@ void tst_LineChartDelegates::highlight()
     scene.chart.updatePolish();
     for (QQuickItem *item : scene.chart.childItems())
         QCOMPARE(item->z(), 0.0);
+}
+
+void tst_LineChartDelegates::highlightMovesOn()
+{
+    // The delegates of a line that is no longer highlighted go back under those of the one
+    // that now is.
+    Scene scene;
+    const auto dot = component(Dot);
+    scene.chart.setPointDelegate(dot.get());
+    scene.chart.setHighlight(1);
+    scene.chart.updatePolish();
+    scene.chart.setHighlight(0);
+    scene.chart.updatePolish();
+
+    for (QQuickItem *item : scene.chart.pointDelegateItems(scene.first.get()))
+        QCOMPARE(item->z(), 1.0);
+    for (QQuickItem *item : scene.chart.pointDelegateItems(scene.second.get()))
+        QCOMPARE(item->z(), 0.0);
+}
+
+void tst_LineChartDelegates::centredWhenSizeFollowsValue()
+{
+    // A label as wide as the value it shows is centred on its point, also when a new value
+    // changes its width.
+    Scene scene;
+    scene.first->setArray({0, 1, 2, 3, 4});
+    const auto label = component("Text { text: \"value \" + LineChart.value; font.pixelSize: 12 }");
+    scene.chart.setPointDelegate(label.get());
+    scene.chart.updatePolish();
+    const QList<QQuickItem *> items = scene.chart.pointDelegateItems(scene.first.get());
+    QCOMPARE(items.size(), 5);
+    for (int k = 0; k < 5; ++k) {
+        QVERIFY(items[k]->width() > 0);
+        QCOMPARE(centreOf(items[k]), scene.pointCentre(k, k));
+    }
+
+    const double before = items[2]->width();
+    scene.first->setArray({0, 1, 2.5, 3, 4});
+    scene.chart.updatePolish();
+    QCOMPARE(scene.chart.pointDelegateItems(scene.first.get()), items);
+    QVERIFY(items[2]->width() > before);
+    QCOMPARE(centreOf(items[2]), scene.pointCentre(2, 2.5));
 }
 
 void tst_LineChartDelegates::attachedSignalsOnlyOnChange()

@@ -196,6 +196,11 @@ void tst_XYChart::computedRange_data()
         << makeRange(-1, 2, 3, 0, 5, 5);
     QTest::newRow("fixed y") << QList<QVariantList>{oneToFive} << false << false << automatic
                              << Bounds{{-10.0, 10.0}} << makeRange(0, 5, 5, -10, 10, 20);
+    // Summing over two billion items would take minutes: the sums stop after
+    // XYChart::MaximumItems past the data.
+    QTest::newRow("stacked over a huge fixed x range")
+        << QList<QVariantList>{{1, 2}, {3, 4}} << false << true << Bounds{{0.0, 1e12}} << automatic
+        << makeRange(0, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::max(), 0, 6, 6);
     // Bounds past the 32-bit range saturate rather than overflow.
     QTest::newRow("huge fixed x") << QList<QVariantList>{oneToFive} << false << false << Bounds{{-1e12, 1e12}}
                                   << automatic

@@ -94,3 +94,25 @@ bool sameColor(const QColor &actual, const QColor &expected, int tolerance)
         && std::abs(actual.blue() - expected.blue()) <= tolerance
         && std::abs(actual.alpha() - expected.alpha()) <= tolerance;
 }
+
+QString pixelsDifferingFrom(const QImage &image, const QColor &color, int tolerance)
+{
+    int count = 0;
+    QPoint first;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (sameColor(image.pixelColor(x, y), color, tolerance))
+                continue;
+            if (count++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (count == 0)
+        return {};
+    return QStringLiteral("%1 pixels are not %2; the first, (%3, %4), is %5")
+        .arg(count)
+        .arg(color.name(QColor::HexArgb))
+        .arg(first.x())
+        .arg(first.y())
+        .arg(image.pixelColor(first).name(QColor::HexArgb));
+}

@@ -51,10 +51,21 @@ QColor compositeOver(const QColor &color, const QColor &background);
 // Channel-wise comparison within tolerance (0-255 units).
 bool sameColor(const QColor &actual, const QColor &expected, int tolerance = 8);
 
+// Empty when every pixel of the image is the colour within tolerance; otherwise how many are
+// not and where the first of them is, for a failure message.
+QString pixelsDifferingFrom(const QImage &image, const QColor &color, int tolerance);
+
 // Every drawing test starts with this: blank pixels from a software fallback must fail.
 #define PLOTVANE_VERIFY_RENDERER(fixture)                                                                 \
     QVERIFY2((fixture).usesHardwareRenderer(),                                                            \
              qPrintable(QStringLiteral("not on the real renderer: ") + (fixture).graphicsApiName()))
+
+// A check that nothing was drawn where the image must show one colour only.
+#define PLOTVANE_VERIFY_EVERY_PIXEL(image, color, tolerance)                                              \
+    do {                                                                                                  \
+        const QString difference_ = pixelsDifferingFrom((image), (color), (tolerance));                   \
+        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                         \
+    } while (false)
 
 // QCOMPARE-like check of a colour with a readable failure message.
 #define PLOTVANE_COMPARE_COLOR(actual, expected, tolerance)                                               \

@@ -61,6 +61,21 @@ ShaderPackDump::ShaderPackDump(const QString &pack)
     m_reflection = json.object();
 }
 
+QString ShaderPackDump::variantSource(const QString &variant) const
+{
+    // The bodies follow the variant list, each under an unindented "Shader N: title" line and
+    // up to the next row of stars. The list repeats the titles, indented, and in any order, so
+    // the variant asked for may well be listed in front of the first body.
+    const QRegularExpression title(QStringLiteral("^Shader \\d+: %1$").arg(QRegularExpression::escape(variant)),
+                                   QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = title.match(m_text);
+    const qsizetype contents = match.hasMatch() ? m_text.indexOf(QLatin1String("Contents:"), match.capturedEnd()) : -1;
+    if (contents < 0)
+        return {};
+    const qsizetype end = m_text.indexOf(QLatin1String("************************************"), contents);
+    return m_text.mid(contents, end < 0 ? -1 : end - contents);
+}
+
 QJsonObject ShaderPackDump::uniformBlock(const QString &blockName) const
 {
     for (const QJsonValue &block : uniformBlocks()) {

@@ -22,6 +22,9 @@ public:
     // "GLSL 100 es [Standard]", "SPIR-V 100 [Batchable]", ... in the order of the dump.
     QStringList variants() const { return m_variants; }
     QJsonObject reflection() const { return m_reflection; }
+    // The source text of one variant as the dump lists it, from its "Contents:" line on;
+    // empty when the pack has no such variant.
+    QString variantSource(const QString &variant) const;
 
     QJsonArray uniformBlocks() const { return m_reflection.value(QLatin1String("uniformBlocks")).toArray(); }
     QJsonObject uniformBlock(const QString &blockName) const;

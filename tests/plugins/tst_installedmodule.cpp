@@ -2,6 +2,8 @@
 // then a separate process that links Qt only imports the module from there, so the types
 // can only arrive through the engine plug-in and the library it pulls in.
 
+#include "expectedqmldir.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -12,15 +14,7 @@
 #include <QtTest/QTest>
 
 namespace {
-const QStringList ExpectedQmldir = {
-    QStringLiteral("module org.orvik.plotvane"),
-    QStringLiteral("linktarget Plotvaneplugin"),
-    QStringLiteral("optional plugin qml_org_orvik_plotvane_Plotvaneplugin"),
-    QStringLiteral("classname org_orvik_plotvanePlugin"),
-    QStringLiteral("typeinfo Plotvane.qmltypes"),
-    QStringLiteral("depends QtQuick"),
-    QStringLiteral("prefer :/qt/qml/org/orvik/plotvane/"),
-};
+const QStringList ExpectedQmldir = expectedQmldir();
 
 const QString LibraryName = QStringLiteral("libPlotvane.so");
 const QString PluginName = QStringLiteral("libqml_org_orvik_plotvane_Plotvaneplugin.so");

@@ -236,11 +236,9 @@ void tst_BarChartRender::translucentColours()
     const QImage image = fixture.grab();
 
     // Composited over the window: straight colour times its coverage plus the window's rest.
-    const double alpha = color.alphaF() * opacity;
-    const auto over = [alpha](int channel, int window) { return int(std::lround(channel * alpha + window * (1.0 - alpha))); };
-    const QColor expected(over(color.red(), Window.red()), over(color.green(), Window.green()),
-                          over(color.blue(), Window.blue()));
-    PLOTVANE_COMPARE_COLOR(pixelAt(image, 100, 100), expected, 6);
+    QColor covered = color;
+    covered.setAlphaF(float(color.alphaF() * opacity));
+    PLOTVANE_COMPARE_COLOR(pixelAt(image, 100, 100), compositeOver(covered, Window), 6);
 }
 
 void tst_BarChartRender::opacityChangeAlone()
@@ -292,12 +290,7 @@ void tst_BarChartRender::withoutColourSourceNothingIsDrawn()
              qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     const QImage image = fixture.grab();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!sameColor(image.pixelColor(x, y), Window, 0))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(image.pixelColor(x, y).name())));
-        }
-    }
+    PLOTVANE_VERIFY_EVERY_PIXEL(image, Window, 0);
 }
 
 void tst_BarChartRender::barsWithoutForeground()

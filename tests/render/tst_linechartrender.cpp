@@ -100,15 +100,6 @@ struct Polyline
     }
 };
 
-// A colour composited over an opaque one: straight colour times its alpha plus the rest.
-QColor over(const QColor &color, const QColor &below)
-{
-    const double alpha = color.alphaF();
-    const auto channel = [alpha](double top, double bottom) { return top * alpha + bottom * (1.0 - alpha); };
-    return QColor::fromRgbF(float(channel(color.redF(), below.redF())), float(channel(color.greenF(), below.greenF())),
-                            float(channel(color.blueF(), below.blueF())));
-}
-
 #define COMPARE_PIXEL(image, x, y, expected, tolerance)                                                   \
     do {                                                                                                  \
         const QColor actual_ = pixelAt((image), (x), (y));                                                \
@@ -245,8 +236,9 @@ void tst_LineChartRender::highlightedLineOnTop()
     const Polyline apart[] = {{first, size}, {second, size}};
     for (int i = 0; i < 2; ++i) {
         const double x = 350;
-        const QColor expected = highlight >= 0 && highlight != i ? over(Chart::desaturate(lineColors[i]), Window)
-                                                                 : lineColors[i];
+        const QColor expected = highlight >= 0 && highlight != i
+                                    ? compositeOver(Chart::desaturate(lineColors[i]), Window)
+                                    : lineColors[i];
         const QColor pixel = pixelAt(image, x, apart[i].yAt(x));
         if (highlight == i) {
             PLOTVANE_COMPARE_COLOR(pixel, expected, 8);
@@ -359,8 +351,8 @@ void tst_LineChartRender::translucentColours()
 
     for (double x : {50.0, 200.0, 350.0}) {
         // The line replaces the fill within its band; both are composited over the backdrop.
-        COMPARE_PIXEL(image, x, 150, over(line, Backdrop), 6);
-        COMPARE_PIXEL(image, x, 225, over(fillColor, Backdrop), 6);
+        COMPARE_PIXEL(image, x, 150, compositeOver(line, Backdrop), 6);
+        COMPARE_PIXEL(image, x, 225, compositeOver(fillColor, Backdrop), 6);
         COMPARE_PIXEL(image, x, 75, Backdrop, 3);
     }
 }
@@ -374,12 +366,7 @@ void tst_LineChartRender::singlePointDrawsNothing()
              qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     const QImage image = fixture.grab();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!sameColor(image.pixelColor(x, y), Window, 0))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(image.pixelColor(x, y).name())));
-        }
-    }
+    PLOTVANE_VERIFY_EVERY_PIXEL(image, Window, 0);
 }
 
 void tst_LineChartRender::nonFiniteValuesDrawAtTheBottom()

@@ -75,16 +75,6 @@ QColor desaturated(const QColor &color)
     color.toHsl().getHslF(&hue, &saturation, &lightness, &alpha);
     return QColor::fromHslF(hue, saturation / 2, lightness / 2, alpha / 2);
 }
-
-int pixelsDifferingFrom(const QImage &image, const QColor &color)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += sameColor(image.pixelColor(x, y), color, ColorTolerance) ? 0 : 1;
-    }
-    return count;
-}
 }
 
 void tst_PieChartRender::segmentColoursAtAngles_data()
@@ -599,7 +589,7 @@ void tst_PieChartRender::zeroSizedItem()
              qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
 
-    QCOMPARE(pixelsDifferingFrom(fixture.grab(), QColor("black")), 0);
+    PLOTVANE_VERIFY_EVERY_PIXEL(fixture.grab(), QColor("black"), ColorTolerance);
 }
 
 QTEST_MAIN(tst_PieChartRender)

@@ -1,6 +1,8 @@
 #include "arraysource.h"
 #include "chartaxissource.h"
 
+#include "itemsof.h"
+
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtTest/QSignalSpy>
@@ -31,14 +33,6 @@ ComputedRange rangeOf(qint32 startX, qint32 endX, float startY, float endY)
     range.endY = endY;
     range.distanceY = endY - startY;
     return range;
-}
-
-QVariantList itemsOf(const ChartDataSource &source)
-{
-    QVariantList values;
-    for (int i = 0; i < source.itemCount(); ++i)
-        values.append(source.item(i));
-    return values;
 }
 }
 

@@ -3,6 +3,8 @@
 #include "modelsource.h"
 #include "singlevaluesource.h"
 
+#include "itemsof.h"
+
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QStandardItemModel>
 #include <QtQml/QQmlComponent>
@@ -13,14 +15,6 @@
 #include <memory>
 
 namespace {
-QVariantList itemsOf(const ChartDataSource &source)
-{
-    QVariantList values;
-    for (int i = 0; i < source.itemCount(); ++i)
-        values.append(source.item(i));
-    return values;
-}
-
 // Feeds each value to the source; with no interval every change is one sample.
 void feed(SingleValueSource &value, const QVariantList &values)
 {

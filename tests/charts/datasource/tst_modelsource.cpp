@@ -1,5 +1,7 @@
 #include "modelsource.h"
 
+#include "itemsof.h"
+
 #include <QtGui/QStandardItemModel>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -109,20 +111,38 @@ std::unique_ptr<QStandardItemModel> tableModel(const QList<QVariantList> &rows)
     return model;
 }
 
-QVariantList itemsOf(const ChartDataSource &source)
-{
-    QVariantList values;
-    for (int i = 0; i < source.itemCount(); ++i)
-        values.append(source.item(i));
-    return values;
-}
-
 // Records which of the role signals fire, in order.
 void recordRoleSignals(ModelSource &source, QStringList *log)
 {
     QObject::connect(&source, &ModelSource::roleChanged, [log] { log->append("role"); });
     QObject::connect(&source, &ModelSource::roleNameChanged, [log] { log->append("roleName"); });
 }
+
+// Collects messages with their type and category, instead of printing them.
+class MessageLog
+{
+public:
+    struct Message
+    {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    MessageLog() { s_current = this, m_previous = qInstallMessageHandler(&MessageLog::handle); }
+    ~MessageLog() { qInstallMessageHandler(m_previous), s_current = nullptr; }
+    QList<Message> messages;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        s_current->messages.append({type, QByteArray(context.category), text});
+    }
+    static inline MessageLog *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+constexpr char DataSourceCategory[] = "ovx.plotvane.datasource";
 
 enum ModelChange { InsertRow, RemoveRow, MoveRow, Reset, ChangeData, ChangeLayout, InsertColumn };
 }
@@ -182,11 +202,17 @@ void tst_ModelSource::unresolvedRoleWarnsOnEveryRead()
     ModelSource source;
     source.setModel(model.get());
     source.setRoleName("missing");
-    QTest::ignoreMessage(QtWarningMsg, R"(ModelSource: Invalid role -1 "missing")");
+    MessageLog log;
     QVERIFY(!source.item(0).isValid());
-    QTest::ignoreMessage(QtWarningMsg, R"(ModelSource: Invalid role -1 "missing")");
     QVERIFY(!source.item(1).isValid());
     QCOMPARE(source.role(), -1);
+
+    QCOMPARE(log.messages.size(), 2);
+    for (const MessageLog::Message &message : std::as_const(log.messages)) {
+        QCOMPARE(message.type, QtWarningMsg);
+        QCOMPARE(message.category, DataSourceCategory);
+        QCOMPARE(message.text, R"(ModelSource: Invalid role -1 "missing")");
+    }
 }
 
 void tst_ModelSource::noRoleIsQuiet()
@@ -215,10 +241,19 @@ void tst_ModelSource::invalidColumn()
     source.setColumn(column);
 
     // The message is at debug level, hidden unless the category's debug output is enabled.
+    {
+        MessageLog hidden;
+        QVERIFY(!source.item(0).isValid());
+        QCOMPARE(hidden.messages.size(), 0);
+    }
     QLoggingCategory::setFilterRules("ovx.plotvane.datasource.debug=true");
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("ModelSource: Invalid column %1").arg(column)));
+    MessageLog log;
     QVERIFY(!source.item(0).isValid());
     QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(log.messages.size(), 1);
+    QCOMPARE(log.messages.first().type, QtDebugMsg);
+    QCOMPARE(log.messages.first().category, DataSourceCategory);
+    QCOMPARE(log.messages.first().text, QString("ModelSource: Invalid column %1").arg(column));
 }
 
 void tst_ModelSource::indexesColumnsOfFirstRow()

@@ -24,12 +24,14 @@ private Q_SLOTS:
 
     void singleValue();
     void singleValueSetter();
+    void firstIsTheBaseItemZero();
 
     void mapItems();
     void mapExtremesIgnoreTheSource();
     void mapSetters();
     void mapForwardsItsSource();
     void mapDestroyedSourceReadsAsNone();
+    void mapRefusesACycle();
 };
 
 namespace {
@@ -191,6 +193,30 @@ void tst_ValueListSources::singleValueSetter()
     QCOMPARE(meta->property(meta->indexOfProperty("value")).notifySignal().name(), QByteArray("dataChanged"));
 }
 
+namespace {
+// Refines item() only: first() must follow it, as the base first() reads item(0).
+template<typename Source>
+class MarkedSource : public Source
+{
+public:
+    QVariant item(int index) const override { return QStringLiteral("marked %1").arg(index); }
+};
+}
+
+void tst_ValueListSources::firstIsTheBaseItemZero()
+{
+    MarkedSource<ArraySource> array;
+    array.setArray(threeOneTwo);
+    MarkedSource<SingleValueSource> single;
+    single.setValue(4.5);
+    MarkedSource<MapProxySource> map;
+    for (const ChartDataSource *source : {static_cast<ChartDataSource *>(&array),
+                                          static_cast<ChartDataSource *>(&single),
+                                          static_cast<ChartDataSource *>(&map)}) {
+        QCOMPARE(source->first(), QVariant(QStringLiteral("marked 0")));
+    }
+}
+
 void tst_ValueListSources::mapItems()
 {
     ArraySource keys;
@@ -322,6 +348,29 @@ void tst_ValueListSources::mapDestroyedSourceReadsAsNone()
     proxy.setSource(&replacement);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(proxy.item(0), QVariant(1));
+}
+
+void tst_ValueListSources::mapRefusesACycle()
+{
+    ArraySource keys;
+    keys.setArray({QStringLiteral("a")});
+    MapProxySource first;
+    MapProxySource second;
+    first.setSource(&keys);
+    second.setSource(&first);
+
+    QSignalSpy sourceChanged(&first, &MapProxySource::sourceChanged);
+    for (MapProxySource *looping : {&first, &second}) {
+        QTest::ignoreMessage(QtWarningMsg, "MapProxySource: a source that leads back to itself is ignored");
+        first.setSource(looping);
+        QCOMPARE(first.source(), &keys);
+    }
+    QCOMPARE(sourceChanged.size(), 0);
+
+    // Still a working chain: a change at its end reaches the outer proxy once.
+    QSignalSpy changed(&second, &ChartDataSource::dataChanged);
+    keys.setArray({QStringLiteral("b")});
+    QCOMPARE(changed.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ValueListSources)

@@ -1,3 +1,5 @@
+#include "expectedqmldir.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QResource>
 #include <QtQml/QQmlComponent>
@@ -29,15 +31,7 @@ private Q_SLOTS:
 namespace {
 const QString QmldirPath = QStringLiteral(":/qt/qml/org/orvik/plotvane/qmldir");
 
-const QStringList ExpectedQmldir = {
-    QStringLiteral("module org.orvik.plotvane"),
-    QStringLiteral("linktarget Plotvaneplugin"),
-    QStringLiteral("optional plugin qml_org_orvik_plotvane_Plotvaneplugin"),
-    QStringLiteral("classname org_orvik_plotvanePlugin"),
-    QStringLiteral("typeinfo Plotvane.qmltypes"),
-    QStringLiteral("depends QtQuick"),
-    QStringLiteral("prefer :/qt/qml/org/orvik/plotvane/"),
-};
+const QStringList ExpectedQmldir = expectedQmldir();
 
 const QStringList ImportStatements = {QStringLiteral("import org.orvik.plotvane"),
                                       QStringLiteral("import org.orvik.plotvane 1.0")};

@@ -2,6 +2,8 @@
 #include "linechartnode.h"
 #include "linesegmentnode.h"
 
+#include "dirtymarks.h"
+
 #include <QtTest/QtTest>
 
 #include <cmath>
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void segmentWithoutPointsCoversNothing();
     void nonFiniteValuesStayOutOfVertices();
     void materialsWithEqualValuesCompareEqual();
+    void rewritesOnlyWhatChanged_data();
+    void rewritesOnlyWhatChanged();
 };
 
 namespace {
@@ -288,6 +292,46 @@ void tst_LineChartNode::materialsWithEqualValuesCompareEqual()
     b.lineWidth = 0.005f;
     QVERIFY(a.compare(&b) != 0);
     QCOMPARE(a.compare(&b), -b.compare(&a));
+}
+
+void tst_LineChartNode::rewritesOnlyWhatChanged_data()
+{
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<QList<int>>("rewritten");
+
+    // 19 points: segments of points 0-5, 6-11, 12-17 and 18. Each also sees the two points
+    // before it and the one after it.
+    QTest::newRow("nothing") << -1 << QList<int> {};
+    QTest::newRow("inside a segment") << 8 << QList<int> {1};
+    QTest::newRow("right after a segment") << 6 << QList<int> {0, 1};
+    QTest::newRow("last of a segment") << 11 << QList<int> {1, 2};
+    QTest::newRow("two before a segment") << 10 << QList<int> {1, 2};
+}
+
+void tst_LineChartNode::rewritesOnlyWhatChanged()
+{
+    QFETCH(int, changed);
+    QFETCH(QList<int>, rewritten);
+
+    QList<QVector2D> values = line(19);
+    LineChartNode node;
+    build(node, values);
+    const QList<LineSegmentNode *> before = segmentsOf(node);
+    QCOMPARE(before.size(), 4);
+
+    // A new list, as every polish pass makes, equal except for one value.
+    values = line(19);
+    if (changed >= 0)
+        values[changed].setY(values[changed].y() + 0.1f);
+    dirtyMarks().clear();
+    build(node, values);
+
+    QCOMPARE(segmentsOf(node), before);
+    for (int i = 0; i < before.size(); ++i) {
+        QCOMPARE(marksOf(before[i]).testFlag(QSGNode::DirtyGeometry), rewritten.contains(i));
+        QVERIFY(!marksOf(before[i]).testFlag(QSGNode::DirtyMaterial));
+    }
+    QCOMPARE(marksOf(&node), QSGNode::DirtyState());
 }
 
 QTEST_MAIN(tst_LineChartNode)

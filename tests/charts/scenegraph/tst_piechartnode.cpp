@@ -399,6 +399,23 @@ void tst_PieChartNode::badInputStaysFinite()
     QVERIFY(qAbs(material->segments.at(4).y() - pi) < 1e-6);
     for (int i = 1; i < 4; ++i)
         QCOMPARE(material->segments.at(i).x(), material->segments.at(i).y());
+
+    // Diameters and rects that are no finite numbers reach the radii and aspect as 0.
+    node.setInnerRadius(NaN);
+    node.setOuterRadius(Inf);
+    QCOMPARE(material->innerRadius, 0.0f);
+    QCOMPARE(material->outerRadius, 0.0f);
+    node.setOuterRadius(1e300);
+    QCOMPARE(material->outerRadius, 0.0f);
+    node.setOuterRadius(100);
+    QCOMPARE(material->outerRadius, 1.0f);
+    node.setRect(QRectF(0, 0, Inf, 100));
+    QVERIFY(isFinite(material->aspect));
+    QCOMPARE(material->aspect.y(), 1.0f);
+    QCOMPARE(material->outerRadius, 1.0f);
+    node.setRect(QRectF(0, 0, 1e300, 1e-300));
+    QVERIFY(isFinite(material->aspect));
+    QVERIFY(std::isfinite(material->innerRadius) && std::isfinite(material->outerRadius));
 }
 
 QTEST_MAIN(tst_PieChartNode)
