@@ -140,10 +140,17 @@ void BarChart::onDataChanged()
 QList<BarItem> BarChart::calculateBars() const
 {
     QList<BarItem> bars;
+    layoutBars(bars);
+    return bars;
+}
+
+void BarChart::layoutBars(QList<BarItem> &bars) const
+{
+    bars.clear();
     const qsizetype slotCount = m_barValues.size();
     const qsizetype sources = valueSources().size();
     if (slotCount == 0 || sources == 0)
-        return bars;
+        return;
 
     const double length = m_orientation == VerticalOrientation ? width() : height();
     const bool isStacked = stacked();
@@ -172,7 +179,7 @@ QList<BarItem> BarChart::calculateBars() const
                 x += step;
             }
         }
-        return bars;
+        return;
     }
 
     const double pitch = length / double(slotCount);
@@ -180,7 +187,7 @@ QList<BarItem> BarChart::calculateBars() const
     if (isStacked) {
         for (qsizetype j = 0; j < slotCount; ++j)
             emitSlot(m_barValues.at(j), float(pitch * 0.5 - m_barWidth * 0.5 + double(j) * pitch), w);
-        return bars;
+        return;
     }
     const double group = m_barWidth * double(sources) + m_spacing * double(sources - 1);
     for (qsizetype j = 0; j < slotCount; ++j) {
@@ -189,7 +196,6 @@ QList<BarItem> BarChart::calculateBars() const
         for (qsizetype i = 0; i < slot.size(); ++i)
             bars.append({float(start + double(i) * (m_barWidth + m_spacing)), w, float(slot.at(i).value), slot.at(i).color});
     }
-    return bars;
 }
 
 QSGNode *BarChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
@@ -202,8 +208,8 @@ QSGNode *BarChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 
     // Nothing to draw: the node would keep its old bars for an empty list or a zero-size
     // rect, so the whole tree goes instead.
-    QList<BarItem> bars = calculateBars();
-    if (bars.isEmpty() || !(width() > 0.0) || !(height() > 0.0)) {
+    layoutBars(m_paintBars);
+    if (m_paintBars.isEmpty() || !(width() > 0.0) || !(height() > 0.0)) {
         delete node;
         return nullptr;
     }
@@ -236,7 +242,7 @@ QSGNode *BarChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     }
 
     barNode->setRect(rect);
-    barNode->setBars(bars);
+    barNode->setBars(m_paintBars);
     barNode->setRadius(m_radius);
     barNode->setBackgroundColor(m_backgroundColor);
     barNode->update();

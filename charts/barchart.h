@@ -80,6 +80,8 @@ private:
     template<typename T>
     void setLayoutProperty(T &member, const T &value, void (BarChart::*changed)());
     QColor barColor(ChartDataSource *colors, int index);
+    // calculateBars() into a list that keeps its storage from one paint to the next.
+    void layoutBars(QList<BarItem> &bars) const;
 
     double m_spacing = 0.0;
     double m_barWidth = AutoWidth;
@@ -91,4 +93,6 @@ private:
     QColor m_backgroundColor = Qt::transparent;
     // Colours of one onDataChanged() pass by colour index: many bars share an index.
     std::vector<std::optional<QColor>> m_colorCache;
+    // Render thread: the bars of the last paint, refilled in place by the next one.
+    QList<BarItem> m_paintBars;
 };

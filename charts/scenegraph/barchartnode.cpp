@@ -26,6 +26,14 @@ float drawableValue(float value)
 
 BarChartNode::BarChartNode() = default;
 
+void BarChartNode::setBars(const QList<BarItem> &bars)
+{
+    // Copied into storage of its own rather than shared, so that a chart refilling its list
+    // at every paint allocates nothing.
+    m_bars.resize(bars.size());
+    std::copy(bars.cbegin(), bars.cend(), m_bars.begin());
+}
+
 void BarChartNode::update()
 {
     // Written so that NaN sizes count as no area too.

@@ -25,7 +25,7 @@ public:
 
     // The setters only store; update() brings the children in line.
     void setRect(const QRectF &rect) { m_rect = rect; }
-    void setBars(const QList<BarItem> &bars) { m_bars = bars; }
+    void setBars(const QList<BarItem> &bars);
     void setRadius(double radius) { m_radius = radius; }
     void setBackgroundColor(const QColor &color) { m_backgroundColor = color; }
 

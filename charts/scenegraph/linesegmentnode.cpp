@@ -191,17 +191,19 @@ void LineSegmentNode::update()
         return;
     m_verticesDirty = false;
 
+    // The four vertices differ only in their corner: everything else is written once and
+    // copied, which halves the stores and converts each colour once instead of four times.
     auto *vertices = static_cast<Vertex *>(m_geometry->vertexData());
-    std::fill_n(vertices, 4, Vertex {});
-    for (int i = 0; i < 4; ++i) {
-        writeColor(vertices[i].lineColor, m_lineColor);
-        writeColor(vertices[i].fillColor, m_fillColor);
-    }
+    Vertex shared {};
+    writeColor(shared.lineColor, m_lineColor);
+    writeColor(shared.fillColor, m_fillColor);
     markDirty(DirtyGeometry);
 
     // Nothing to draw: a quad of no size.
-    if (m_valueCount == 0 || m_rect.width() <= 0.0 || m_rect.height() <= 0.0)
+    if (m_valueCount == 0 || m_rect.width() <= 0.0 || m_rect.height() <= 0.0) {
+        std::fill_n(vertices, 4, shared);
         return;
+    }
 
     // Outline units are chart widths on both axes, x measured from the segment's start.
     const auto outlineX = [this](const QVector2D &point) {
@@ -256,15 +258,16 @@ void LineSegmentNode::update()
         {right, top, m_xAspect, 0.0f},
         {right, bottom, m_xAspect, 1.0f},
     };
+    shared.bounds[0] = outline.lowest;
+    shared.bounds[1] = outline.highest;
+    shared.count = float(outline.count());
+    std::copy_n(outline.data(), 2 * outline.count(), shared.outline);
     for (int i = 0; i < 4; ++i) {
         Vertex &vertex = vertices[i];
+        vertex = shared;
         vertex.x = corners[i][0];
         vertex.y = corners[i][1];
         vertex.u = corners[i][2];
         vertex.v = corners[i][3];
-        vertex.bounds[0] = outline.lowest;
-        vertex.bounds[1] = outline.highest;
-        vertex.count = float(outline.count());
-        std::copy_n(outline.data(), 2 * outline.count(), vertex.outline);
     }
 }

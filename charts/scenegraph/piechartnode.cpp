@@ -146,23 +146,22 @@ void PieChartNode::rebuildSegments()
     // Only the first sections fit the shader's uniform block; the rest are not drawn.
     const qsizetype count = std::min<qsizetype>(m_sections.size(), PieChartMaterial::MaximumSegments);
 
-    QList<QVector2D> segments;
-    QList<QVector4D> colors;
-    segments.reserve(count);
-    colors.reserve(count);
+    // Refilled in place: repainting a ring of as many sections as before allocates nothing.
+    QList<QVector2D> &segments = m_material->segments;
+    QList<QVector4D> &colors = m_material->colors;
+    segments.resize(count);
+    colors.resize(count);
     double current = start;
     for (qsizetype i = 0; i < count; ++i) {
         const float end = float(current + finiteOrZero(m_sections.at(i)) * sweep);
-        segments.append(QVector2D(float(current), end));
+        segments[i] = QVector2D(float(current), end);
         current = end;
         const QColor &color = m_colors.at(i);
-        colors.append(QVector4D(color.redF(), color.greenF(), color.blueF(), color.alphaF()));
+        colors[i] = QVector4D(color.redF(), color.greenF(), color.blueF(), color.alphaF());
     }
     // A ring whose source summed to zero shows only its background.
     if (m_sections.size() == 1 && m_sections.first() == 0.0)
         segments.clear();
 
-    m_material->segments = std::move(segments);
-    m_material->colors = std::move(colors);
     markDirty(DirtyMaterial);
 }

@@ -1,0 +1,66 @@
+#include "benchoptions.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+BenchOptions BenchOptions::parse(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Side-by-side frame times and memory of Plotvane, Qt Charts and QCustomPlot. Run it under Xvfb."));
+    parser.addHelpOption();
+    const QCommandLineOption smoke(QStringLiteral("smoke"), QStringLiteral("A few frames of tiny scenes, to check that it runs."));
+    const QCommandLineOption frames(QStringLiteral("frames"), QStringLiteral("Timed frames per contender and scenario (default 100)."), QStringLiteral("n"));
+    const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Rounds the frames are split into, contenders alternating (default 10)."), QStringLiteral("n"));
+    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Folder for results.md and the pictures (default bench-results)."), QStringLiteral("dir"));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Comma-separated scenarios: lines, bars, pie, scaling, floors, touch, unchanged, memory."), QStringLiteral("list"));
+    const QCommandLineOption contenders(QStringLiteral("contenders"), QStringLiteral("Comma-separated contenders: plotvane, qtcharts-raster, qtcharts-opengl, qcustomplot (for profiling one alone)."), QStringLiteral("list"));
+    parser.addOptions({smoke, frames, rounds, output, only, contenders});
+    parser.process(app);
+
+    BenchOptions options;
+    if (parser.isSet(smoke)) {
+        options.smoke = true;
+        options.frames = 3;
+        options.rounds = 1;
+        options.warmupFrames = 1;
+        options.window = QSize(320, 200);
+        options.linePoints = 200;
+        options.barPoints = 20;
+        options.pieSegments = 8;
+        options.scalingPoints = {1000, 5000};
+    }
+    const auto positive = [&parser](const QCommandLineOption &option, int fallback) {
+        if (!parser.isSet(option))
+            return fallback;
+        bool ok = false;
+        const int value = parser.value(option).toInt(&ok);
+        if (!ok || value < 1) {
+            std::fprintf(stderr, "--%s needs a positive number\n", qPrintable(option.names().constFirst()));
+            std::exit(2);
+        }
+        return value;
+    };
+    options.frames = positive(frames, options.frames);
+    options.rounds = std::min(positive(rounds, options.rounds), options.frames);
+    if (parser.isSet(output))
+        options.outputDir = parser.value(output);
+    if (parser.isSet(only))
+        options.only = parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parser.isSet(contenders))
+        options.contenders = parser.value(contenders).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return options;
+}
+
+bool BenchOptions::wants(const QString &scenario) const
+{
+    return only.isEmpty() || only.contains(scenario);
+}
+
+bool BenchOptions::wantsContender(const QString &key) const
+{
+    return contenders.isEmpty() || contenders.contains(key);
+}

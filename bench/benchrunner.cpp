@@ -1,0 +1,370 @@
+#include "benchrunner.h"
+
+#include "dataset.h"
+#include "memoryprobe.h"
+#include "plotvanecontender.h"
+#include "report.h"
+#include "touchcost.h"
+
+#ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
+#include "qtchartscontender.h"
+#endif
+#ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
+#include "qcustomplotcontender.h"
+#endif
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+
+#include <cstdio>
+
+namespace {
+QString sizeLabel(int points)
+{
+    if (points % 1000000 == 0)
+        return QString::number(points / 1000000) + QLatin1Char('m');
+    if (points % 1000 == 0)
+        return QString::number(points / 1000) + QLatin1Char('k');
+    return QString::number(points);
+}
+
+QString count(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+void progress(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::fflush(stderr);
+}
+
+// First line only: QML errors can run over several.
+QString firstLine(const QString &text)
+{
+    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+}
+
+const ContenderFigure *ScenarioResult::figure(const QString &key) const
+{
+    for (const ContenderFigure &figure : figures) {
+        if (figure.key == key)
+            return &figure;
+    }
+    return nullptr;
+}
+
+const ScenarioResult *BenchResults::scenario(const QString &name) const
+{
+    for (const ScenarioResult &result : scenarios) {
+        if (result.scenario.name == name)
+            return &result;
+    }
+    return nullptr;
+}
+
+BenchRunner::BenchRunner(const BenchOptions &options)
+    : m_options(options)
+{
+    m_results.options = options;
+    // Every window gets its own place on the screen, so none covers another.
+    const QSize size = options.window;
+    const auto slot = [size](int index) {
+        return QPoint((index % 2) * (size.width() + 20), (index / 2) * (size.height() + 20));
+    };
+    auto plotvane = std::make_unique<PlotvaneContender>(slot(0), size);
+    m_plotvane = plotvane.get();
+    m_contenders.push_back(std::move(plotvane));
+    // A peer this build was configured without is left out of every table.
+#ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
+    m_contenders.push_back(std::make_unique<QtChartsContender>(false, slot(1), size));
+    m_contenders.push_back(std::make_unique<QtChartsContender>(true, slot(2), size));
+#endif
+#ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
+    m_contenders.push_back(std::make_unique<QCustomPlotContender>(slot(3), size));
+#endif
+    // Plotvane stays: its window is the one every run checks the renderer of.
+    std::erase_if(m_contenders, [&](const std::unique_ptr<Contender> &contender) {
+        return contender.get() != m_plotvane && !options.wantsContender(contender->key());
+    });
+    for (const auto &contender : m_contenders)
+        m_results.contenders.append({contender->key(), contender->title()});
+}
+
+BenchRunner::~BenchRunner() = default;
+
+QList<Scenario> BenchRunner::scenarios() const
+{
+    const BenchOptions &o = m_options;
+    const QSize w = o.window;
+    QList<Scenario> list;
+    list.append({QStringLiteral("lines"), QStringLiteral("lines"),
+                 QStringLiteral("Live lines: %1 series × %2 points").arg(o.lineSeries).arg(count(o.linePoints)),
+                 {ChartKind::Lines, o.lineSeries, o.linePoints, w}, QStringLiteral("lines-floor")});
+    list.append({QStringLiteral("lines-floor"), QStringLiteral("floors"),
+                 QStringLiteral("Floor of live lines: %1 series × 2 points").arg(o.lineSeries),
+                 {ChartKind::Lines, o.lineSeries, 2, w}, {}});
+    list.append({QStringLiteral("bars"), QStringLiteral("bars"),
+                 QStringLiteral("Live bars: %1 sets × %2 bars").arg(o.barSeries).arg(count(o.barPoints)),
+                 {ChartKind::Bars, o.barSeries, o.barPoints, w}, QStringLiteral("bars-floor")});
+    list.append({QStringLiteral("bars-floor"), QStringLiteral("floors"),
+                 QStringLiteral("Floor of live bars: %1 sets × 2 bars").arg(o.barSeries),
+                 {ChartKind::Bars, o.barSeries, 2, w}, {}});
+    list.append({QStringLiteral("pie"), QStringLiteral("pie"),
+                 QStringLiteral("Pie: %1 rings × %2 segments").arg(o.pieRings).arg(o.pieSegments),
+                 {ChartKind::Pie, o.pieRings, o.pieSegments, w}, QStringLiteral("pie-floor")});
+    list.append({QStringLiteral("pie-floor"), QStringLiteral("floors"),
+                 QStringLiteral("Floor of pie: %1 rings × 2 segments").arg(o.pieRings),
+                 {ChartKind::Pie, o.pieRings, 2, w}, {}});
+    list.append({QStringLiteral("scaling-floor"), QStringLiteral("floors"),
+                 QStringLiteral("Floor of scaling: one line of 2 points"), {ChartKind::Lines, 1, 2, w}, {}});
+    for (int points : o.scalingPoints) {
+        list.append({QStringLiteral("scaling-") + sizeLabel(points), QStringLiteral("scaling"),
+                     QStringLiteral("Scaling: one line of %1 points").arg(count(points)),
+                     {ChartKind::Lines, 1, points, w}, QStringLiteral("scaling-floor")});
+    }
+    return list;
+}
+
+bool BenchRunner::wanted(const Scenario &scenario, const QList<Scenario> &all) const
+{
+    if (m_options.wants(scenario.group))
+        return true;
+    // A floor is measured whenever a scenario that subtracts it is.
+    return std::any_of(all.begin(), all.end(), [&](const Scenario &other) {
+        return other.floorName == scenario.name && m_options.wants(other.group);
+    });
+}
+
+void BenchRunner::fail(const QString &message)
+{
+    progress(QStringLiteral("ERROR: ") + message);
+    m_failures.append(message);
+}
+
+int BenchRunner::run()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QDir().mkpath(m_options.outputDir);
+
+    // A software scene graph would draw no custom material at all: nothing here would mean anything.
+    for (const auto &contender : m_contenders) {
+        if (auto *plotvane = dynamic_cast<PlotvaneContender *>(contender.get()); plotvane && !plotvane->host().onOpenGL()) {
+            fail(QStringLiteral("the Qt Quick windows render with %1, not OpenGL: run under xvfb-run")
+                     .arg(plotvane->host().graphicsApiName()));
+            return 1;
+        }
+    }
+    m_results.machine = MachineInfo::collect(m_plotvane->host());
+    progress(QStringLiteral("OpenGL: %1; render loop: %2").arg(m_results.machine.openGL, m_results.machine.renderLoop));
+
+    const QList<Scenario> all = scenarios();
+    for (const Scenario &scenario : all) {
+        if (wanted(scenario, all))
+            m_results.scenarios.append(measure(scenario));
+    }
+    if (m_options.wants(QStringLiteral("floors")))
+        measureEmptyFrame();
+    if (m_options.wants(QStringLiteral("touch")) || m_options.wants(QStringLiteral("floors"))) {
+        for (const Scenario &scenario : all) {
+            if (!scenario.floorName.isEmpty() && wanted(scenario, all))
+                m_results.touch.append(measureTouch(scenario));
+        }
+    }
+    if (m_options.wants(QStringLiteral("unchanged"))) {
+        for (const Scenario &scenario : all) {
+            if (scenario.group == QLatin1String("lines") || scenario.group == QLatin1String("bars")
+                || scenario.group == QLatin1String("pie"))
+                m_results.unchanged.append(measureUnchanged(scenario));
+        }
+        if (m_results.emptyQuickFrame.frames() == 0)
+            measureEmptyFrame();
+    }
+    if (m_options.wants(QStringLiteral("memory"))) {
+        const QSize w = m_options.window;
+        const BenchOptions &o = m_options;
+        m_results.memory.append(measureMemory({QStringLiteral("memory-lines"), QStringLiteral("memory"),
+                                               QStringLiteral("Lines: %1 × %2").arg(o.lineSeries).arg(count(o.linePoints)),
+                                               {ChartKind::Lines, o.lineSeries, o.linePoints, w}, {}}));
+        m_results.memory.append(measureMemory({QStringLiteral("memory-bars"), QStringLiteral("memory"),
+                                               QStringLiteral("Bars: %1 × %2").arg(o.barSeries).arg(count(o.barPoints)),
+                                               {ChartKind::Bars, o.barSeries, o.barPoints, w}, {}}));
+        m_results.memory.append(measureMemory({QStringLiteral("memory-pie"), QStringLiteral("memory"),
+                                               QStringLiteral("Pie: %1 × %2").arg(o.pieRings).arg(o.pieSegments),
+                                               {ChartKind::Pie, o.pieRings, o.pieSegments, w}, {}}));
+    }
+
+    m_results.seconds = double(clock.elapsed()) / 1000.0;
+    const QString table = Report::markdown(m_results);
+    QFile file(QDir(m_options.outputDir).filePath(QStringLiteral("results.md")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        fail(QStringLiteral("cannot write %1").arg(file.fileName()));
+    file.write(table.toUtf8());
+    std::printf("%s", table.toUtf8().constData());
+    std::fflush(stdout);
+    progress(QStringLiteral("written to %1 in %2 s").arg(file.fileName()).arg(m_results.seconds, 0, 'f', 0));
+
+    for (const QString &failure : std::as_const(m_failures))
+        progress(QStringLiteral("failed: ") + failure);
+    return m_failures.isEmpty() ? 0 : 1;
+}
+
+ScenarioResult BenchRunner::measure(const Scenario &scenario)
+{
+    progress(QStringLiteral("== %1 (%2)").arg(scenario.title, scenario.name));
+    ScenarioResult result{scenario, {}};
+    DataSet data(scenario.shape);
+
+    struct Active
+    {
+        Contender *contender;
+        int figure;
+        int nextFrame;
+    };
+    std::vector<Active> active;
+    for (const auto &contender : m_contenders) {
+        ContenderFigure figure{contender->key(), contender->title()};
+        QString reason;
+        if (!contender->supports(scenario.shape.kind, &reason)) {
+            figure.unavailable = reason;
+        } else if (!contender->build(scenario.shape, data, &reason)) {
+            figure.unavailable = firstLine(reason);
+            if (contender.get() != m_plotvane) // a peer that cannot build its chart is a broken bench
+                fail(QStringLiteral("%1 could not build %2: %3").arg(figure.title, scenario.name, figure.unavailable));
+        } else {
+            for (int i = 1; i <= m_options.warmupFrames; ++i) {
+                data.setFrame(i);
+                contender->frame(data);
+            }
+            active.push_back({contender.get(), int(result.figures.size()), m_options.warmupFrames + 1});
+            figure.measured = true;
+        }
+        if (!figure.measured)
+            progress(QStringLiteral("   %1: n/a (%2)").arg(figure.title, figure.unavailable));
+        result.figures.append(figure);
+    }
+
+    // Alternating round by round, so drift of the machine hits every contender alike.
+    const int perRound = (m_options.frames + m_options.rounds - 1) / m_options.rounds;
+    for (int round = 0; round < m_options.rounds; ++round) {
+        for (Active &a : active) {
+            FrameStatistics &frames = result.figures[a.figure].frames;
+            for (int k = 0; k < perRound && frames.frames() + frames.missedFrames() < m_options.frames; ++k) {
+                data.setFrame(a.nextFrame++);
+                frames.add(a.contender->frame(data));
+            }
+        }
+    }
+
+    for (Active &a : active) {
+        ContenderFigure &figure = result.figures[a.figure];
+        const QImage last = a.contender->picture();
+        const QImage settled = a.contender->settledPicture();
+        data.setFrame(a.nextFrame);
+        a.contender->frame(data);
+        const QImage next = a.contender->picture();
+        figure.proof = PictureCheck::judge(scenario.shape, last, settled, next, m_previousPictures.value(figure.key));
+        figure.picture = QStringLiteral("%1-%2.png").arg(scenario.name, figure.key);
+        last.save(QDir(m_options.outputDir).filePath(figure.picture));
+        m_previousPictures.insert(figure.key, last);
+        a.contender->clear();
+
+        const Spread total = figure.frames.total();
+        progress(QStringLiteral("   %1: total %2 ms (p10 %3, p90 %4), CPU %5 ms over %6 frames%7; proof %8")
+                     .arg(figure.title)
+                     .arg(total.median, 0, 'f', 2)
+                     .arg(total.p10, 0, 'f', 2)
+                     .arg(total.p90, 0, 'f', 2)
+                     .arg(figure.frames.cpu().median, 0, 'f', 1)
+                     .arg(figure.frames.frames())
+                     .arg(figure.frames.missedFrames() ? QStringLiteral(", %1 missed").arg(figure.frames.missedFrames()) : QString())
+                     .arg(figure.proof.passed ? QStringLiteral("passed") : QStringLiteral("FAILED: ") + figure.proof.reason));
+        if (figure.frames.missedFrames() > 0)
+            fail(QStringLiteral("%1 missed %2 frames in %3").arg(figure.title).arg(figure.frames.missedFrames()).arg(scenario.name));
+    }
+    return result;
+}
+
+void BenchRunner::measureEmptyFrame()
+{
+    progress(QStringLiteral("== empty Qt Quick frame"));
+    QuickHost &host = m_plotvane->host();
+    m_plotvane->clear();
+    host.resize(m_options.window);
+    for (int i = 0; i < m_options.warmupFrames; ++i)
+        host.frame();
+    for (int i = 0; i < m_options.frames; ++i)
+        m_results.emptyQuickFrame.add(host.frame());
+    progress(QStringLiteral("   %1 ms").arg(m_results.emptyQuickFrame.total().median, 0, 'f', 2));
+}
+
+TouchResult BenchRunner::measureTouch(const Scenario &scenario)
+{
+    DataSet data(scenario.shape);
+    return {scenario, TouchCost::measure(data, scenario.shape.window, std::max(m_options.frames, 10))};
+}
+
+UnchangedResult BenchRunner::measureUnchanged(const Scenario &scenario)
+{
+    progress(QStringLiteral("== unchanged data: %1").arg(scenario.title));
+    UnchangedResult result{scenario, {}};
+    DataSet data(scenario.shape);
+    QString reason;
+    if (!m_plotvane->build(scenario.shape, data, &reason)) {
+        fail(QStringLiteral("Plotvane could not build %1: %2").arg(scenario.name, firstLine(reason)));
+        return result;
+    }
+    for (int i = 0; i < m_options.warmupFrames; ++i)
+        m_plotvane->unchangedFrame();
+    for (int i = 0; i < m_options.frames; ++i)
+        result.frames.add(m_plotvane->unchangedFrame());
+    m_plotvane->clear();
+    progress(QStringLiteral("   %1 ms, %2 allocations in the frame, %3 in its sync")
+                 .arg(result.frames.total().median, 0, 'f', 2)
+                 .arg(result.frames.allocations().median)
+                 .arg(result.frames.syncAllocations().median));
+    return result;
+}
+
+MemoryResult BenchRunner::measureMemory(const Scenario &scenario)
+{
+    progress(QStringLiteral("== memory: %1").arg(scenario.title));
+    MemoryResult result{scenario, {}};
+    const double points = double(scenario.shape.totalPoints());
+    for (const auto &contender : m_contenders) {
+        MemoryFigure figure{contender->key(), contender->title()};
+        QString reason;
+        DataSet data(scenario.shape);
+        if (!contender->supports(scenario.shape.kind, &reason)) {
+            figure.unavailable = reason;
+        } else if (!contender->build(scenario.shape, data, &reason)) {
+            // The first build also loads plug-ins and fills caches that are not the chart's.
+            figure.unavailable = firstLine(reason);
+        } else {
+            contender->clear();
+            contender->presentOnce();
+            const MemorySample before = MemoryProbe::sample();
+            contender->build(scenario.shape, data, &reason);
+            data.setFrame(1);
+            contender->frame(data);
+            const MemorySample after = MemoryProbe::sample();
+            contender->clear();
+            contender->presentOnce();
+            figure.measured = true;
+            figure.heapPerPoint = double(after.heapBytes - before.heapBytes) / points;
+            figure.residentPerPoint = double(after.residentBytes - before.residentBytes) / points;
+            progress(QStringLiteral("   %1: heap %2 B/point, RSS %3 B/point")
+                         .arg(figure.title)
+                         .arg(figure.heapPerPoint, 0, 'f', 1)
+                         .arg(figure.residentPerPoint, 0, 'f', 1));
+        }
+        if (!figure.measured)
+            progress(QStringLiteral("   %1: n/a (%2)").arg(figure.title, figure.unavailable));
+        result.figures.append(figure);
+    }
+    return result;
+}

@@ -1,0 +1,40 @@
+#include "benchsource.h"
+
+#include <algorithm>
+
+BenchSource::BenchSource(QObject *parent)
+    : ChartDataSource(parent)
+{
+}
+
+int BenchSource::itemCount() const
+{
+    return int(m_values.size());
+}
+
+QVariant BenchSource::item(int index) const
+{
+    return index >= 0 && index < m_values.size() ? QVariant(m_values.at(index)) : QVariant();
+}
+
+QVariant BenchSource::minimum() const
+{
+    return m_values.isEmpty() ? QVariant() : QVariant(m_minimum);
+}
+
+QVariant BenchSource::maximum() const
+{
+    return m_values.isEmpty() ? QVariant() : QVariant(m_maximum);
+}
+
+void BenchSource::setValues(std::span<const double> values)
+{
+    m_values.resize(qsizetype(values.size()));
+    std::copy(values.begin(), values.end(), m_values.begin());
+    if (!values.empty()) {
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        m_minimum = *low;
+        m_maximum = *high;
+    }
+    Q_EMIT dataChanged();
+}

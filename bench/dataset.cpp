@@ -1,0 +1,55 @@
+#include "dataset.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace {
+// A cheap, repeatable noise in [-0.5, 0.5) per (series, point, frame).
+double noise(int series, int point, int frame)
+{
+    std::uint32_t h = std::uint32_t(point) * 0x9E3779B1u ^ std::uint32_t(frame) * 0x85EBCA77u
+        ^ std::uint32_t(series) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return double(h & 0xFFFFu) / 65536.0 - 0.5;
+}
+}
+
+DataSet::DataSet(const ChartShape &shape)
+    : m_kind(shape.kind)
+    , m_points(shape.points)
+    , m_values(size_t(shape.series), std::vector<double>(size_t(shape.points)))
+{
+    setFrame(0);
+}
+
+void DataSet::setFrame(int frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    constexpr double tau = 2.0 * std::numbers::pi;
+    const int seriesCount = int(m_values.size());
+    const double phase = frame * 0.04;
+    for (int s = 0; s < seriesCount; ++s) {
+        std::vector<double> &values = m_values[size_t(s)];
+        for (int i = 0; i < m_points; ++i) {
+            const double t = double(i) / std::max(m_points - 1, 1);
+            const double wave = std::sin(tau * (3.0 * t + phase + s * 0.125));
+            switch (m_kind) {
+            case ChartKind::Lines:
+                // Each line keeps to its own band, so all of them stay visible.
+                values[size_t(i)] = (s + 0.5 + 0.35 * wave + 0.12 * noise(s, i, frame)) / seriesCount;
+                break;
+            case ChartKind::Bars:
+                values[size_t(i)] = 0.5 + 0.3 * wave + 0.3 * noise(s, i, frame);
+                break;
+            case ChartKind::Pie:
+                values[size_t(i)] = 2.0 + wave + noise(s, i, frame);
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,131 @@
+#include "plotvanecontender.h"
+
+#include "benchsource.h"
+#include "dataset.h"
+
+namespace {
+QString colorArray()
+{
+    QStringList names;
+    for (const QColor &color : benchPalette())
+        names.append(QLatin1Char('"') + color.name() + QLatin1Char('"'));
+    return QLatin1Char('[') + names.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QString benchSources(int count)
+{
+    QStringList sources;
+    for (int i = 0; i < count; ++i)
+        sources.append(QStringLiteral("BenchSource { objectName: \"series%1\" }").arg(i));
+    return sources.join(QStringLiteral(",\n            "));
+}
+}
+
+PlotvaneContender::PlotvaneContender(QPoint position, QSize size)
+    : m_host(position, size)
+{
+}
+
+QByteArray PlotvaneContender::sceneFor(const ChartShape &shape)
+{
+    QString chart;
+    switch (shape.kind) {
+    case ChartKind::Lines:
+        chart = QStringLiteral(R"(LineChart {
+        anchors.fill: parent
+        lineWidth: 1
+        yRange { automatic: false; from: %1; to: %2 }
+        colorSource: ArraySource { array: %3 }
+        valueSources: [
+            %4
+        ]
+    })")
+                    .arg(DataSet::minimumValue)
+                    .arg(DataSet::maximumValue)
+                    .arg(colorArray(), benchSources(shape.series));
+        break;
+    case ChartKind::Bars:
+        chart = QStringLiteral(R"(BarChart {
+        anchors.fill: parent
+        yRange { automatic: false; from: %1; to: %2 }
+        colorSource: ArraySource { array: %3 }
+        valueSources: [
+            %4
+        ]
+    })")
+                    .arg(DataSet::minimumValue)
+                    .arg(DataSet::maximumValue)
+                    .arg(colorArray(), benchSources(shape.series));
+        break;
+    case ChartKind::Pie: {
+        // Rings share the radius evenly: four fifths ring, one fifth gap.
+        const double ringPitch = std::min(shape.window.width(), shape.window.height()) / (2.0 * shape.series);
+        chart = QStringLiteral(R"(PieChart {
+        anchors.fill: parent
+        thickness: %1
+        spacing: %2
+        colorSource: ArraySource { array: %3; wrap: true }
+        valueSources: [
+            %4
+        ]
+    })")
+                    .arg(ringPitch * 0.8)
+                    .arg(ringPitch * 0.2)
+                    .arg(colorArray(), benchSources(shape.series));
+        break;
+    }
+    }
+    return QStringLiteral(R"(import QtQuick
+import org.orvik.plotvane
+import Plotvane.Bench
+
+Item {
+    %1
+}
+)")
+        .arg(chart)
+        .toUtf8();
+}
+
+bool PlotvaneContender::build(const ChartShape &shape, const DataSet &data, QString *reason)
+{
+    m_host.resize(shape.window);
+    if (!m_host.load(sceneFor(shape), reason))
+        return false;
+    for (int i = 0; i < shape.series; ++i) {
+        auto *source = m_host.root()->findChild<BenchSource *>(QStringLiteral("series%1").arg(i));
+        if (!source) {
+            *reason = QStringLiteral("the scene has no series%1").arg(i);
+            clear();
+            return false;
+        }
+        m_sources.append(source);
+    }
+    return frame(data).presented;
+}
+
+void PlotvaneContender::feed(const DataSet &data)
+{
+    for (int i = 0; i < m_sources.size(); ++i)
+        m_sources.at(i)->setValues(data.series(i));
+}
+
+FrameTiming PlotvaneContender::frame(const DataSet &data)
+{
+    return m_host.frame([this, &data] { feed(data); });
+}
+
+FrameTiming PlotvaneContender::unchangedFrame()
+{
+    QQuickItem *chart = m_host.root() ? m_host.root()->childItems().value(0) : nullptr;
+    return m_host.frame([chart] {
+        if (chart)
+            chart->update();
+    });
+}
+
+void PlotvaneContender::clear()
+{
+    m_sources.clear();
+    m_host.clear();
+}
