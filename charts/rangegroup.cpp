@@ -74,7 +74,8 @@ CalculatedRange RangeGroup::calculateRange(const QList<ChartDataSource *> &sourc
 
     if (result.end < m_minimum)
         result.end = m_minimum;
-    if (m_increment > 0.0)
+    // An infinite increment would round every end to inf * 0 or inf: NaN or no range at all.
+    if (m_increment > 0.0 && std::isfinite(m_increment))
         result.end = m_increment * std::ceil(result.end / m_increment);
     result.distance = result.end - result.start;
     return result;

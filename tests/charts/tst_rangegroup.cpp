@@ -168,6 +168,9 @@ void tst_RangeGroup::calculateRange_data()
         << true << 0.0 << 100.0 << defaultMinimum << 10.0 << Extremes{{-7.0, 42.0}} << -7.0 << 50.0;
     QTest::newRow("negative increment is ignored")
         << true << 0.0 << 100.0 << defaultMinimum << -10.0 << Extremes{{0.0, 42.0}} << 0.0 << 42.0;
+    QTest::newRow("infinite increment is ignored")
+        << true << 0.0 << 100.0 << defaultMinimum << std::numeric_limits<double>::infinity()
+        << Extremes{{0.0, 42.0}} << 0.0 << 42.0;
     // The minimum applies first, then the increment rounds the result.
     QTest::newRow("minimum, then increment") << true << 0.0 << 100.0 << 43.0 << 10.0 << Extremes{{0.0, 42.0}}
                                              << 0.0 << 50.0;
