@@ -24,7 +24,7 @@ ApplicationWindow {
         { name: "LineStacked", title: "Stacked areas" },
         { name: "LineSmooth", title: "Smoothed line" },
         { name: "LineHighlight", title: "Highlighted line" },
-        { name: "LineDelegates", title: "Point delegates with values" },
+        { name: "LineDelegates", title: "Values on point delegates" },
         { name: "LineLive", title: "Live line" },
         { name: "BarTable", title: "Bars from a table model" },
         { name: "BarListModel", title: "Bars from a list model" },
