@@ -17,6 +17,18 @@ constexpr float OutlineBottom = -0.5f;
 constexpr float OutlineLeft = -0.5f;
 constexpr float OutlineRight = 1.5f;
 
+// Kept in step with linechart.frag: how far beyond the bounds of the points a fragment can
+// still show the line or its edge, in chart widths.
+constexpr float MinimumRange = 0.01f;
+// The quad reaches this far, in item pixels, beyond the rows where the shader starts to
+// draw, so that rounding in the rasteriser never drops a row it would have drawn.
+constexpr double RowMargin = 1.0;
+
+float shaderRange(float lineWidth, float smoothing)
+{
+    return std::max(MinimumRange, lineWidth + smoothing);
+}
+
 float finiteOrZero(double value)
 {
     const float result = float(value);
@@ -121,6 +133,9 @@ void LineSegmentNode::setSmoothing(float smoothing)
 {
     if (qFuzzyCompare(smoothing, m_smoothing))
         return;
+    // The quad's height follows the range the shader draws in.
+    if (shaderRange(m_lineWidth, smoothing) != shaderRange(m_lineWidth, m_smoothing))
+        m_verticesDirty = true;
     m_smoothing = smoothing;
     m_material->smoothing = smoothing;
     markDirty(DirtyMaterial);
@@ -130,6 +145,8 @@ void LineSegmentNode::setLineWidth(float width)
 {
     if (qFuzzyCompare(width, m_lineWidth))
         return;
+    if (shaderRange(width, m_smoothing) != shaderRange(m_lineWidth, m_smoothing))
+        m_verticesDirty = true;
     m_lineWidth = width;
     m_material->lineWidth = width;
     markDirty(DirtyMaterial);
@@ -248,15 +265,34 @@ void LineSegmentNode::update()
     }
     outline.append(OutlineRight, OutlineBottom);
 
+    // The shader draws nothing above the band of the points and only the fill below it, yet
+    // every fragment of the quad costs rasterising and interpolating all of the outline. So
+    // the quad covers just the rows that can show something, and its v stays the fraction of
+    // the full rect, which leaves uv, and so every pixel, as it was.
+    const double rectTop = m_rect.top();
+    const double rectBottom = m_rect.bottom();
+    double top = rectTop;
+    double bottom = rectBottom;
+    if (std::isfinite(m_yAspect) && m_yAspect > 0.0f) {
+        const float range = shaderRange(m_lineWidth, m_smoothing);
+        // The shader's uv.y runs from 0 at the rect's bottom to yAspect at its top.
+        const auto rowOf = [&](float y) { return rectBottom - double(y) / m_yAspect * m_rect.height(); };
+        top = std::clamp(rowOf(outline.highest + range) - RowMargin, rectTop, rectBottom);
+        // A transparent fill below the band leaves the pixels as they are.
+        if (shared.fillColor[3] <= 0.0f)
+            bottom = std::clamp(rowOf(outline.lowest - range) + RowMargin, top, rectBottom);
+    }
+    const auto vOf = [&](double row) {
+        return row >= rectBottom ? 1.0f : float((row - rectTop) / m_rect.height());
+    };
+
     const float left = float(m_rect.left());
     const float right = float(m_rect.right());
-    const float top = float(m_rect.top());
-    const float bottom = float(m_rect.bottom());
     const float corners[4][4] = {
-        {left, top, 0.0f, 0.0f},
-        {left, bottom, 0.0f, 1.0f},
-        {right, top, m_xAspect, 0.0f},
-        {right, bottom, m_xAspect, 1.0f},
+        {left, float(top), 0.0f, vOf(top)},
+        {left, float(bottom), 0.0f, vOf(bottom)},
+        {right, float(top), m_xAspect, vOf(top)},
+        {right, float(bottom), m_xAspect, vOf(bottom)},
     };
     shared.bounds[0] = outline.lowest;
     shared.bounds[1] = outline.highest;

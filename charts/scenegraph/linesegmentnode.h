@@ -15,6 +15,8 @@ class LineChartMaterial;
 
 // Up to six points of a line as one quad. Every vertex carries the segment's closed outline
 // (the area below the points), whose signed distance the line shader turns into fill and line.
+// The quad spans the rect's width but only the rows where the shader can draw: from just above
+// the band of the line down to the bottom, or to just below the band when the fill is transparent.
 class PLOTVANE_EXPORT LineSegmentNode : public QSGGeometryNode
 {
 public:

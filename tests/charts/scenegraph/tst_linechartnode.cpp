@@ -20,6 +20,10 @@ private Q_SLOTS:
     void emptyListKeepsSegments();
     void fewerPointsRemoveSegmentsFromTheEnd();
     void outlineInChartWidths();
+    void quadCoversOnlyDrawnRows_data();
+    void quadCoversOnlyDrawnRows();
+    void rangeChangeMovesTheQuad_data();
+    void rangeChangeMovesTheQuad();
     void lineWidthInChartWidths_data();
     void lineWidthInChartWidths();
     void devicePixelRatioAloneKeepsSmoothing();
@@ -180,13 +184,19 @@ void tst_LineChartNode::outlineInChartWidths()
     const float yAspect = 0.25f;
     const float xAspect = 0.5f;
     const LineSegmentNode::Vertex *vertices = verticesOf(segment);
-    // Strip order: top left, bottom left, top right, bottom right.
-    const float corners[4][4] = {{0, 0, 0, 0}, {0, 100, 0, 1}, {200, 0, xAspect, 0}, {200, 100, xAspect, 1}};
+    // Strip order: top left, bottom left, top right, bottom right. The visible fill takes the
+    // quad to the bottom; above, it ends a pixel over the band of the points: highest y 0.4,
+    // and half the line width 1 px plus the smoothing 1 / 412 px, in units of 400 px, raised
+    // to the shader's least range.
+    const float range = std::max(0.01f, 1.0f / 400.0f + 1.0f / std::hypot(400.0f, 100.0f));
+    const float top = 100.0f - (0.4f * yAspect + range) / yAspect * 100.0f - 1.0f;
+    const float corners[4][4] = {{0, top, 0, top / 100.0f}, {0, 100, 0, 1},
+                                 {200, top, xAspect, top / 100.0f}, {200, 100, xAspect, 1}};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(vertices[i].x, corners[i][0]);
-        QCOMPARE(vertices[i].y, corners[i][1]);
+        QVERIFY2(std::abs(vertices[i].y - corners[i][1]) < 1e-3f, qPrintable(QString::number(vertices[i].y)));
         QCOMPARE(vertices[i].u, corners[i][2]);
-        QCOMPARE(vertices[i].v, corners[i][3]);
+        QVERIFY2(std::abs(vertices[i].v - corners[i][3]) < 1e-5f, qPrintable(QString::number(vertices[i].v)));
         QCOMPARE(vertices[i].lineColor[0], 1.0f);
         QCOMPARE(vertices[i].fillColor[2], 1.0f);
     }
@@ -214,6 +224,128 @@ void tst_LineChartNode::outlineInChartWidths()
     QCOMPARE(vertex.bounds[1], 0.4f * yAspect);
     for (int i = 1; i < 4; ++i)
         QVERIFY(std::equal(vertex.outline, vertex.outline + 28, vertices[i].outline));
+}
+
+void tst_LineChartNode::quadCoversOnlyDrawnRows_data()
+{
+    QTest::addColumn<QList<float>>("ys");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<float>("lineWidth");
+    // Whether the quad stops short of the rect's top and bottom edge.
+    QTest::addColumn<bool>("cropTop");
+    QTest::addColumn<bool>("cropBottom");
+
+    const QList<float> middle = {0.4f, 0.6f, 0.5f, 0.45f};
+    QTest::newRow("transparent fill") << middle << QColor(Qt::transparent) << 2.0f << true << true;
+    QTest::newRow("transparent fill, wide line") << middle << QColor(Qt::transparent) << 12.0f << true << true;
+    QTest::newRow("transparent fill of a colour") << middle << QColor(0, 0, 255, 0) << 2.0f << true << true;
+    QTest::newRow("opaque fill") << middle << QColor(Qt::blue) << 2.0f << true << false;
+    QTest::newRow("translucent fill") << middle << QColor(0, 0, 255, 1) << 2.0f << true << false;
+    // The band reaches past the rect's edges: the quad stops at them.
+    QTest::newRow("at the top") << QList<float> {1.0f, 0.9f} << QColor(Qt::transparent) << 2.0f << false << true;
+    QTest::newRow("at the bottom") << QList<float> {0.0f, 0.1f} << QColor(Qt::transparent) << 2.0f << true << false;
+}
+
+void tst_LineChartNode::quadCoversOnlyDrawnRows()
+{
+    QFETCH(QList<float>, ys);
+    QFETCH(QColor, fill);
+    QFETCH(float, lineWidth);
+    QFETCH(bool, cropTop);
+    QFETCH(bool, cropBottom);
+
+    // A chart of 400 x 100 at y 10, so that the rect's own top counts.
+    const QRectF chart(0, 10, 400, 100);
+    QList<QVector2D> values;
+    for (qsizetype i = 0; i < ys.size(); ++i)
+        values.append(QVector2D(40.0f * float(i), ys[i]));
+    LineChartNode node;
+    node.setRect(chart, 1.0);
+    node.setLineColor(Qt::red);
+    node.setFillColor(fill);
+    node.setLineWidth(lineWidth);
+    node.setValues(values);
+    node.updatePoints();
+    const LineSegmentNode *segment = segmentsOf(node).first();
+    const QRectF rect = segment->rect();
+    const LineSegmentNode::Vertex *vertices = verticesOf(segment);
+
+    // The rows in which the shader can draw anything: within half the line width and the
+    // smoothing of the points, plus one pixel; below them only when the fill shows.
+    const float aspect = 0.25f;
+    const float range = std::max(0.01f, lineWidth / 2.0f / 400.0f + 1.0f / std::hypot(400.0f, 100.0f));
+    const float pixel = aspect / 100.0f;
+    const float highest = *std::max_element(ys.begin(), ys.end()) * aspect;
+    const float lowest = *std::min_element(ys.begin(), ys.end()) * aspect;
+    const float uvTop = cropTop ? highest + range + pixel : aspect;
+    const float uvBottom = cropBottom ? lowest - range - pixel : 0.0f;
+    QVERIFY(uvTop <= aspect && uvBottom >= 0.0f);
+
+    for (int i = 0; i < 4; ++i) {
+        const LineSegmentNode::Vertex &vertex = vertices[i];
+        const bool isTop = i % 2 == 0;
+        // uv.y as the vertex shader makes it: the same place in the band whatever the crop.
+        const float uv = (1.0f - vertex.v) * aspect;
+        QVERIFY2(std::abs(uv - (isTop ? uvTop : uvBottom)) < 1e-5f,
+                 qPrintable(QStringLiteral("corner %1: uv.y %2").arg(i).arg(uv)));
+        // v is the corner's fraction of the whole rect, so the interpolated uv at every pixel
+        // is what the full quad gave.
+        QVERIFY2(std::abs(float(rect.top() + vertex.v * rect.height()) - vertex.y) < 1e-3f,
+                 qPrintable(QStringLiteral("corner %1: y %2, v %3").arg(i).arg(vertex.y).arg(vertex.v)));
+        QCOMPARE(vertex.x, float(i < 2 ? rect.left() : rect.right()));
+        if (!cropTop && isTop)
+            QCOMPARE(vertex.v, 0.0f);
+        if (!cropBottom && !isTop)
+            QCOMPARE(vertex.v, 1.0f);
+    }
+}
+
+void tst_LineChartNode::rangeChangeMovesTheQuad_data()
+{
+    QTest::addColumn<float>("lineWidth");
+    QTest::addColumn<float>("smoothing");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<bool>("moved");
+
+    QTest::newRow("nothing") << 0.02f << 0.001f << QColor(Qt::transparent) << false;
+    QTest::newRow("wider line") << 0.04f << 0.001f << QColor(Qt::transparent) << true;
+    QTest::newRow("more smoothing") << 0.02f << 0.005f << QColor(Qt::transparent) << true;
+    QTest::newRow("visible fill") << 0.02f << 0.001f << QColor(Qt::blue) << true;
+    // Both within the least range the shader keeps: the same rows, the material alone changes.
+    QTest::newRow("thin line within the least range") << 0.0f << 0.001f << QColor(Qt::transparent) << false;
+}
+
+void tst_LineChartNode::rangeChangeMovesTheQuad()
+{
+    QFETCH(float, lineWidth);
+    QFETCH(float, smoothing);
+    QFETCH(QColor, fill);
+    QFETCH(bool, moved);
+
+    const auto start = [](LineSegmentNode &segment, float width) {
+        const QList<QVector2D> values = {{0, 0.5f}, {50, 0.6f}};
+        segment.setAspect(1.0f, 0.5f);
+        segment.setSmoothing(0.001f);
+        segment.setLineWidth(width);
+        segment.setFillColor(Qt::transparent);
+        segment.setValues(values);
+        segment.update();
+    };
+    // A thin line starts within the least range too.
+    LineSegmentNode segment(QRectF(0, 0, 50, 100));
+    start(segment, lineWidth == 0.0f ? 0.005f : 0.02f);
+    const LineSegmentNode::Vertex before[2] = {verticesOf(&segment)[0], verticesOf(&segment)[1]};
+
+    dirtyMarks().clear();
+    segment.setSmoothing(smoothing);
+    segment.setLineWidth(lineWidth);
+    segment.setFillColor(fill);
+    segment.update();
+    QCOMPARE(marksOf(&segment).testFlag(QSGNode::DirtyGeometry), moved);
+    const LineSegmentNode::Vertex *after = verticesOf(&segment);
+    QCOMPARE(after[0].y != before[0].y || after[1].y != before[1].y, moved);
+    QCOMPARE(segment.lineMaterial()->lineWidth, lineWidth);
+    QCOMPARE(segment.lineMaterial()->smoothing, smoothing);
 }
 
 void tst_LineChartNode::lineWidthInChartWidths_data()
