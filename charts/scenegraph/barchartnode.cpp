@@ -93,11 +93,15 @@ void BarChartNode::update()
         if (materialChanged)
             child->markDirty(DirtyMaterial);
 
+        // A visible background needs the full quad, a transparent one only the foreground's rows.
+        const bool backgroundShown = background.alpha() > 0;
         const float value = drawableValue(bar.value);
-        if (child->rect() != rect || !qFuzzyCompare(child->value(), value) || child->color() != bar.color) {
+        if (child->rect() != rect || !qFuzzyCompare(child->value(), value) || child->color() != bar.color
+            || child->backgroundShown() != backgroundShown) {
             child->setRect(rect);
             child->setValue(value);
             child->setColor(bar.color);
+            child->setBackgroundShown(backgroundShown);
             child->update();
         }
     }

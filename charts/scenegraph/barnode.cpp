@@ -6,6 +6,13 @@
 
 static_assert(sizeof(BarNode::Vertex) == 36, "the bar shaders read 36-byte vertices");
 
+namespace {
+// How far, in item pixels, the quad reaches above the foreground's top. The shader's
+// anti-aliased edge spans up to 0.625 * sqrt(2) device pixels there; two pixels cover it
+// also on an item scaled down to half its size.
+constexpr double EdgeMargin = 2.0;
+}
+
 BarNode::BarNode(const QRectF &rect)
     : m_geometry(new QSGGeometry(attributes(), 4))
     , m_material(new BarChartMaterial)
@@ -49,13 +56,26 @@ void BarNode::writeVertices(const QColor &color, float vertexValue)
     if (color.isValid())
         color.getRgbF(&rgba[0], &rgba[1], &rgba[2], &rgba[3]);
 
+    // Without a background nothing shows above the foreground, which is value * height tall,
+    // yet every fragment of the quad costs the rasteriser as much as a drawn one. So the quad
+    // starts just above the foreground, and its v stays the fraction of the full rect, which
+    // leaves uv, and so every pixel, as it was. A bar of value 0 shows nothing at all.
+    const double rectTop = m_rect.top();
+    const double rectBottom = m_rect.bottom();
+    double top = rectTop;
+    if (!m_backgroundShown) {
+        const double shown = m_value > 0.0f ? m_rect.height() * double(m_value) + EdgeMargin : 0.0;
+        top = std::clamp(rectBottom - shown, rectTop, rectBottom);
+    }
+    const float topV = m_rect.height() > 0.0 ? float((top - rectTop) / m_rect.height()) : 0.0f;
+
     const float left = float(m_rect.left());
-    const float top = float(m_rect.top());
     const float right = float(m_rect.right());
-    const float bottom = float(m_rect.bottom());
+    const float y0 = float(top);
+    const float y1 = float(rectBottom);
     auto *vertices = static_cast<Vertex *>(m_geometry->vertexData());
-    vertices[0] = {left, top, 0.0f, 0.0f, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
-    vertices[1] = {left, bottom, 0.0f, 1.0f, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
-    vertices[2] = {right, top, 1.0f, 0.0f, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
-    vertices[3] = {right, bottom, 1.0f, 1.0f, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
+    vertices[0] = {left, y0, 0.0f, topV, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
+    vertices[1] = {left, y1, 0.0f, 1.0f, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
+    vertices[2] = {right, y0, 1.0f, topV, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
+    vertices[3] = {right, y1, 1.0f, 1.0f, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
 }

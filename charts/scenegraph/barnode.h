@@ -9,7 +9,8 @@
 class BarChartMaterial;
 
 // One bar: a four-vertex quad whose shader draws the full-height background and the
-// foreground up to the bar's value.
+// foreground up to the bar's value. Without a visible background the quad covers only the
+// rows of the foreground and its anti-aliased edge.
 class PLOTVANE_EXPORT BarNode : public QSGGeometryNode
 {
 public:
@@ -38,6 +39,9 @@ public:
     void setColor(const QColor &color) { m_color = color; }
     float value() const { return m_value; }
     void setValue(float value) { m_value = value; }
+    // Whether the material paints a background, which needs the quad's full height.
+    bool backgroundShown() const { return m_backgroundShown; }
+    void setBackgroundShown(bool shown) { m_backgroundShown = shown; }
 
     BarChartMaterial *barMaterial() const { return m_material; }
 
@@ -52,4 +56,5 @@ private:
     QRectF m_rect;
     QColor m_color;
     float m_value = 0.0f;
+    bool m_backgroundShown = false;
 };

@@ -25,7 +25,8 @@ void main()
     float background = sdf_round(sdf_rectangle(uv, ubuf.aspect - ubuf.radius), ubuf.radius);
     result = sdf_render(background, result, sdf_premultiply(ubuf.backgroundColor));
 
-    // The foreground rests on the quad's bottom edge and is 2 * value tall.
+    // The foreground rests on the quad's bottom edge and is 2 * value tall. Without a visible
+    // background BarNode's quad ends just above it, so nothing may be drawn higher.
     float foreground = sdf_round(sdf_rectangle(vec2(uv.x, uv.y - ubuf.aspect.y + value),
                                                vec2(ubuf.aspect.x, value) - ubuf.radius), ubuf.radius);
     // A bar of value 0 would still leave a faint line along its base.

@@ -24,6 +24,10 @@ private Q_SLOTS:
     void aspectAndRadius();
     void vertexData_data();
     void vertexData();
+    void quadCoversOnlyTheForegroundRows_data();
+    void quadCoversOnlyTheForegroundRows();
+    void backgroundVisibilityMovesTheTop_data();
+    void backgroundVisibilityMovesTheTop();
     void marksDirtyOnlyWhatChanged_data();
     void marksDirtyOnlyWhatChanged();
     void stackedBarsPaintTheBackgroundOnce();
@@ -198,7 +202,8 @@ void tst_BarChartNode::vertexData()
     QFETCH(float, vertexValue);
 
     BarChartNode node;
-    layOut(node, rect, {bar});
+    // A visible background keeps the quad at the rect's full height.
+    layOut(node, rect, {bar}, 0.0, Qt::gray);
     const BarNode *child = barAt(node, 0);
     QCOMPARE(child->geometry()->vertexCount(), 4);
     QCOMPARE(child->geometry()->sizeOfVertex(), 36);
@@ -228,6 +233,105 @@ void tst_BarChartNode::vertexData()
         QCOMPARE(vertex.alpha, color.alphaF());
         QCOMPARE(vertex.value, vertexValue);
     }
+}
+
+void tst_BarChartNode::quadCoversOnlyTheForegroundRows_data()
+{
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<BarItem>("bar");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<float>("top");
+
+    const BarItem half{10.0f, 20.0f, 0.5f, Qt::red};
+    // The foreground is value * height tall; the quad reaches two pixels above it.
+    QTest::newRow("transparent, value 0.5") << QRectF(0, 0, 200, 100) << half << QColor(Qt::transparent) << 48.0f;
+    QTest::newRow("offset rect") << QRectF(7, 30, 200, 100) << half << QColor(Qt::transparent) << 78.0f;
+    QTest::newRow("alpha 0 of another colour") << QRectF(0, 0, 200, 100) << half << QColor(255, 0, 0, 0) << 48.0f;
+    QTest::newRow("100x20, value 0.25") << QRectF(0, 0, 200, 20) << BarItem{50.0f, 100.0f, 0.25f, Qt::red}
+                                        << QColor(Qt::transparent) << 13.0f;
+    QTest::newRow("value 0.99, clamped to the rect") << QRectF(0, 0, 200, 100) << BarItem{10.0f, 20.0f, 0.99f, Qt::red}
+                                                     << QColor(Qt::transparent) << 0.0f;
+    QTest::newRow("value 40, clamped") << QRectF(0, 5, 200, 100) << BarItem{10.0f, 20.0f, 40.0f, Qt::red}
+                                       << QColor(Qt::transparent) << 5.0f;
+    // No foreground: nothing to cover.
+    QTest::newRow("value 0") << QRectF(0, 0, 200, 100) << BarItem{10.0f, 20.0f, 0.0f, Qt::red}
+                             << QColor(Qt::transparent) << 100.0f;
+    QTest::newRow("NaN value") << QRectF(0, 0, 200, 100) << BarItem{10.0f, 20.0f, NaN, Qt::red}
+                               << QColor(Qt::transparent) << 100.0f;
+    // Any visible background needs the full height.
+    QTest::newRow("opaque background") << QRectF(0, 0, 200, 100) << half << QColor(Qt::gray) << 0.0f;
+    QTest::newRow("faint background") << QRectF(0, 30, 200, 100) << half << QColor(0, 0, 0, 1) << 30.0f;
+}
+
+void tst_BarChartNode::quadCoversOnlyTheForegroundRows()
+{
+    QFETCH(QRectF, rect);
+    QFETCH(BarItem, bar);
+    QFETCH(QColor, background);
+    QFETCH(float, top);
+
+    BarChartNode node;
+    layOut(node, rect, {bar}, 6.0, background);
+    const BarNode *child = barAt(node, 0);
+    const BarNode::Vertex *vertices = verticesOf(child);
+    const float left = bar.x;
+    const float right = bar.x + bar.width;
+    const float bottom = float(rect.bottom());
+    const struct { float x, y, u; } corners[] = {{left, top, 0}, {left, bottom, 0}, {right, top, 1}, {right, bottom, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const BarNode::Vertex &vertex = vertices[i];
+        QCOMPARE(vertex.x, corners[i].x);
+        QCOMPARE(vertex.y, corners[i].y);
+        QCOMPARE(vertex.u, corners[i].u);
+        // v is the corner's fraction of the full rect, so uv at every pixel is the full quad's.
+        QCOMPARE(vertex.v, float((vertex.y - rect.top()) / rect.height()));
+    }
+    QCOMPARE(vertices[1].v, 1.0f);
+    // The material still sees the full rect.
+    const double side = std::min(rect.height(), double(bar.width));
+    QCOMPARE(child->barMaterial()->aspect, QVector2D(float(bar.width / side), float(rect.height() / side)));
+}
+
+void tst_BarChartNode::backgroundVisibilityMovesTheTop_data()
+{
+    QTest::addColumn<QColor>("before");
+    QTest::addColumn<QColor>("after");
+    QTest::addColumn<bool>("geometryDirty");
+    QTest::addColumn<bool>("materialDirty");
+    QTest::addColumn<float>("top");
+
+    // Bar of value 0.5 in a 100 pixel tall rect: cropped at row 48.
+    QTest::newRow("shown to transparent") << QColor(Qt::gray) << QColor(Qt::transparent) << true << true << 48.0f;
+    QTest::newRow("transparent to shown") << QColor(Qt::transparent) << QColor(Qt::gray) << true << true << 0.0f;
+    QTest::newRow("shown to alpha 0") << QColor(Qt::gray) << QColor(128, 128, 128, 0) << true << true << 48.0f;
+    QTest::newRow("transparent again") << QColor(Qt::transparent) << QColor(Qt::transparent) << false << false << 48.0f;
+    QTest::newRow("another alpha 0") << QColor(Qt::transparent) << QColor(255, 0, 0, 0) << false << true << 48.0f;
+    QTest::newRow("shown to translucent") << QColor(Qt::gray) << QColor(0, 0, 0, 40) << false << true << 0.0f;
+}
+
+void tst_BarChartNode::backgroundVisibilityMovesTheTop()
+{
+    QFETCH(QColor, before);
+    QFETCH(QColor, after);
+    QFETCH(bool, geometryDirty);
+    QFETCH(bool, materialDirty);
+    QFETCH(float, top);
+
+    BarChartNode node;
+    const QRectF rect(0, 0, 200, 100);
+    const QList<BarItem> bars{{10.0f, 20.0f, 0.5f, Qt::red}};
+    layOut(node, rect, bars, 4.0, before);
+    const BarNode *child = barAt(node, 0);
+    dirtyMarks().clear();
+    const QByteArray bytes = vertexBytes(child);
+
+    layOut(node, rect, bars, 4.0, after);
+    QCOMPARE(marksOf(child).testFlag(QSGNode::DirtyGeometry), geometryDirty);
+    QCOMPARE(marksOf(child).testFlag(QSGNode::DirtyMaterial), materialDirty);
+    QCOMPARE(vertexBytes(child) != bytes, geometryDirty);
+    QCOMPARE(verticesOf(child)[0].y, top);
+    QCOMPARE(verticesOf(child)[2].y, top);
+    QCOMPARE(verticesOf(child)[0].v, top / 100.0f);
 }
 
 void tst_BarChartNode::marksDirtyOnlyWhatChanged_data()
@@ -293,6 +397,11 @@ void tst_BarChartNode::stackedBarsPaintTheBackgroundOnce()
     QCOMPARE(barAt(node, 0)->barMaterial()->backgroundColor, QColor(Qt::gray));
     QCOMPARE(barAt(node, 1)->barMaterial()->backgroundColor, QColor(Qt::transparent));
     QCOMPARE(barAt(node, 2)->barMaterial()->backgroundColor, QColor(Qt::gray));
+    // So only the bars that paint it keep the full height; the one stacked on top is cropped
+    // to its own foreground.
+    QCOMPARE(verticesOf(barAt(node, 0))[0].y, 0.0f);
+    QCOMPARE(verticesOf(barAt(node, 1))[0].y, 68.0f);
+    QCOMPARE(verticesOf(barAt(node, 2))[0].y, 0.0f);
 }
 
 void tst_BarChartNode::badInputKeepsVertexDataFinite()
