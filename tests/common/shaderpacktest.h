@@ -69,6 +69,10 @@ protected:
     QString fragmentPack() const { return m_expected.chart + QStringLiteral(".frag"); }
     // Each pack is dumped once; check isValid() before use.
     const ShaderPackDump &dump(const QString &file);
+    // The body of a data-driven check of a pack's OpenGL ES variant, with the columns "pack",
+    // "lines" (each must stand in the source as a line of its own) and "absent" (texts that
+    // must not occur).
+    void verifyGlslEsVariant();
 
 private Q_SLOTS:
     void variants_data();

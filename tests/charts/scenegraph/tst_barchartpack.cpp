@@ -63,19 +63,7 @@ void tst_BarChartPack::glslEsVariant_data()
 
 void tst_BarChartPack::glslEsVariant()
 {
-    QFETCH(QString, pack);
-    QFETCH(QStringList, lines);
-    QFETCH(QStringList, absent);
-    const ShaderPackDump &packDump = dump(pack);
-    QVERIFY2(packDump.isValid(), qPrintable(packDump.error()));
-
-    const QString source = packDump.variantSource(QStringLiteral("GLSL 100 es [Standard]"));
-    QVERIFY2(source.contains(QLatin1String("#version 100")), qPrintable(source.left(200)));
-    const QStringList sourceLines = source.split(QLatin1Char('\n'));
-    for (const QString &line : std::as_const(lines))
-        QVERIFY2(sourceLines.contains(line), qPrintable(line));
-    for (const QString &text : std::as_const(absent))
-        QVERIFY2(!source.contains(text), qPrintable(text));
+    verifyGlslEsVariant();
 }
 
 QTEST_GUILESS_MAIN(tst_BarChartPack)
