@@ -31,28 +31,18 @@ QByteArray PlotvaneContender::sceneFor(const ChartShape &shape)
     QString chart;
     switch (shape.kind) {
     case ChartKind::Lines:
-        chart = QStringLiteral(R"(LineChart {
-        anchors.fill: parent
-        lineWidth: 1
-        yRange { automatic: false; from: %1; to: %2 }
-        colorSource: ArraySource { array: %3 }
-        valueSources: [
-            %4
-        ]
-    })")
-                    .arg(DataSet::minimumValue)
-                    .arg(DataSet::maximumValue)
-                    .arg(colorArray(), benchSources(shape.series));
-        break;
     case ChartKind::Bars:
-        chart = QStringLiteral(R"(BarChart {
-        anchors.fill: parent
-        yRange { automatic: false; from: %1; to: %2 }
-        colorSource: ArraySource { array: %3 }
+        // Both on the data set's fixed y range, so every frame draws against the same scale.
+        chart = QStringLiteral(R"(%1 {
+        anchors.fill: parent%2
+        yRange { automatic: false; from: %3; to: %4 }
+        colorSource: ArraySource { array: %5 }
         valueSources: [
-            %4
+            %6
         ]
     })")
+                    .arg(shape.kind == ChartKind::Lines ? QStringLiteral("LineChart") : QStringLiteral("BarChart"),
+                         shape.kind == ChartKind::Lines ? QStringLiteral("\n        lineWidth: 1") : QString())
                     .arg(DataSet::minimumValue)
                     .arg(DataSet::maximumValue)
                     .arg(colorArray(), benchSources(shape.series));
