@@ -454,10 +454,14 @@ QSGNode *LineChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         node = new QSGNode;
         m_raisedLine = -1;
     }
-    lowerRaisedLine(node);
-
     const int count = int(m_points.size());
     const int highlighted = highlight();
+    // Moving a node makes the renderer rebuild it: the raised line stays where it is while
+    // it remains the highlighted one.
+    const bool keepRaised = m_raisedLine >= 0 && m_raisedLine == highlighted && node->childCount() == count;
+    if (!keepRaised)
+        lowerRaisedLine(node);
+    const int raisedSlot = keepRaised ? count - 1 - m_raisedLine : -1;
     ChartDataSource *colors = colorSource();
     ChartDataSource *fills = m_fillColorSource;
     // The fill defaults to the line colour at fillOpacity, handed over straight like every colour.
@@ -467,10 +471,14 @@ QSGNode *LineChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     for (; children < count; ++children)
         node->appendChildNode(new LineChartNode);
 
-    // Child c draws source count - 1 - c: the first source is the last child, on top.
+    // Child c draws source count - 1 - c: the first source is the last child, on top. A
+    // raised line is the last child, and the children after its slot move up by one.
     QSGNode *child = node->firstChild();
     for (int c = 0; c < count; ++c, child = child->nextSibling()) {
-        const int i = count - 1 - c;
+        int slot = c;
+        if (raisedSlot >= 0 && c >= raisedSlot)
+            slot = c == count - 1 ? raisedSlot : c + 1;
+        const int i = count - 1 - slot;
         QColor lineColor = colors ? colorAt(colors, i) : QColor(Qt::black);
         QColor fillColor = lineColor;
         if (fills)
@@ -493,7 +501,7 @@ QSGNode *LineChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         delete last;
     }
 
-    if (highlighted >= 0 && highlighted < count) {
+    if (!keepRaised && highlighted >= 0 && highlighted < count) {
         QSGNode *raised = node->childAtIndex(count - 1 - highlighted);
         node->removeChildNode(raised);
         node->appendChildNode(raised);
