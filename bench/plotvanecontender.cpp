@@ -22,7 +22,7 @@ QString benchSources(int count)
 }
 
 PlotvaneContender::PlotvaneContender(QPoint position, QSize size)
-    : m_host(position, size)
+    : QuickContender(position, size)
 {
 }
 
@@ -79,11 +79,11 @@ Item {
 
 bool PlotvaneContender::build(const ChartShape &shape, const DataSet &data, QString *reason)
 {
-    m_host.resize(shape.window);
-    if (!m_host.load(sceneFor(shape), reason))
+    host().resize(shape.window);
+    if (!host().load(sceneFor(shape), reason))
         return false;
     for (int i = 0; i < shape.series; ++i) {
-        auto *source = m_host.root()->findChild<BenchSource *>(QStringLiteral("series%1").arg(i));
+        auto *source = host().root()->findChild<BenchSource *>(QStringLiteral("series%1").arg(i));
         if (!source) {
             *reason = QStringLiteral("the scene has no series%1").arg(i);
             clear();
@@ -102,13 +102,13 @@ void PlotvaneContender::feed(const DataSet &data)
 
 FrameTiming PlotvaneContender::frame(const DataSet &data)
 {
-    return m_host.frame([this, &data] { feed(data); });
+    return host().frame([this, &data] { feed(data); });
 }
 
 FrameTiming PlotvaneContender::unchangedFrame()
 {
-    QQuickItem *chart = m_host.root() ? m_host.root()->childItems().value(0) : nullptr;
-    return m_host.frame([chart] {
+    QQuickItem *chart = host().root() ? host().root()->childItems().value(0) : nullptr;
+    return host().frame([chart] {
         if (chart)
             chart->update();
     });
@@ -117,5 +117,5 @@ FrameTiming PlotvaneContender::unchangedFrame()
 void PlotvaneContender::clear()
 {
     m_sources.clear();
-    m_host.clear();
+    host().clear();
 }

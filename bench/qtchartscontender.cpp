@@ -9,8 +9,8 @@
 #include <QtGui/QPen>
 
 QtChartsContender::QtChartsContender(bool openGL, QPoint position, QSize size)
-    : m_openGL(openGL)
-    , m_host(position, size)
+    : QuickContender(position, size)
+    , m_openGL(openGL)
 {
 }
 
@@ -86,15 +86,15 @@ ChartView {
 QObject *QtChartsContender::seriesAt(int index) const
 {
     QAbstractSeries *series = nullptr;
-    QMetaObject::invokeMethod(m_host.root(), "series", Q_RETURN_ARG(QAbstractSeries *, series), Q_ARG(int, index));
+    QMetaObject::invokeMethod(host().root(), "series", Q_RETURN_ARG(QAbstractSeries *, series), Q_ARG(int, index));
     return series;
 }
 
 bool QtChartsContender::build(const ChartShape &shape, const DataSet &data, QString *reason)
 {
     m_kind = shape.kind;
-    m_host.resize(shape.window);
-    if (!m_host.load(sceneFor(shape), reason))
+    host().resize(shape.window);
+    if (!host().load(sceneFor(shape), reason))
         return false;
 
     const QList<QColor> palette = benchPalette();
@@ -196,7 +196,7 @@ void QtChartsContender::feed(const DataSet &data)
 
 FrameTiming QtChartsContender::frame(const DataSet &data)
 {
-    return m_host.frame([this, &data] { feed(data); });
+    return host().frame([this, &data] { feed(data); });
 }
 
 void QtChartsContender::clear()
@@ -204,5 +204,5 @@ void QtChartsContender::clear()
     m_lines.clear();
     m_barSets.clear();
     m_slices.clear();
-    m_host.clear();
+    host().clear();
 }

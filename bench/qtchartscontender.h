@@ -1,7 +1,6 @@
 #pragma once
 
-#include "contender.h"
-#include "quickhost.h"
+#include "quickcontender.h"
 
 #include <QtCharts/QBarSet>
 #include <QtCharts/QPieSlice>
@@ -10,7 +9,7 @@
 
 // Qt Charts' QML ChartView, with its line series drawn by QPainter (raster) or by OpenGL.
 // The data goes in through each series type's fastest public path.
-class QtChartsContender : public Contender
+class QtChartsContender : public QuickContender
 {
 public:
     QtChartsContender(bool openGL, QPoint position, QSize size);
@@ -21,10 +20,7 @@ public:
 
     bool build(const ChartShape &shape, const DataSet &data, QString *reason) override;
     FrameTiming frame(const DataSet &data) override;
-    QImage picture() override { return m_host.grab(); }
-    QImage settledPicture() override { return m_host.settledGrab(); }
     void clear() override;
-    void presentOnce() override { m_host.frame(); }
 
     QByteArray sceneFor(const ChartShape &shape) const;
 
@@ -33,7 +29,6 @@ private:
     QObject *seriesAt(int index) const;
 
     bool m_openGL;
-    QuickHost m_host;
     ChartKind m_kind = ChartKind::Lines;
     QList<QPointer<QXYSeries>> m_lines;
     QList<QPointer<QBarSet>> m_barSets;
