@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Plotvane;
+
 BenchSource::BenchSource(QObject *parent)
     : ChartDataSource(parent)
 {

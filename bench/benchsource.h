@@ -8,7 +8,7 @@
 
 // What a C++ application would feed a chart with: typed values it rewrites in place, then
 // one dataChanged(). Registered for QML by the bench only.
-class BenchSource : public ChartDataSource
+class BenchSource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
 

@@ -7,6 +7,8 @@
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QApplication>
 
+using namespace Plotvane;
+
 int main(int argc, char *argv[])
 {
     // Serve update requests at once instead of after the platform's 5 ms idle delay; this

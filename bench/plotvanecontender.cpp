@@ -3,6 +3,8 @@
 #include "benchsource.h"
 #include "dataset.h"
 
+using namespace Plotvane;
+
 namespace {
 QString colorArray()
 {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Plotvane {
+
 BarChart::BarChart(QQuickItem *parent)
     : XYChart(parent)
 {
@@ -248,3 +250,5 @@ QSGNode *BarChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     barNode->update();
     return node;
 }
+
+} // namespace Plotvane

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace Plotvane {
+
 // One bar's derived data: its value normalised against the y range (a running sum of such
 // values when stacked) and its colour.
 struct BarValue
@@ -96,3 +98,5 @@ private:
     // Render thread: the bars of the last paint, refilled in place by the next one.
     QList<BarItem> m_paintBars;
 };
+
+} // namespace Plotvane

@@ -1,5 +1,7 @@
 #include "chart.h"
 
+namespace Plotvane {
+
 namespace {
 // Identity of a list entry, safe to compare against an object that is being destroyed.
 const void *identity(const QObject *object)
@@ -192,3 +194,5 @@ void Chart::componentComplete()
     QQuickItem::componentComplete();
     Q_EMIT dataChanged();
 }
+
+} // namespace Plotvane

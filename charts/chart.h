@@ -8,6 +8,8 @@
 #include <QtQml/QQmlListProperty>
 #include <QtQuick/QQuickItem>
 
+namespace Plotvane {
+
 // Abstract base of every chart item: it holds the sources that feed the chart and funnels
 // every change of them into dataChanged(), which runs the concrete chart's onDataChanged().
 class PLOTVANE_EXPORT Chart : public QQuickItem
@@ -94,3 +96,5 @@ private:
     IndexingMode m_indexingMode = IndexEachSource;
     int m_highlight = -1;
 };
+
+} // namespace Plotvane

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Plotvane {
+
 ItemBuilder::ItemBuilder(QObject *parent)
     : QObject(parent)
 {
@@ -143,3 +145,5 @@ void ItemBuilder::onCompleted(int index, ItemIncubator *incubator)
         Q_EMIT finished();
     }
 }
+
+} // namespace Plotvane

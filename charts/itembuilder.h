@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace Plotvane {
+
 class ItemIncubator;
 
 // Creates count items from one component through the engine's asynchronous incubation. The
@@ -77,3 +79,5 @@ private:
     // Tells a queued clean-up whether the build it belongs to is still the current one.
     quint64 m_generation = 0;
 };
+
+} // namespace Plotvane

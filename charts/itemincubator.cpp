@@ -4,6 +4,8 @@
 #include <QtQml/QQmlError>
 #include <QtQuick/QQuickItem>
 
+namespace Plotvane {
+
 ItemIncubator::ItemIncubator(QQmlComponent *component, QQmlContext *context,
                              StateCallback stateCallback, CompletedCallback completedCallback)
     : QQmlIncubator(QQmlIncubator::Asynchronous)
@@ -50,3 +52,5 @@ void ItemIncubator::setInitialState(QObject *object)
     if (auto *item = qobject_cast<QQuickItem *>(object); item && m_stateCallback)
         m_stateCallback(item);
 }
+
+} // namespace Plotvane

@@ -12,6 +12,9 @@
 
 class QQuickItem;
 
+namespace Plotvane {
+
+
 // Incubates one instance of a component and hands the engine's events for it to two callbacks.
 class PLOTVANE_EXPORT ItemIncubator : public QQmlIncubator
 {
@@ -43,3 +46,5 @@ private:
     // property) is left to its creator by the engine, and nothing else would delete it.
     QPointer<QObject> m_object;
 };
+
+} // namespace Plotvane

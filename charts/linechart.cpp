@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Plotvane {
+
 namespace {
 // Below this, a height difference or secant counts as flat.
 constexpr float FlatThreshold = 0.00001f;
@@ -542,3 +544,5 @@ void LineChart::lowerRaisedLine(QSGNode *root)
     else
         root->insertChildNodeBefore(last, root->childAtIndex(slot));
 }
+
+} // namespace Plotvane

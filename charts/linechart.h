@@ -7,6 +7,8 @@
 #include <QtGui/QVector2D>
 #include <QtQml/QQmlComponent>
 
+namespace Plotvane {
+
 class LineChartNode;
 
 // One line per value source with the area below it filled, optionally stacked on the
@@ -118,3 +120,5 @@ private:
     // children in the last frame, so that it is drawn on top (-1: none).
     int m_raisedLine = -1;
 };
+
+} // namespace Plotvane

@@ -1,5 +1,7 @@
 #include "linechartattached.h"
 
+namespace Plotvane {
+
 LineChartAttached::LineChartAttached(QObject *parent)
     : QObject(parent)
 {
@@ -36,3 +38,5 @@ void LineChartAttached::setShortName(const QString &shortName)
     m_shortName = shortName;
     Q_EMIT shortNameChanged();
 }
+
+} // namespace Plotvane

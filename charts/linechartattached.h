@@ -7,6 +7,8 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
+namespace Plotvane {
+
 // What a point delegate of a LineChart reads about its point, as LineChart.value and so on.
 class PLOTVANE_EXPORT LineChartAttached : public QObject
 {
@@ -44,3 +46,5 @@ private:
     QString m_name;
     QString m_shortName;
 };
+
+} // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include "piechartnode.h"
 
+namespace Plotvane {
+
 namespace {
 QColor colorAt(const ChartDataSource *source, int index)
 {
@@ -183,3 +185,5 @@ QSGNode *PieChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     }
     return node;
 }
+
+} // namespace Plotvane

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace Plotvane {
+
 // One ring per value source, the first outermost; the values of a source are its segments.
 class PLOTVANE_EXPORT PieChart : public Chart
 {
@@ -78,3 +80,5 @@ private:
     QList<QList<double>> m_sections;
     QList<QList<QColor>> m_sectionColors;
 };
+
+} // namespace Plotvane

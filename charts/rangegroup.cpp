@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace Plotvane {
+
 RangeGroup::RangeGroup(QObject *parent)
     : QObject(parent)
 {
@@ -80,3 +82,5 @@ CalculatedRange RangeGroup::calculateRange(const QList<ChartDataSource *> &sourc
     result.distance = result.end - result.start;
     return result;
 }
+
+} // namespace Plotvane

@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 
+namespace Plotvane {
+
 class ChartDataSource;
 
 // The plain result of one range calculation; distance is always end - start.
@@ -77,3 +79,5 @@ private:
     double m_minimum = SmallestPositive;
     double m_increment = 0.0;
 };
+
+} // namespace Plotvane

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+namespace Plotvane {
+
 namespace {
 // Truncates toward zero; bounds beyond the 32-bit range saturate instead of overflowing.
 qint32 toIndex(double value)
@@ -117,3 +119,5 @@ void XYChart::updateComputedRange()
     range.distanceY = float(y.distance);
     setComputedRange(range);
 }
+
+} // namespace Plotvane

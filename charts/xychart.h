@@ -3,6 +3,8 @@
 #include "chart.h"
 #include "rangegroup.h"
 
+namespace Plotvane {
+
 // The computed x and y ranges of a bar or line chart.
 struct PLOTVANE_EXPORT ComputedRange
 {
@@ -75,3 +77,5 @@ private:
     bool m_stacked = false;
     ComputedRange m_computedRange;
 };
+
+} // namespace Plotvane

@@ -1,5 +1,7 @@
 #include "arraysource.h"
 
+namespace Plotvane {
+
 ArraySource::ArraySource(QObject *parent)
     : ChartDataSource(parent)
 {
@@ -47,3 +49,5 @@ void ArraySource::setWrap(bool wrap)
     m_wrap = wrap;
     Q_EMIT dataChanged();
 }
+
+} // namespace Plotvane

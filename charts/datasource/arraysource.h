@@ -2,6 +2,8 @@
 
 #include "chartdatasource.h"
 
+namespace Plotvane {
+
 // The elements of a QML list, optionally repeated endlessly.
 class PLOTVANE_EXPORT ArraySource : public ChartDataSource
 {
@@ -28,3 +30,5 @@ private:
     QVariantList m_array;
     bool m_wrap = false;
 };
+
+} // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace Plotvane {
+
 ChartAxisSource::ChartAxisSource(QObject *parent)
     : ChartDataSource(parent)
 {
@@ -70,3 +72,5 @@ void ChartAxisSource::setItemCount(int count)
     m_itemCount = count;
     Q_EMIT itemCountChanged();
 }
+
+} // namespace Plotvane

@@ -5,6 +5,8 @@
 
 #include <QtCore/QPointer>
 
+namespace Plotvane {
+
 // Evenly spaced values along one axis of an XY chart's computed range, for axis labels.
 class PLOTVANE_EXPORT ChartAxisSource : public ChartDataSource
 {
@@ -47,3 +49,5 @@ private:
     Axis m_axis = XAxis;
     int m_itemCount = 2;
 };
+
+} // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace Plotvane {
+
 Q_LOGGING_CATEGORY(lcDataSource, "ovx.plotvane.datasource", QtWarningMsg)
 
 ChartDataSource::ChartDataSource(QObject *parent)
@@ -25,3 +27,5 @@ double ChartDataSource::realValue(const QVariant &value)
     const double result = value.toDouble(&ok);
     return ok && std::isfinite(result) ? result : 0.0;
 }
+
+} // namespace Plotvane

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace Plotvane {
+
 PLOTVANE_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcDataSource)
 
 // The one interface through which charts, controls and proxies read values.
@@ -53,3 +55,5 @@ protected:
         return it == end ? QVariant() : QVariant(*it);
     }
 };
+
+} // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace Plotvane {
+
 ColorGradientSource::ColorGradientSource(QObject *parent)
     : ChartDataSource(parent)
 {
@@ -64,3 +66,5 @@ void ColorGradientSource::regenerateColors()
     }
     Q_EMIT dataChanged();
 }
+
+} // namespace Plotvane

@@ -4,6 +4,8 @@
 
 #include <QtGui/QColor>
 
+namespace Plotvane {
+
 // A number of colours spread evenly around the hue circle from one base colour, sharing its
 // saturation, value and alpha.
 class PLOTVANE_EXPORT ColorGradientSource : public ChartDataSource
@@ -43,3 +45,5 @@ private:
     int m_itemCount = 0;
     QList<QColor> m_colors;
 };
+
+} // namespace Plotvane

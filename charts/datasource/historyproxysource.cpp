@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Plotvane {
+
 namespace {
 // The first allocation of the history; later ones double it, up to maximumHistory.
 constexpr qsizetype InitialCapacity = 16;
@@ -207,3 +209,5 @@ void HistoryProxySource::resetHistory()
     m_head = 0;
     m_count = 0;
 }
+
+} // namespace Plotvane

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace Plotvane {
+
 // The recent history of one value of another source, newest first, sampled on each change of
 // that source or on a timer.
 class PLOTVANE_EXPORT HistoryProxySource : public ChartDataSource
@@ -92,3 +94,5 @@ private:
     qsizetype m_head = 0; // slot of the newest sample
     int m_count = 0;
 };
+
+} // namespace Plotvane

@@ -1,5 +1,7 @@
 #include "mapproxysource.h"
 
+namespace Plotvane {
+
 MapProxySource::MapProxySource(QObject *parent)
     : ChartDataSource(parent)
 {
@@ -60,3 +62,5 @@ void MapProxySource::setMap(const QVariantMap &map)
     m_map = map;
     Q_EMIT mapChanged();
 }
+
+} // namespace Plotvane

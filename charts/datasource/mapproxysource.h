@@ -4,6 +4,8 @@
 
 #include <QtCore/QPointer>
 
+namespace Plotvane {
+
 // Translates another source's values through a key-to-value map.
 class PLOTVANE_EXPORT MapProxySource : public ChartDataSource
 {
@@ -35,3 +37,5 @@ private:
     QPointer<ChartDataSource> m_source;
     QVariantMap m_map;
 };
+
+} // namespace Plotvane

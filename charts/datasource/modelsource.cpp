@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace Plotvane {
+
 ModelSource::ModelSource(QObject *parent)
     : ChartDataSource(parent)
 {
@@ -219,3 +221,5 @@ void ModelSource::onMaximumChanged()
     if (value.isValid() && value != m_cachedMaximum)
         m_cachedMaximum = value;
 }
+
+} // namespace Plotvane

@@ -5,6 +5,8 @@
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QPointer>
 
+namespace Plotvane {
+
 // One role of an item model: row by row down one column, or column by column along row 0.
 class PLOTVANE_EXPORT ModelSource : public ChartDataSource
 {
@@ -71,3 +73,5 @@ private:
     QVariant m_cachedMinimum;
     QVariant m_cachedMaximum;
 };
+
+} // namespace Plotvane

@@ -1,5 +1,7 @@
 #include "singlevaluesource.h"
 
+namespace Plotvane {
+
 SingleValueSource::SingleValueSource(QObject *parent)
     : ChartDataSource(parent)
 {
@@ -12,3 +14,5 @@ void SingleValueSource::setValue(const QVariant &value)
     m_value = value;
     Q_EMIT dataChanged();
 }
+
+} // namespace Plotvane

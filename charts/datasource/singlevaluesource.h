@@ -2,6 +2,8 @@
 
 #include "chartdatasource.h"
 
+namespace Plotvane {
+
 // One value, delivered for every index.
 class PLOTVANE_EXPORT SingleValueSource : public ChartDataSource
 {
@@ -23,3 +25,5 @@ public:
 private:
     QVariant m_value;
 };
+
+} // namespace Plotvane

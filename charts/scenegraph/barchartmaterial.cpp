@@ -2,6 +2,8 @@
 
 #include "barchartshader.h"
 
+namespace Plotvane {
+
 BarChartMaterial::BarChartMaterial()
 {
     setFlag(Blending);
@@ -25,3 +27,5 @@ int BarChartMaterial::compare(const QSGMaterial *other) const
         return 0;
     return QSGMaterial::compare(other);
 }
+
+} // namespace Plotvane

@@ -6,6 +6,8 @@
 #include <QtGui/QVector2D>
 #include <QtQuick/QSGMaterial>
 
+namespace Plotvane {
+
 // One bar's uniforms, in the bar shader's units: the quad's smaller side spans 2.
 class PLOTVANE_EXPORT BarChartMaterial : public QSGMaterial
 {
@@ -21,3 +23,5 @@ public:
     float radius = 0.0f;
     QColor backgroundColor = Qt::transparent;
 };
+
+} // namespace Plotvane

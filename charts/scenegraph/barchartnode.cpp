@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Plotvane {
+
 namespace {
 // A value this far above the range already pushes the foreground's rounded top out of the
 // quad, so larger ones look the same; the cap keeps the shader's numbers small.
@@ -112,3 +114,5 @@ void BarChartNode::update()
         delete last;
     }
 }
+
+} // namespace Plotvane

@@ -7,6 +7,8 @@
 #include <QtGui/QColor>
 #include <QtQuick/QSGNode>
 
+namespace Plotvane {
+
 // One laid-out bar, handed from the bar chart to its node at every paint.
 struct BarItem
 {
@@ -42,3 +44,5 @@ private:
     double m_radius = 0.0;
     QColor m_backgroundColor = Qt::transparent;
 };
+
+} // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include "barchartmaterial.h"
 
+namespace Plotvane {
+
 BarChartShader::BarChartShader()
 {
     setShaders(QStringLiteral("barchart.vert"), QStringLiteral("barchart.frag"));
@@ -21,3 +23,5 @@ bool BarChartShader::updateUniformData(RenderState &state, QSGMaterial *newMater
     writeColor(buffer, BackgroundColorOffset, material->backgroundColor);
     return true;
 }
+
+} // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include "sdfshader.h"
 
+namespace Plotvane {
+
 // Uploads a BarChartMaterial into the bar shaders' uniform block.
 class PLOTVANE_EXPORT BarChartShader : public SDFShader
 {
@@ -20,3 +22,5 @@ public:
 
     bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *oldMaterial) override;
 };
+
+} // namespace Plotvane

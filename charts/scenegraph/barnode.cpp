@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Plotvane {
+
 static_assert(sizeof(BarNode::Vertex) == 36, "the bar shaders read 36-byte vertices");
 
 namespace {
@@ -79,3 +81,5 @@ void BarNode::writeVertices(const QColor &color, float vertexValue)
     vertices[2] = {right, y0, 1.0f, topV, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
     vertices[3] = {right, y1, 1.0f, 1.0f, rgba[0], rgba[1], rgba[2], rgba[3], vertexValue};
 }
+
+} // namespace Plotvane

@@ -6,6 +6,8 @@
 #include <QtGui/QColor>
 #include <QtQuick/QSGGeometryNode>
 
+namespace Plotvane {
+
 class BarChartMaterial;
 
 // One bar: a four-vertex quad whose shader draws the full-height background and the
@@ -58,3 +60,5 @@ private:
     float m_value = 0.0f;
     bool m_backgroundShown = false;
 };
+
+} // namespace Plotvane

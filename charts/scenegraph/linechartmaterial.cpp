@@ -2,6 +2,8 @@
 
 #include "linechartshader.h"
 
+namespace Plotvane {
+
 LineChartMaterial::LineChartMaterial()
 {
     setFlag(Blending);
@@ -27,3 +29,5 @@ int LineChartMaterial::compare(const QSGMaterial *other) const
     }
     return QSGMaterial::compare(other);
 }
+
+} // namespace Plotvane

@@ -4,6 +4,8 @@
 
 #include <QtQuick/QSGMaterial>
 
+namespace Plotvane {
+
 // The values that all segments of a line share with the line shader. Everything that
 // differs from segment to segment (outline, colours) travels in the vertices, so segments
 // of lines with equal values batch together.
@@ -20,3 +22,5 @@ public:
     float lineWidth = 0.0f;
     float smoothing = 0.1f;
 };
+
+} // namespace Plotvane

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace Plotvane {
+
 namespace {
 constexpr double NoLineWidth = 1e-12;
 }
@@ -119,3 +121,5 @@ void LineChartNode::removeSegments()
     }
     m_segmentsDirty = true;
 }
+
+} // namespace Plotvane

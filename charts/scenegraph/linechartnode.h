@@ -8,6 +8,8 @@
 #include <QtGui/QVector2D>
 #include <QtQuick/QSGNode>
 
+namespace Plotvane {
+
 class LineSegmentNode;
 
 // One line of a line chart: its points cut into LineSegmentNode children of at most six points.
@@ -47,3 +49,5 @@ private:
     // A frame in which nothing changed leaves the segments alone.
     bool m_segmentsDirty = true;
 };
+
+} // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include "linechartmaterial.h"
 
+namespace Plotvane {
+
 LineChartShader::LineChartShader()
 {
     setShaders(QStringLiteral("linechart.vert"), QStringLiteral("linechart.frag"));
@@ -21,3 +23,5 @@ bool LineChartShader::updateUniformData(RenderState &state, QSGMaterial *newMate
     writeUniform(buffer, SmoothingOffset, material->smoothing);
     return true;
 }
+
+} // namespace Plotvane

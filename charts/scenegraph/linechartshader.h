@@ -2,6 +2,8 @@
 
 #include "sdfshader.h"
 
+namespace Plotvane {
+
 // Uploads a LineChartMaterial into the line shaders' uniform block.
 class PLOTVANE_EXPORT LineChartShader : public SDFShader
 {
@@ -20,3 +22,5 @@ public:
 
     bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *oldMaterial) override;
 };
+
+} // namespace Plotvane

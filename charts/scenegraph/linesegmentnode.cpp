@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Plotvane {
+
 namespace {
 // Shader input locations of the outline; 6 and 7 stay free (7 is the batchable variant's _qt_order).
 constexpr int FirstOutlineLocation = 8;
@@ -307,3 +309,5 @@ void LineSegmentNode::update()
         vertex.v = corners[i][3];
     }
 }
+
+} // namespace Plotvane

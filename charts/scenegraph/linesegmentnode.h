@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 
+namespace Plotvane {
+
 class LineChartMaterial;
 
 // Up to six points of a line as one quad. Every vertex carries the segment's closed outline
@@ -91,3 +93,5 @@ private:
     QColor m_fillColor;
     bool m_verticesDirty = true;
 };
+
+} // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include "piechartshader.h"
 
+namespace Plotvane {
+
 PieChartMaterial::PieChartMaterial()
 {
     setFlag(Blending);
@@ -17,3 +19,5 @@ QSGMaterialShader *PieChartMaterial::createShader(QSGRendererInterface::RenderMo
 {
     return new PieChartShader;
 }
+
+} // namespace Plotvane

@@ -9,6 +9,8 @@
 
 #include <numbers>
 
+namespace Plotvane {
+
 // One ring's values, in the units the pie shader reads them (radii in uv units, radians).
 class PLOTVANE_EXPORT PieChartMaterial : public QSGMaterial
 {
@@ -31,3 +33,5 @@ public:
     QList<QVector2D> segments;
     QList<QVector4D> colors;
 };
+
+} // namespace Plotvane

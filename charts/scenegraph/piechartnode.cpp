@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace Plotvane {
+
 namespace {
 constexpr double DegreesToRadians = std::numbers::pi / 180.0;
 
@@ -165,3 +167,5 @@ void PieChartNode::rebuildSegments()
 
     markDirty(DirtyMaterial);
 }
+
+} // namespace Plotvane

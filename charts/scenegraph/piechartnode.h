@@ -6,6 +6,8 @@
 #include <QtGui/QColor>
 #include <QtQuick/QSGGeometryNode>
 
+namespace Plotvane {
+
 class PieChartMaterial;
 
 // One ring of a pie chart: a quad over the item whose material the pie shader turns into
@@ -46,3 +48,5 @@ private:
     QSGGeometry *m_geometry = nullptr;
     PieChartMaterial *m_material = nullptr;
 };
+
+} // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include "piechartmaterial.h"
 
+namespace Plotvane {
+
 PieChartShader::PieChartShader()
 {
     setShaders(QStringLiteral("piechart.vert"), QStringLiteral("piechart.frag"));
@@ -34,3 +36,5 @@ bool PieChartShader::updateUniformData(RenderState &state, QSGMaterial *newMater
         writeUniform(buffer, ColorsOffset + i * ArrayStride, material->colors.at(i));
     return true;
 }
+
+} // namespace Plotvane

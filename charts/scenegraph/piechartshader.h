@@ -2,6 +2,8 @@
 
 #include "sdfshader.h"
 
+namespace Plotvane {
+
 // Uploads a PieChartMaterial into the pie shaders' uniform block.
 class PLOTVANE_EXPORT PieChartShader : public SDFShader
 {
@@ -29,3 +31,5 @@ public:
 
     bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *oldMaterial) override;
 };
+
+} // namespace Plotvane

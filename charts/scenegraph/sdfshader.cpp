@@ -2,6 +2,8 @@
 
 #include <QtGui/QColor>
 
+namespace Plotvane {
+
 namespace {
 const QString ShaderFolder = QStringLiteral(":/qt/qml/org/orvik/plotvane/shaders/");
 }
@@ -36,3 +38,5 @@ void SDFShader::writeColor(QByteArray *buffer, int offset, const QColor &color)
     color.getRgbF(&rgba[0], &rgba[1], &rgba[2], &rgba[3]);
     writeUniform(buffer, offset, rgba);
 }
+
+} // namespace Plotvane

@@ -8,6 +8,9 @@
 
 class QColor;
 
+namespace Plotvane {
+
+
 // Base of the chart shaders: finds their packs among the module's resources.
 class PLOTVANE_EXPORT SDFShader : public QSGMaterialShader
 {
@@ -31,3 +34,5 @@ protected:
     // A vec4 of straight (not premultiplied) red, green, blue and alpha.
     static void writeColor(QByteArray *buffer, int offset, const QColor &color);
 };
+
+} // namespace Plotvane

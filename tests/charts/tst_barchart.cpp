@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+using namespace Plotvane;
+
 // BarChart's derived data (bar values and colours), its layout and its node tree.
 class tst_BarChart : public QObject
 {

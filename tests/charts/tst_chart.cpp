@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace Plotvane;
+
 using TestChart = CountingChart<Chart>;
 
 // The chart base: its setters and their signal order, the value-source list from C++ and from

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <memory>
 
+using namespace Plotvane;
+
 namespace {
 // Incubation runs only when a test asks for it, so the states before and between items can be
 // seen.

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace Plotvane;
+
 // The polish pass without a window: points from values, stacking, direction and smoothing.
 class tst_LineChart : public QObject
 {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace Plotvane;
+
 // Point delegates made from real QML components: created, moved, recreated and deleted in
 // the polish pass, and what they read through LineChart's attached properties.
 class tst_LineChartDelegates : public QObject

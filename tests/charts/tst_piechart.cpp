@@ -11,6 +11,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace Plotvane;
+
 // The pie chart's derived data (fractions and colours per ring) and the node tree it hands
 // to the render thread, as plain objects: the pixels are checked by the render tests.
 class tst_PieChart : public QObject

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using namespace Plotvane;
+
 // The range group: its defaults, which changes it accepts and announces, and how it turns
 // sources into a start, an end and a distance.
 class tst_RangeGroup : public QObject

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Plotvane;
+
 using TestXYChart = CountingChart<XYChart>;
 
 Q_DECLARE_METATYPE(ComputedRange)

@@ -217,7 +217,7 @@ void tst_InstalledModule::import()
     QVERIFY2(host.exitCode == 0, qPrintable(failureText(host)));
 
     for (const QString &type : created)
-        QCOMPARE(reported(host.lines, type), QStringList{QStringLiteral("created ") + type});
+        QCOMPARE(reported(host.lines, type), QStringList{QStringLiteral("created Plotvane::") + type});
     for (const auto &[type, reason] : refused)
         QCOMPARE(reported(host.lines, type), QStringList{QStringLiteral("refused ") + reason});
 

@@ -8,6 +8,8 @@
 #include <limits>
 #include <numbers>
 
+using namespace Plotvane;
+
 // Line charts drawn by the real renderer: pixels on the polyline, below it and above it, at
 // positions computed from the values and the chart's size.
 class tst_LineChartRender : public QObject

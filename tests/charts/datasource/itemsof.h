@@ -5,7 +5,7 @@
 #include <QtCore/QVariantList>
 
 // Everything a source offers, item by item, as one list to compare in a test.
-inline QVariantList itemsOf(const ChartDataSource &source)
+inline QVariantList itemsOf(const Plotvane::ChartDataSource &source)
 {
     QVariantList values;
     for (int i = 0; i < source.itemCount(); ++i)

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace Plotvane;
+
 namespace {
 // The smallest concrete XY chart: its computed range follows its data as in the real charts,
 // or is set directly.

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using namespace Plotvane;
+
 // The contract every source shares: ordering of values, the base first(), the numeric
 // reading of values and the sources' logging category.
 class tst_ChartDataSource : public QObject

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace Plotvane;
+
 namespace {
 // QColor keeps HSV components in 16 bits, hues in hundredths of a degree.
 constexpr float Tolerance = 1e-3f;

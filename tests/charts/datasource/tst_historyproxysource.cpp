@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace Plotvane;
+
 namespace {
 // Feeds each value to the source; with no interval every change is one sample.
 void feed(SingleValueSource &value, const QVariantList &values)

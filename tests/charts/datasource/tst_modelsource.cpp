@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 
+using namespace Plotvane;
+
 namespace {
 constexpr int ValueRole = Qt::UserRole + 1;
 

@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+using namespace Plotvane;
+
 // ArraySource, SingleValueSource and MapProxySource: their contract operations and how they
 // announce changes.
 class tst_ValueListSources : public QObject

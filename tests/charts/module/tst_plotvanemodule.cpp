@@ -119,15 +119,15 @@ void tst_PlotvaneModule::creatableTypes_data()
     QTest::addColumn<QByteArray>("className");
 
     const QList<std::pair<QString, QByteArray>> types = {
-        {QStringLiteral("ArraySource"), "ArraySource"},
-        {QStringLiteral("BarChart"), "BarChart"},
-        {QStringLiteral("ChartAxisSource"), "ChartAxisSource"},
-        {QStringLiteral("ColorGradientSource"), "ColorGradientSource"},
-        {QStringLiteral("HistoryProxySource"), "HistoryProxySource"},
-        {QStringLiteral("MapProxySource"), "MapProxySource"},
-        {QStringLiteral("ModelSource"), "ModelSource"},
-        {QStringLiteral("PieChart"), "PieChart"},
-        {QStringLiteral("SingleValueSource"), "SingleValueSource"},
+        {QStringLiteral("ArraySource"), "Plotvane::ArraySource"},
+        {QStringLiteral("BarChart"), "Plotvane::BarChart"},
+        {QStringLiteral("ChartAxisSource"), "Plotvane::ChartAxisSource"},
+        {QStringLiteral("ColorGradientSource"), "Plotvane::ColorGradientSource"},
+        {QStringLiteral("HistoryProxySource"), "Plotvane::HistoryProxySource"},
+        {QStringLiteral("MapProxySource"), "Plotvane::MapProxySource"},
+        {QStringLiteral("ModelSource"), "Plotvane::ModelSource"},
+        {QStringLiteral("PieChart"), "Plotvane::PieChart"},
+        {QStringLiteral("SingleValueSource"), "Plotvane::SingleValueSource"},
     };
     for (const QString &import : ImportStatements) {
         for (const auto &[type, className] : types)

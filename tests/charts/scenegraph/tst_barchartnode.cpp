@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Plotvane;
+
 // The bar nodes as plain objects, without a window: which children exist, what their
 // vertices and materials hold, and what they mark dirty.
 class tst_BarChartNode : public QObject

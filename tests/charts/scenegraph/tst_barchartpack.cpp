@@ -5,6 +5,8 @@
 
 #include <QtTest/QtTest>
 
+using namespace Plotvane;
+
 // The baked bar shader packs, read back through the shader baker's dump: the uniform block
 // and vertex inputs that BarChartShader and BarNode write must be the ones the shaders read.
 class tst_BarChartPack : public ShaderPackTest

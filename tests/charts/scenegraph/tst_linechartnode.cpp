@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace Plotvane;
+
 // Cutting a line into segments and building each segment's outline, without a window.
 class tst_LineChartNode : public QObject
 {

@@ -5,6 +5,8 @@
 
 #include <QtTest/QtTest>
 
+using namespace Plotvane;
+
 // The baked line packs, read back through the shader baker's dump: the uniform block and
 // vertex inputs that LineChartShader and LineSegmentNode write must be the ones the shaders read.
 class tst_LineChartPack : public ShaderPackTest

@@ -9,6 +9,8 @@
 #include <memory>
 #include <numbers>
 
+using namespace Plotvane;
+
 // The pie ring node and its material as plain objects, without a window: the quad, the
 // values in shader units, the segments built from the sections, and what gets marked dirty.
 class tst_PieChartNode : public QObject

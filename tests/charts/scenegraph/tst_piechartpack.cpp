@@ -5,6 +5,8 @@
 
 #include <QtTest/QtTest>
 
+using namespace Plotvane;
+
 // The baked pie shader packs, read back through the shader baker's dump: their uniform block
 // against the offsets PieChartShader writes, with the segment and colour arrays, and their
 // stage interfaces against each other and the vertices PieChartNode provides.

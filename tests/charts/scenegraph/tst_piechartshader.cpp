@@ -8,6 +8,8 @@
 #include <cstring>
 #include <numbers>
 
+using namespace Plotvane;
+
 // What the pie shader writes into its uniform block, and where, without a renderer.
 class tst_PieChartShader : public QObject
 {

@@ -6,6 +6,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
+using namespace Plotvane;
+
 namespace {
 // The table's cells, row by row, as the model reports them.
 QList<QList<double>> cells(const TableModel &table)
