@@ -44,6 +44,33 @@ float rounded_segment(float from, float to, float inner, float outer, float roun
     return sdf_torus_segment(uv, start, end, inner + rounding, outer - rounding) - rounding;
 }
 
+// How far past a shape its anti-aliased edge can reach, in units of the uv distance across a
+// pixel quad: sdf_render's ramp is 0.625 derivative widths and a distance field's derivative
+// width is at most that distance; the factor 2 is slack for rounding and non-affine transforms.
+const float EDGE_REACH = 2.0 * 0.625;
+// How much further the fragments of one 2 x 2 quad can lie apart, with the same slack.
+const float QUAD_REACH = 2.0;
+// Slack for the single-precision angles.
+const float ANGLE_SLACK = 1.0e-3;
+
+// Half the angle under which a disc of the given radius around a point at distance
+// `distance` from the centre is seen; more than pi when the disc holds the centre.
+float angular_reach(float radius, float distance)
+{
+    return radius < distance ? asin(radius / distance) + ANGLE_SLACK : 4.0;
+}
+
+// How far, as an angle, theta lies outside the sector that sdf_torus_segment draws for the
+// segment (from, to) shrunk by rounding: its start and end clamped as the function clamps them.
+float angle_outside(float theta, float from, float to, float rounding)
+{
+    float end = to - rounding;
+    float start = clamp(from + rounding, end - SDF_TWO_PI, end);
+    float offset = theta - (start + end) / 2.0;
+    offset -= SDF_TWO_PI * floor(offset / SDF_TWO_PI + 0.5);
+    return abs(offset) - (end - start) / 2.0;
+}
+
 void main()
 {
     vec4 color = vec4(0.0);
@@ -57,13 +84,42 @@ void main()
         : rounded_segment(ubuf.fromAngle, ubuf.toAngle, ubuf.innerRadius, ubuf.outerRadius, rounding + 0.001);
     color = sdf_render(background, color, sdf_premultiply(ubuf.backgroundColor));
 
-    for (int i = 0; i < ubuf.segmentCount && i < 100; ++i) {
-        vec2 segment = ubuf.segments[i];
-        // Round ends stay: they are drawn even where a full segment meets itself.
-        float sdf = rounding == 0.0 && closes(segment.x, segment.y)
-            ? closed_ring(ubuf.innerRadius, ubuf.outerRadius)
-            : rounded_segment(segment.x, segment.y, ubuf.innerRadius, ubuf.outerRadius, rounding);
-        color = sdf_render(sdf, color, sdf_premultiply(ubuf.colors[i]));
+    // A segment changes a fragment only where its field is below its edge ramp. Its field is
+    // at least the distance to the ring and, outside its sector, the distance to the sector
+    // grown by the rounding, so only segments whose sector comes that close need evaluating.
+    // Derivatives need every fragment of a quad to evaluate the same segment: a segment is
+    // evaluated where it reaches within a quad's width more, and applied only where it reaches.
+    float quad = length(dFdx(uv)) + length(dFdy(uv));
+    float edge = EDGE_REACH * quad;
+    float evaluated = edge + QUAD_REACH * quad;
+    float radius = length(uv);
+    // atan(0, 0) is undefined; at the centre every angle is within reach anyway.
+    float theta = radius > 0.0 ? atan(uv.x, uv.y) : 0.0;
+    float ringDistance = abs(radius - (ubuf.innerRadius + ubuf.outerRadius) / 2.0) - thickness;
+    float appliedAngle = angular_reach(rounding + edge, radius);
+    float evaluatedAngle = angular_reach(rounding + evaluated, radius);
+    // Where the shrunk ring turns inside out or reaches past the centre, the sector bound does
+    // not hold: every segment is evaluated, as everywhere before.
+    if (ubuf.innerRadius + rounding < 0.0 || thickness < 0.0) {
+        ringDistance = -1.0;
+        appliedAngle = 4.0;
+        evaluatedAngle = 4.0;
+    }
+
+    if (ringDistance < evaluated) {
+        bool ringApplied = ringDistance < edge;
+        for (int i = 0; i < ubuf.segmentCount && i < 100; ++i) {
+            vec2 segment = ubuf.segments[i];
+            float outside = angle_outside(theta, segment.x, segment.y, rounding);
+            if (outside < evaluatedAngle) {
+                // Round ends stay: they are drawn even where a full segment meets itself.
+                float sdf = rounding == 0.0 && closes(segment.x, segment.y)
+                    ? closed_ring(ubuf.innerRadius, ubuf.outerRadius)
+                    : rounded_segment(segment.x, segment.y, ubuf.innerRadius, ubuf.outerRadius, rounding);
+                vec4 painted = sdf_render(sdf, fwidth(sdf), color, sdf_premultiply(ubuf.colors[i]), 1.0, 0.625);
+                color = ringApplied && outside < appliedAngle ? painted : color;
+            }
+        }
     }
 
     out_color = color * ubuf.opacity;
