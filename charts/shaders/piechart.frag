@@ -93,21 +93,17 @@ void main()
     float edge = EDGE_REACH * quad;
     float evaluated = edge + QUAD_REACH * quad;
     float radius = length(uv);
-    // atan(0, 0) is undefined; at the centre every angle is within reach anyway.
-    float theta = radius > 0.0 ? atan(uv.x, uv.y) : 0.0;
-    float ringDistance = abs(radius - (ubuf.innerRadius + ubuf.outerRadius) / 2.0) - thickness;
-    float appliedAngle = angular_reach(rounding + edge, radius);
-    float evaluatedAngle = angular_reach(rounding + evaluated, radius);
     // Where the shrunk ring turns inside out or reaches past the centre, the sector bound does
     // not hold: every segment is evaluated, as everywhere before.
-    if (ubuf.innerRadius + rounding < 0.0 || thickness < 0.0) {
-        ringDistance = -1.0;
-        appliedAngle = 4.0;
-        evaluatedAngle = 4.0;
-    }
+    bool bounded = ubuf.innerRadius + rounding >= 0.0 && thickness >= 0.0;
+    float ringDistance = bounded ? abs(radius - (ubuf.innerRadius + ubuf.outerRadius) / 2.0) - thickness : -1.0;
 
     if (ringDistance < evaluated) {
         bool ringApplied = ringDistance < edge;
+        // atan(0, 0) is undefined; at the centre every angle is within reach anyway.
+        float theta = radius > 0.0 ? atan(uv.x, uv.y) : 0.0;
+        float appliedAngle = bounded ? angular_reach(rounding + edge, radius) : 4.0;
+        float evaluatedAngle = bounded ? angular_reach(rounding + evaluated, radius) : 4.0;
         for (int i = 0; i < ubuf.segmentCount && i < 100; ++i) {
             vec2 segment = ubuf.segments[i];
             float outside = angle_outside(theta, segment.x, segment.y, rounding);

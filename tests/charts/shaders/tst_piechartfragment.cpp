@@ -203,6 +203,12 @@ void tst_PieChartFragment::samePixelsAsEverySegment_data()
     QTest::newRow("two turns") << ring(100, 240, normalised({1, 2, 3, 1, 2, 3, 1}), false, -45, 675) << square << 0.0 << 1.0;
     QTest::newRow("two turns, round ends")
         << ring(100, 240, normalised({1, 2, 3, 1, 2, 3, 1}), true, -45, 675) << square << 0.0 << 1.0;
+    QTest::newRow("five turns") << ring(100, 240, normalised({1, 2, 3, 1, 2, 3, 1, 2, 3, 4, 5}), false, 10, 1810)
+                                << square << 0.0 << 1.0;
+    // Sections of both signs: boundaries that go back and forth.
+    QTest::newRow("boundaries going back") << ring(100, 240, {0.3, -0.1, 0.4, 0.05, -0.2, 0.5}) << square << 0.0 << 1.0;
+    QTest::newRow("boundaries going back, round ends")
+        << ring(100, 240, {0.3, -0.1, 0.4, 0.05, -0.2, 0.5}, true) << square << 0.0 << 1.0;
     // An inner diameter below zero: a ring thicker than its radius.
     QTest::newRow("ring past the centre") << ring(-120, 240, mixedSections()) << square << 0.0 << 1.0;
     QTest::newRow("ring past the centre, round ends") << ring(-120, 240, mixedSections(), true) << square << 0.0 << 1.0;
