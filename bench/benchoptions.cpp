@@ -25,7 +25,7 @@ BenchOptions BenchOptions::parse(const QCoreApplication &app)
     if (parser.isSet(smoke)) {
         options.smoke = true;
         options.frames = 3;
-        options.rounds = 1;
+        options.rounds = 3;
         options.warmupFrames = 1;
         options.window = QSize(320, 200);
         options.linePoints = 200;
@@ -46,6 +46,11 @@ BenchOptions BenchOptions::parse(const QCoreApplication &app)
     };
     options.frames = positive(frames, options.frames);
     options.rounds = std::min(positive(rounds, options.rounds), options.frames);
+    // A median with a spread needs rounds to spread over.
+    if (!options.smoke && options.rounds < 3) {
+        std::fprintf(stderr, "--rounds and --frames must be at least 3: the figures are medians over rounds\n");
+        std::exit(2);
+    }
     if (parser.isSet(output))
         options.outputDir = parser.value(output);
     if (parser.isSet(only))

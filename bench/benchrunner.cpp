@@ -48,6 +48,24 @@ QString firstLine(const QString &text)
 }
 }
 
+Spread medianAndRange(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    return {median, values.front(), values.back()};
+}
+
+std::vector<double> ContenderFigure::roundCosts() const
+{
+    std::vector<double> costs;
+    for (size_t r = 0; r < std::min(roundTotals.size(), roundFloors.size()); ++r)
+        costs.push_back(roundTotals[r] - roundFloors[r]);
+    return costs;
+}
+
 const ContenderFigure *ScenarioResult::figure(const QString &key) const
 {
     for (const ContenderFigure &figure : figures) {
@@ -75,21 +93,29 @@ BenchRunner::BenchRunner(const BenchOptions &options)
     const auto slot = [size](int index) {
         return QPoint((index % 2) * (size.width() + 20), (index / 2) * (size.height() + 20));
     };
+    // The floors' windows sit below the scenes' ones.
     auto plotvane = std::make_unique<PlotvaneContender>(slot(0), size);
     m_plotvane = plotvane.get();
     m_contenders.push_back(std::move(plotvane));
+    m_floorContenders.push_back(std::make_unique<PlotvaneContender>(slot(4), size));
     // A peer this build was configured without is left out of every table.
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
     m_contenders.push_back(std::make_unique<QtChartsContender>(false, slot(1), size));
+    m_floorContenders.push_back(std::make_unique<QtChartsContender>(false, slot(5), size));
     m_contenders.push_back(std::make_unique<QtChartsContender>(true, slot(2), size));
+    m_floorContenders.push_back(std::make_unique<QtChartsContender>(true, slot(6), size));
 #endif
 #ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
     m_contenders.push_back(std::make_unique<QCustomPlotContender>(slot(3), size));
+    m_floorContenders.push_back(std::make_unique<QCustomPlotContender>(slot(7), size));
 #endif
     // Plotvane stays: its window is the one every run checks the renderer of.
-    std::erase_if(m_contenders, [&](const std::unique_ptr<Contender> &contender) {
-        return contender.get() != m_plotvane && !options.wantsContender(contender->key());
-    });
+    for (size_t i = m_contenders.size(); i-- > 0;) {
+        if (m_contenders[i].get() != m_plotvane && !options.wantsContender(m_contenders[i]->key())) {
+            m_contenders.erase(m_contenders.begin() + qsizetype(i));
+            m_floorContenders.erase(m_floorContenders.begin() + qsizetype(i));
+        }
+    }
     for (const auto &contender : m_contenders)
         m_results.contenders.append({contender->key(), contender->title()});
 }
@@ -103,40 +129,32 @@ QList<Scenario> BenchRunner::scenarios() const
     QList<Scenario> list;
     list.append({QStringLiteral("lines"), QStringLiteral("lines"),
                  QStringLiteral("Live lines: %1 series × %2 points").arg(o.lineSeries).arg(count(o.linePoints)),
-                 {ChartKind::Lines, o.lineSeries, o.linePoints, w}, QStringLiteral("lines-floor")});
-    list.append({QStringLiteral("lines-floor"), QStringLiteral("floors"),
+                 {ChartKind::Lines, o.lineSeries, o.linePoints, w},
                  QStringLiteral("Floor of live lines: %1 series × 2 points").arg(o.lineSeries),
-                 {ChartKind::Lines, o.lineSeries, 2, w}, {}});
+                 {ChartKind::Lines, o.lineSeries, 2, w}});
     list.append({QStringLiteral("bars"), QStringLiteral("bars"),
                  QStringLiteral("Live bars: %1 sets × %2 bars").arg(o.barSeries).arg(count(o.barPoints)),
-                 {ChartKind::Bars, o.barSeries, o.barPoints, w}, QStringLiteral("bars-floor")});
-    list.append({QStringLiteral("bars-floor"), QStringLiteral("floors"),
+                 {ChartKind::Bars, o.barSeries, o.barPoints, w},
                  QStringLiteral("Floor of live bars: %1 sets × 2 bars").arg(o.barSeries),
-                 {ChartKind::Bars, o.barSeries, 2, w}, {}});
+                 {ChartKind::Bars, o.barSeries, 2, w}});
     list.append({QStringLiteral("pie"), QStringLiteral("pie"),
                  QStringLiteral("Pie: %1 rings × %2 segments").arg(o.pieRings).arg(o.pieSegments),
-                 {ChartKind::Pie, o.pieRings, o.pieSegments, w}, QStringLiteral("pie-floor")});
-    list.append({QStringLiteral("pie-floor"), QStringLiteral("floors"),
+                 {ChartKind::Pie, o.pieRings, o.pieSegments, w},
                  QStringLiteral("Floor of pie: %1 rings × 2 segments").arg(o.pieRings),
-                 {ChartKind::Pie, o.pieRings, 2, w}, {}});
-    list.append({QStringLiteral("scaling-floor"), QStringLiteral("floors"),
-                 QStringLiteral("Floor of scaling: one line of 2 points"), {ChartKind::Lines, 1, 2, w}, {}});
+                 {ChartKind::Pie, o.pieRings, 2, w}});
     for (int points : o.scalingPoints) {
         list.append({QStringLiteral("scaling-") + sizeLabel(points), QStringLiteral("scaling"),
                      QStringLiteral("Scaling: one line of %1 points").arg(count(points)),
-                     {ChartKind::Lines, 1, points, w}, QStringLiteral("scaling-floor")});
+                     {ChartKind::Lines, 1, points, w},
+                     QStringLiteral("Floor of scaling-%1: one line of 2 points").arg(sizeLabel(points)),
+                     {ChartKind::Lines, 1, 2, w}});
     }
     return list;
 }
 
-bool BenchRunner::wanted(const Scenario &scenario, const QList<Scenario> &all) const
+bool BenchRunner::wanted(const Scenario &scenario) const
 {
-    if (m_options.wants(scenario.group))
-        return true;
-    // A floor is measured whenever a scenario that subtracts it is.
-    return std::any_of(all.begin(), all.end(), [&](const Scenario &other) {
-        return other.floorName == scenario.name && m_options.wants(other.group);
-    });
+    return m_options.wants(scenario.group);
 }
 
 void BenchRunner::fail(const QString &message)
@@ -164,14 +182,14 @@ int BenchRunner::run()
 
     const QList<Scenario> all = scenarios();
     for (const Scenario &scenario : all) {
-        if (wanted(scenario, all))
+        if (wanted(scenario))
             m_results.scenarios.append(measure(scenario));
     }
     if (m_options.wants(QStringLiteral("floors")))
         measureEmptyFrame();
     if (m_options.wants(QStringLiteral("touch")) || m_options.wants(QStringLiteral("floors"))) {
         for (const Scenario &scenario : all) {
-            if (!scenario.floorName.isEmpty() && wanted(scenario, all))
+            if (wanted(scenario))
                 m_results.touch.append(measureTouch(scenario));
         }
     }
@@ -218,29 +236,48 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
     progress(QStringLiteral("== %1 (%2)").arg(scenario.title, scenario.name));
     ScenarioResult result{scenario, {}};
     DataSet data(scenario.shape);
+    DataSet floorData(scenario.floorShape);
 
     struct Active
     {
         Contender *contender;
+        Contender *floor; // null without a floor, or when it could not be built
         int figure;
         int nextFrame;
+        int nextFloorFrame;
     };
     std::vector<Active> active;
-    for (const auto &contender : m_contenders) {
+    for (size_t c = 0; c < m_contenders.size(); ++c) {
+        Contender *contender = m_contenders[c].get();
         ContenderFigure figure{contender->key(), contender->title()};
         QString reason;
         if (!contender->supports(scenario.shape.kind, &reason)) {
             figure.unavailable = reason;
         } else if (!contender->build(scenario.shape, data, &reason)) {
             figure.unavailable = firstLine(reason);
-            if (contender.get() != m_plotvane) // a peer that cannot build its chart is a broken bench
+            if (contender != m_plotvane) // a peer that cannot build its chart is a broken bench
                 fail(QStringLiteral("%1 could not build %2: %3").arg(figure.title, scenario.name, figure.unavailable));
         } else {
             for (int i = 1; i <= m_options.warmupFrames; ++i) {
                 data.setFrame(i);
                 contender->frame(data);
             }
-            active.push_back({contender.get(), int(result.figures.size()), m_options.warmupFrames + 1});
+            Contender *floor = nullptr;
+            if (scenario.hasFloor()) {
+                floor = m_floorContenders[c].get();
+                if (floor->build(scenario.floorShape, floorData, &reason)) {
+                    for (int i = 1; i <= m_options.warmupFrames; ++i) {
+                        floorData.setFrame(i);
+                        floor->frame(floorData);
+                    }
+                    figure.floorMeasured = true;
+                } else {
+                    fail(QStringLiteral("%1 could not build the floor of %2: %3").arg(figure.title, scenario.name, firstLine(reason)));
+                    floor = nullptr;
+                }
+            }
+            active.push_back({contender, floor, int(result.figures.size()), m_options.warmupFrames + 1,
+                              m_options.warmupFrames + 1});
             figure.measured = true;
         }
         if (!figure.measured)
@@ -248,15 +285,35 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
         result.figures.append(figure);
     }
 
-    // Alternating round by round, so drift of the machine hits every contender alike.
+    // Alternating round by round, so drift of the machine hits every contender alike; each
+    // contender's floor right after its scene, so that the two see the same machine.
     const int perRound = (m_options.frames + m_options.rounds - 1) / m_options.rounds;
     for (int round = 0; round < m_options.rounds; ++round) {
         for (Active &a : active) {
-            FrameStatistics &frames = result.figures[a.figure].frames;
-            for (int k = 0; k < perRound && frames.frames() + frames.missedFrames() < m_options.frames; ++k) {
+            ContenderFigure &figure = result.figures[a.figure];
+            std::vector<double> totals;
+            for (int k = 0; k < perRound && figure.frames.frames() + figure.frames.missedFrames() < m_options.frames; ++k) {
                 data.setFrame(a.nextFrame++);
-                frames.add(a.contender->frame(data));
+                const FrameTiming timing = a.contender->frame(data);
+                figure.frames.add(timing);
+                if (timing.presented)
+                    totals.push_back(timing.total);
             }
+            if (totals.empty())
+                continue;
+            figure.roundTotals.push_back(medianAndRange(totals).median);
+            if (!a.floor)
+                continue;
+            std::vector<double> floorTotals;
+            for (size_t k = 0; k < totals.size(); ++k) {
+                floorData.setFrame(a.nextFloorFrame++);
+                const FrameTiming timing = a.floor->frame(floorData);
+                figure.floorFrames.add(timing);
+                if (timing.presented)
+                    floorTotals.push_back(timing.total);
+            }
+            // A round whose floor missed every frame has no cost; its scene figure stays.
+            figure.roundFloors.push_back(floorTotals.empty() ? figure.roundTotals.back() : medianAndRange(floorTotals).median);
         }
     }
 
@@ -264,6 +321,12 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
         ContenderFigure &figure = result.figures[a.figure];
         const QImage last = a.contender->picture();
         const QImage settled = a.contender->settledPicture();
+        if (scenario.group == QLatin1String("lines")) {
+            // The values the last picture shows.
+            data.setFrame(a.nextFrame - 1);
+            figure.truth = PixelTruth::judge(last, data, a.contender->plotArea(scenario.shape), 1.0);
+            figure.truthChecked = true;
+        }
         data.setFrame(a.nextFrame);
         a.contender->frame(data);
         const QImage next = a.contender->picture();
@@ -272,9 +335,12 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
         last.save(QDir(m_options.outputDir).filePath(figure.picture));
         m_previousPictures.insert(figure.key, last);
         a.contender->clear();
+        if (a.floor)
+            a.floor->clear();
 
         const Spread total = figure.frames.total();
-        progress(QStringLiteral("   %1: total %2 ms (p10 %3, p90 %4), CPU %5 ms over %6 frames%7; proof %8")
+        const Spread cost = medianAndRange(figure.roundCosts());
+        progress(QStringLiteral("   %1: total %2 ms (p10 %3, p90 %4), CPU %5 ms over %6 frames%7; data cost %8 ms (rounds %9–%10); proof %11%12")
                      .arg(figure.title)
                      .arg(total.median, 0, 'f', 2)
                      .arg(total.p10, 0, 'f', 2)
@@ -282,9 +348,17 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
                      .arg(figure.frames.cpu().median, 0, 'f', 1)
                      .arg(figure.frames.frames())
                      .arg(figure.frames.missedFrames() ? QStringLiteral(", %1 missed").arg(figure.frames.missedFrames()) : QString())
-                     .arg(figure.proof.passed ? QStringLiteral("passed") : QStringLiteral("FAILED: ") + figure.proof.reason));
+                     .arg(cost.median, 0, 'f', 2)
+                     .arg(cost.p10, 0, 'f', 2)
+                     .arg(cost.p90, 0, 'f', 2)
+                     .arg(figure.proof.passed ? QStringLiteral("passed") : QStringLiteral("FAILED: ") + figure.proof.reason)
+                     .arg(!figure.truthChecked ? QString()
+                          : figure.truth.passed ? QStringLiteral("; pixel truth passed")
+                                                : QStringLiteral("; pixel truth FAILED: ") + figure.truth.reason));
         if (figure.frames.missedFrames() > 0)
             fail(QStringLiteral("%1 missed %2 frames in %3").arg(figure.title).arg(figure.frames.missedFrames()).arg(scenario.name));
+        if (figure.floorFrames.missedFrames() > 0)
+            fail(QStringLiteral("%1 missed %2 frames in the floor of %3").arg(figure.title).arg(figure.floorFrames.missedFrames()).arg(scenario.name));
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include "framestatistics.h"
 #include "machineinfo.h"
 #include "picturecheck.h"
+#include "pixeltruth.h"
 
 #include <QtCore/QHash>
 
@@ -13,14 +14,18 @@
 
 class PlotvaneContender;
 
-// One measured scene. Floors are scenarios too: the same scene with 2 points per series.
+// One measured scene, with its floor: the same scene with 2 points per series, measured by
+// each contender in the same rounds as the scene, so that drift of the machine cancels.
 struct Scenario
 {
-    QString name;      // file-name friendly, e.g. "lines", "scaling-100k", "lines-floor"
-    QString group;     // what --only selects: lines, bars, pie, scaling, floors
+    QString name;      // file-name friendly, e.g. "lines", "scaling-100k"
+    QString group;     // what --only selects: lines, bars, pie, scaling
     QString title;
     ChartShape shape;
-    QString floorName; // the floor whose total is subtracted for the data cost
+    QString floorTitle; // empty: no floor
+    ChartShape floorShape;
+
+    bool hasFloor() const { return !floorTitle.isEmpty(); }
 };
 
 struct ContenderFigure
@@ -30,8 +35,20 @@ struct ContenderFigure
     bool measured = false;
     QString unavailable; // why there is no figure
     FrameStatistics frames;
+    bool floorMeasured = false;
+    FrameStatistics floorFrames;
+    // Per round: the median total of the scene's frames and of the floor's.
+    std::vector<double> roundTotals;
+    std::vector<double> roundFloors;
     PictureVerdict proof;
+    bool truthChecked = false;
+    PixelTruthVerdict truth; // lines only: the picture against a QPainter reference
     QString picture;     // file name of the last frame's picture, in the output folder
+
+    // The data cost (total − floor) of each round; empty without a floor.
+    std::vector<double> roundCosts() const;
+    // Passed the picture checks, the pixel truth included where it was checked.
+    bool proven() const { return proof.passed && (!truthChecked || truth.passed); }
 };
 
 struct ScenarioResult
@@ -86,6 +103,9 @@ struct BenchResults
     const ScenarioResult *scenario(const QString &name) const;
 };
 
+// Median of the values and their least and largest, as a Spread (p10 and p90 hold min and max).
+Spread medianAndRange(std::vector<double> values);
+
 // Runs every scenario for every contender, alternating them round by round, checks each
 // last picture and writes the table.
 class BenchRunner
@@ -99,7 +119,7 @@ public:
 
 private:
     QList<Scenario> scenarios() const;
-    bool wanted(const Scenario &scenario, const QList<Scenario> &all) const;
+    bool wanted(const Scenario &scenario) const;
     ScenarioResult measure(const Scenario &scenario);
     void measureEmptyFrame();
     TouchResult measureTouch(const Scenario &scenario);
@@ -109,6 +129,8 @@ private:
 
     BenchOptions m_options;
     std::vector<std::unique_ptr<Contender>> m_contenders;
+    // A second window per contender for the floor, in the same order.
+    std::vector<std::unique_ptr<Contender>> m_floorContenders;
     PlotvaneContender *m_plotvane = nullptr;
     QHash<QString, QImage> m_previousPictures;
     BenchResults m_results;

@@ -5,6 +5,11 @@ bool Contender::supports(ChartKind, QString *) const
     return true;
 }
 
+QRectF Contender::plotArea(const ChartShape &) const
+{
+    return {};
+}
+
 QList<QColor> benchPalette()
 {
     return {QColor(0xe6194b), QColor(0x3cb44b), QColor(0x4363d8), QColor(0xf58231),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QList>
+#include <QtCore/QRectF>
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QColor>
@@ -69,6 +70,10 @@ public:
 
     // Renders the (possibly empty) window once, so memory can be read after a full frame.
     virtual void presentOnce() = 0;
+
+    // Where a line chart's x 0 … points − 1 and y DataSet::maximumValue … minimumValue lie in
+    // the picture, in pixels; empty when the contender cannot tell.
+    virtual QRectF plotArea(const ChartShape &shape) const;
 };
 
 // The series colours every contender uses: saturated, so the picture check tells data

@@ -2,7 +2,6 @@
 #include "benchrunner.h"
 #include "benchsource.h"
 
-#include <QtCore/QLoggingCategory>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QApplication>
@@ -18,9 +17,6 @@ int main(int argc, char *argv[])
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // Qt Charts' QML types and QCustomPlot's widget both need a QApplication.
     QApplication app(argc, argv);
-    // Qt Charts 6.4 makes string-based connections to signals its line items no longer have
-    // (warned for every series it creates); the bench's own connections are all checked at compile time.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qobject.connect.warning=false"));
     const BenchOptions options = BenchOptions::parse(app);
 
     qmlRegisterType<BenchSource>("Plotvane.Bench", 1, 0, "BenchSource");

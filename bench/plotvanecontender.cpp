@@ -116,6 +116,12 @@ FrameTiming PlotvaneContender::unchangedFrame()
     });
 }
 
+// The chart fills the window and spans its x range and its fixed y range edge to edge.
+QRectF PlotvaneContender::plotArea(const ChartShape &shape) const
+{
+    return QRectF(QPointF(0, 0), QSizeF(shape.window));
+}
+
 void PlotvaneContender::clear()
 {
     m_sources.clear();

@@ -19,6 +19,7 @@ public:
     bool build(const ChartShape &shape, const DataSet &data, QString *reason) override;
     FrameTiming frame(const DataSet &data) override;
     void clear() override;
+    QRectF plotArea(const ChartShape &shape) const override;
 
     // A frame whose data did not change: the chart is asked to repaint and nothing else.
     FrameTiming unchangedFrame();

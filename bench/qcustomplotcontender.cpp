@@ -147,3 +147,13 @@ void QCustomPlotContender::presentOnce()
     m_plot->replot(QCustomPlot::rpImmediateRefresh);
     QCoreApplication::processEvents();
 }
+
+QRectF QCustomPlotContender::plotArea(const ChartShape &shape) const
+{
+    if (!m_plot || shape.kind != ChartKind::Lines)
+        return {};
+    const QPointF topLeft(m_plot->xAxis->coordToPixel(0), m_plot->yAxis->coordToPixel(DataSet::maximumValue));
+    const QPointF bottomRight(m_plot->xAxis->coordToPixel(shape.points - 1),
+                              m_plot->yAxis->coordToPixel(DataSet::minimumValue));
+    return QRectF(topLeft, bottomRight);
+}

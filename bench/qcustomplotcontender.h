@@ -30,6 +30,7 @@ public:
     QImage settledPicture() override;
     void clear() override;
     void presentOnce() override;
+    QRectF plotArea(const ChartShape &shape) const override;
 
 private:
     void feed(const DataSet &data);

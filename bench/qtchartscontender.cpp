@@ -76,6 +76,8 @@ import QtCharts
 ChartView {
     legend.visible: false
     animationOptions: ChartView.NoAnimation
+    // Anti-aliased like the other contenders.
+    antialiasing: true
     %1
 }
 )")
@@ -197,6 +199,12 @@ void QtChartsContender::feed(const DataSet &data)
 FrameTiming QtChartsContender::frame(const DataSet &data)
 {
     return host().frame([this, &data] { feed(data); });
+}
+
+// The ChartView's plot area maps the axes' ranges, which are the data's, linearly.
+QRectF QtChartsContender::plotArea(const ChartShape &) const
+{
+    return host().root() ? host().root()->property("plotArea").toRectF() : QRectF();
 }
 
 void QtChartsContender::clear()

@@ -21,6 +21,7 @@ public:
     bool build(const ChartShape &shape, const DataSet &data, QString *reason) override;
     FrameTiming frame(const DataSet &data) override;
     void clear() override;
+    QRectF plotArea(const ChartShape &shape) const override;
 
     QByteArray sceneFor(const ChartShape &shape) const;
 

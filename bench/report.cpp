@@ -33,32 +33,65 @@ QString proofCell(const ContenderFigure &figure)
     return QStringLiteral("✗ %1 [picture](%2)").arg(figure.proof.reason, figure.picture);
 }
 
-// Median total per frame minus the contender's own floor; nothing without both figures.
-std::optional<double> dataCost(const BenchResults &results, const ScenarioResult &scenario, const QString &key)
+// Median over the rounds of the total minus the contender's own floor in the same round.
+std::optional<Spread> dataCost(const ScenarioResult &scenario, const QString &key)
 {
     const ContenderFigure *figure = scenario.figure(key);
-    const ScenarioResult *floorScenario = results.scenario(scenario.scenario.floorName);
-    const ContenderFigure *floor = floorScenario ? floorScenario->figure(key) : nullptr;
-    if (!figure || !figure->measured || !floor || !floor->measured)
+    if (!figure || !figure->measured || !figure->floorMeasured || figure->roundCosts().empty())
         return std::nullopt;
-    return figure->frames.total().median - floor->frames.total().median;
+    return medianAndRange(figure->roundCosts());
 }
 
-std::optional<double> floorTotal(const BenchResults &results, const ScenarioResult &scenario, const QString &key)
-{
-    const ScenarioResult *floorScenario = results.scenario(scenario.scenario.floorName);
-    const ContenderFigure *floor = floorScenario ? floorScenario->figure(key) : nullptr;
-    if (!floor || !floor->measured)
-        return std::nullopt;
-    return floor->frames.total().median;
-}
-
-bool proofPassed(const BenchResults &results, const ScenarioResult &scenario, const QString &key)
+std::optional<double> floorTotal(const ScenarioResult &scenario, const QString &key)
 {
     const ContenderFigure *figure = scenario.figure(key);
-    const ScenarioResult *floorScenario = results.scenario(scenario.scenario.floorName);
-    const ContenderFigure *floor = floorScenario ? floorScenario->figure(key) : nullptr;
-    return figure && figure->proof.passed && (!floor || floor->proof.passed);
+    if (!figure || !figure->floorMeasured || figure->floorFrames.frames() == 0)
+        return std::nullopt;
+    return figure->floorFrames.total().median;
+}
+
+bool proofPassed(const ScenarioResult &scenario, const QString &key)
+{
+    const ContenderFigure *figure = scenario.figure(key);
+    return figure && figure->proven();
+}
+
+// Median and range over the rounds of Plotvane's data cost over the other's in the same round.
+std::optional<Spread> roundRatio(const ScenarioResult &scenario, const QString &plotvane, const QString &other)
+{
+    const ContenderFigure *a = scenario.figure(plotvane);
+    const ContenderFigure *b = scenario.figure(other);
+    if (!a || !b || !a->floorMeasured || !b->floorMeasured)
+        return std::nullopt;
+    const std::vector<double> costA = a->roundCosts();
+    const std::vector<double> costB = b->roundCosts();
+    std::vector<double> ratios;
+    for (size_t r = 0; r < std::min(costA.size(), costB.size()); ++r) {
+        if (costB[r] > 0.0)
+            ratios.push_back(costA[r] / costB[r]);
+    }
+    if (ratios.empty())
+        return std::nullopt;
+    return medianAndRange(ratios);
+}
+
+QString rangeCell(const std::optional<Spread> &s)
+{
+    if (!s)
+        return notAvailable;
+    return QStringLiteral("%1 (%2 … %3)").arg(number(s->median), number(s->p10), number(s->p90));
+}
+
+QString truthCell(const ContenderFigure &figure)
+{
+    if (!figure.truthChecked)
+        return noPhase;
+    const PixelTruthVerdict &t = figure.truth;
+    return QStringLiteral("%1 %2 of %3 missed, %4 stray")
+        .arg(t.passed ? QStringLiteral("✓") : QStringLiteral("✗"))
+        .arg(t.missedPixels)
+        .arg(t.referencePixels)
+        .arg(t.strayPixels);
 }
 
 QString optionalNumber(std::optional<double> value)
@@ -74,17 +107,24 @@ QString ratio(std::optional<double> plotvane, std::optional<double> other, bool 
     return number(*plotvane / *other) + (proven ? QString() : QStringLiteral(" ✗"));
 }
 
-QString scenarioTable(const BenchResults &results, const ScenarioResult &scenario)
+QString scenarioTable(const ScenarioResult &scenario)
 {
     QString out = QStringLiteral("### %1\n\n").arg(scenario.scenario.title);
-    const bool withFloor = !scenario.scenario.floorName.isEmpty();
-    out += QStringLiteral("| contender | update | GUI after | sync | render | frames | total | CPU | %1proof |\n")
-               .arg(withFloor ? QStringLiteral("floor | data cost | ") : QString());
-    out += QStringLiteral("|---|---|---|---|---|---|---|---|%1---|\n").arg(withFloor ? QStringLiteral("---|---|") : QString());
+    const bool withFloor = scenario.scenario.hasFloor();
+    const bool withTruth = std::any_of(scenario.figures.begin(), scenario.figures.end(),
+                                       [](const ContenderFigure &f) { return f.truthChecked; });
+    QString head = QStringLiteral("| contender | update | GUI after | sync | render | frames | total | CPU |");
+    if (withFloor)
+        head += QStringLiteral(" floor | data cost |");
+    head += QStringLiteral(" proof |");
+    if (withTruth)
+        head += QStringLiteral(" pixel truth |");
+    const int columns = int(head.count(QLatin1Char('|'))) - 1;
+    out += head + QLatin1Char('\n') + QStringLiteral("|---").repeated(columns) + QStringLiteral("|\n");
     for (const ContenderFigure &figure : scenario.figures) {
         if (!figure.measured) {
             QStringList cells{figure.title, QStringLiteral("n/a: ") + figure.unavailable};
-            while (cells.size() < (withFloor ? 11 : 9))
+            while (cells.size() < columns)
                 cells.append(QString());
             out += QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
             continue;
@@ -95,10 +135,12 @@ QString scenarioTable(const BenchResults &results, const ScenarioResult &scenari
                         number(f.framesPerUpdate().median), spread(f.total()), spread(f.cpu()));
         if (withFloor) {
             out += QStringLiteral("%1 | %2 | ")
-                       .arg(optionalNumber(floorTotal(results, scenario, figure.key)),
-                            optionalNumber(dataCost(results, scenario, figure.key)));
+                       .arg(optionalNumber(floorTotal(scenario, figure.key)), rangeCell(dataCost(scenario, figure.key)));
         }
-        out += proofCell(figure) + QStringLiteral(" |\n");
+        out += proofCell(figure) + QStringLiteral(" |");
+        if (withTruth)
+            out += QLatin1Char(' ') + truthCell(figure) + QStringLiteral(" |");
+        out += QLatin1Char('\n');
     }
     return out + QLatin1Char('\n');
 }
@@ -119,12 +161,12 @@ QString scalingTable(const BenchResults &results)
                 out += QStringLiteral("| %1 | %2 | n/a: %3 | | | | | | | |\n").arg(pointsCell, figure.title, figure.unavailable);
                 continue;
             }
-            const std::optional<double> cost = dataCost(results, scenario, figure.key);
+            const std::optional<Spread> cost = dataCost(scenario, figure.key);
             const FrameStatistics &f = figure.frames;
             out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |\n")
                        .arg(pointsCell, figure.title, spread(f.gui()), spread(f.sync()), spread(f.render()),
-                            spread(f.total()), spread(f.cpu()), optionalNumber(cost))
-                       .arg(cost ? number(*cost * 1.0e6 / double(points)) : notAvailable, proofCell(figure));
+                            spread(f.total()), spread(f.cpu()), rangeCell(cost))
+                       .arg(cost ? number(cost->median * 1.0e6 / double(points)) : notAvailable, proofCell(figure));
         }
     }
     return out + QLatin1Char('\n');
@@ -133,7 +175,8 @@ QString scalingTable(const BenchResults &results)
 QString floorsTable(const BenchResults &results)
 {
     QString out = QStringLiteral("### Floors: each contender's own cost of presenting a chart\n\n"
-                                 "Total per frame of the same scene with 2 points per series.\n\n| scene |");
+                                 "Total per frame of the same scene with 2 points per series, measured in the "
+                                 "scene's own rounds, each round right after the scene's frames.\n\n| scene |");
     QString rule = QStringLiteral("|---|");
     for (const auto &[key, title] : results.contenders) {
         out += QLatin1Char(' ') + title + QStringLiteral(" |");
@@ -141,14 +184,13 @@ QString floorsTable(const BenchResults &results)
     }
     out += QLatin1Char('\n') + rule + QLatin1Char('\n');
     for (const ScenarioResult &scenario : results.scenarios) {
-        if (scenario.scenario.group != QLatin1String("floors"))
+        if (!scenario.scenario.hasFloor())
             continue;
-        out += QStringLiteral("| %1 |").arg(scenario.scenario.title);
+        out += QStringLiteral("| %1 |").arg(scenario.scenario.floorTitle);
         for (const auto &[key, title] : results.contenders) {
             const ContenderFigure *figure = scenario.figure(key);
             out += QLatin1Char(' ')
-                + (figure && figure->measured ? spread(figure->frames.total()) + (figure->proof.passed ? QString() : QStringLiteral(" ✗"))
-                                              : notAvailable)
+                + (figure && figure->floorMeasured ? spread(figure->floorFrames.total()) : notAvailable)
                 + QStringLiteral(" |");
         }
         out += QLatin1Char('\n');
@@ -238,14 +280,20 @@ QString ratioTable(const BenchResults &results)
         return figure->frames.total().median;
     };
     for (const ScenarioResult &scenario : results.scenarios) {
-        if (scenario.scenario.floorName.isEmpty())
+        if (!scenario.scenario.hasFloor())
             continue;
         QString costRow = QStringLiteral("| %1: data cost |").arg(scenario.scenario.name);
         QString totalRow = QStringLiteral("| %1: total |").arg(scenario.scenario.name);
         for (const auto &[key, title] : others) {
-            const bool proven = proofPassed(results, scenario, plotvane) && proofPassed(results, scenario, key);
-            costRow += QLatin1Char(' ')
-                + ratio(dataCost(results, scenario, plotvane), dataCost(results, scenario, key), proven) + QStringLiteral(" |");
+            const bool proven = proofPassed(scenario, plotvane) && proofPassed(scenario, key);
+            const std::optional<Spread> a = dataCost(scenario, plotvane);
+            const std::optional<Spread> b = dataCost(scenario, key);
+            const std::optional<Spread> perRound = roundRatio(scenario, plotvane, key);
+            QString cell = ratio(a ? std::optional<double>(a->median) : std::nullopt,
+                                 b ? std::optional<double>(b->median) : std::nullopt, proven);
+            if (perRound && cell != notAvailable)
+                cell += QStringLiteral(" (rounds %1 … %2)").arg(number(perRound->p10), number(perRound->p90));
+            costRow += QLatin1Char(' ') + cell + QStringLiteral(" |");
             totalRow += QLatin1Char(' ') + ratio(total(scenario, plotvane), total(scenario, key), proven) + QStringLiteral(" |");
         }
         out += costRow + QLatin1Char('\n') + totalRow + QLatin1Char('\n');
@@ -281,7 +329,11 @@ QString Report::markdown(const BenchResults &results)
                           "total: wall time from the first value written to the last frame swapped; CPU: CPU time "
                           "of the whole process meanwhile, every thread (Mesa's rasteriser threads too), which "
                           "other load on a shared machine disturbs less than wall time. The phases "
-                          "overlap, so they need not add up. Data cost = total − the contender's own floor. "
+                          "overlap, so they need not add up. floor: the contender's total for the same scene "
+                          "with 2 points per series, measured in the same rounds, each round right after the "
+                          "scene's frames in a second window. data cost: per round, the median total minus the "
+                          "median floor; the median over the rounds (least … largest round). Ratios: of the "
+                          "median data costs, with the least and largest ratio of one round's data costs. "
                           "Full run: %6 s.\n\n")
                .arg(o.window.width())
                .arg(o.window.height())
@@ -292,8 +344,8 @@ QString Report::markdown(const BenchResults &results)
 
     for (const ScenarioResult &scenario : results.scenarios) {
         const QString &group = scenario.scenario.group;
-        if (group != QLatin1String("scaling") && group != QLatin1String("floors"))
-            out += scenarioTable(results, scenario);
+        if (group != QLatin1String("scaling"))
+            out += scenarioTable(scenario);
     }
     if (std::any_of(results.scenarios.begin(), results.scenarios.end(),
                     [](const ScenarioResult &s) { return s.scenario.group == QLatin1String("scaling"); }))
