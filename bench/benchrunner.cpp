@@ -286,13 +286,17 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
     }
 
     // Alternating round by round, so drift of the machine hits every contender alike; each
-    // contender's floor right after its scene, so that the two see the same machine.
-    const int perRound = (m_options.frames + m_options.rounds - 1) / m_options.rounds;
+    // contender's floor right after its scene, so that the two see the same machine. Scenes of
+    // a million points take a quarter of the frames (anti-aliased, Qt Charts' raster mode
+    // spends seconds of CPU on each), still at least one per round.
+    const int frames = scenario.shape.totalPoints() >= 1000000 ? std::max(m_options.rounds, m_options.frames / 4)
+                                                               : m_options.frames;
+    const int perRound = (frames + m_options.rounds - 1) / m_options.rounds;
     for (int round = 0; round < m_options.rounds; ++round) {
         for (Active &a : active) {
             ContenderFigure &figure = result.figures[a.figure];
             std::vector<double> totals;
-            for (int k = 0; k < perRound && figure.frames.frames() + figure.frames.missedFrames() < m_options.frames; ++k) {
+            for (int k = 0; k < perRound && figure.frames.frames() + figure.frames.missedFrames() < frames; ++k) {
                 data.setFrame(a.nextFrame++);
                 const FrameTiming timing = a.contender->frame(data);
                 figure.frames.add(timing);

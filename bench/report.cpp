@@ -332,7 +332,8 @@ QString Report::markdown(const BenchResults &results)
                           "overlap, so they need not add up. floor: the contender's total for the same scene "
                           "with 2 points per series, measured in the same rounds, each round right after the "
                           "scene's frames in a second window. data cost: per round, the median total minus the "
-                          "median floor; the median over the rounds (least … largest round). Ratios: of the "
+                          "median floor; the median over the rounds (least … largest round). Scenes of a million "
+                          "points take a quarter of the frames, at least one per round. Ratios: of the "
                           "median data costs, with the least and largest ratio of one round's data costs. "
                           "Full run: %6 s.\n\n")
                .arg(o.window.width())
