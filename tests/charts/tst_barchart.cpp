@@ -249,8 +249,15 @@ void tst_BarChart::noColourSourceNoBars()
     chart.setColorSource(fixture.colors.get());
     QCOMPARE(chart.barValues().size(), 3);
 
-    // Without colours the chart draws nothing rather than keeping bars it can no longer follow.
+    // Without colours the bars stay while the value sources are the same list; a change of
+    // that list drops them.
+    const QList<QList<BarValue>> values = chart.barValues();
     chart.setColorSource(nullptr);
+    QCOMPARE(chart.barValues().size(), values.size());
+    QCOMPARE(chart.barValues().first().first().value, values.first().first().value);
+    fixture.sources.front()->setArray({9, 9, 9});
+    QCOMPARE(chart.barValues().first().first().value, values.first().first().value);
+    chart.removeValueSource(1);
     QVERIFY(chart.barValues().isEmpty());
 }
 
@@ -277,10 +284,12 @@ void tst_BarChart::removedSourcesDropTheirBars()
     QVERIFY(chart.barValues().isEmpty());
     QVERIFY(chart.calculateBars().isEmpty());
 
-    // A destroyed colour source reads as none; the next change finds no colours.
+    // A destroyed colour source reads as none: the bars stay until the value sources change.
     Fixture other(TwoSources);
     other.colors.reset();
     other.sources.front()->setArray({2, 2, 2});
+    QCOMPARE(other.chart->barValues().size(), 3);
+    other.sources.front().reset();
     QVERIFY(other.chart->barValues().isEmpty());
 }
 
@@ -293,10 +302,14 @@ void tst_BarChart::wideFixedRangeIsBounded()
     fixture.sources.back()->setArray({1, 2});
     fixture.chart->insertValueSource(0, fixture.sources.back().get());
 
+    // The slots past the data are read up to the item limit, far more than the item's
+    // 600 pixel columns: the bars are reduced to those.
     const QList<QList<BarValue>> bars = fixture.chart->barValues();
-    QCOMPARE(bars.size(), qsizetype(BarChart::MaximumSlots));
-    QCOMPARE(bars.at(1).first().value, 1.0);
-    QCOMPARE(bars.at(2).first().value, 0.0);
+    QVERIFY(fixture.chart->reducedToColumns());
+    QCOMPARE(bars.size(), 600);
+    QCOMPARE(bars.at(0).size(), 1);
+    QCOMPARE(bars.at(0).first().value, 1.0);
+    QCOMPARE(bars.at(1).first().value, 0.0);
 }
 
 void tst_BarChart::layout_data()
@@ -413,7 +426,8 @@ void tst_BarChart::repeatedPaintTouchesNothing()
     constexpr int Changed = 1234;
     Fixture fixture({QVariantList(Count, 4), QVariantList(Count, 2)});
     LaidOutBarChart &chart = *fixture.chart;
-    chart.setSize(QSizeF(1000, 200));
+    // A pixel for each bar: denser bars would be reduced to the item's pixel columns.
+    chart.setSize(orientation == BarChart::VerticalOrientation ? QSizeF(2 * Count, 200) : QSizeF(200, 2 * Count));
     chart.setOrientation(orientation);
     chart.setStacked(stacked);
 
