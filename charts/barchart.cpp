@@ -1,5 +1,6 @@
 #include "barchart.h"
 
+#include <QtQuick/QQuickWindow>
 #include <QtQuick/QSGTransformNode>
 
 #include <algorithm>
@@ -88,7 +89,8 @@ QColor BarChart::barColor(ChartDataSource *colors, qint64 index)
 
 qint64 BarChart::columnCount() const
 {
-    const double length = m_orientation == VerticalOrientation ? width() : height();
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const double length = (m_orientation == VerticalOrientation ? width() : height()) * ratio;
     // Wider than any screen: columns are then bounded like the slots of a fixed range.
     return length > 0.0 ? qint64(std::ceil(std::min(length, double(MaximumItems)))) : 0;
 }
@@ -104,6 +106,13 @@ void BarChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
 {
     XYChart::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
+        followColumnCount();
+}
+
+void BarChart::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    XYChart::itemChange(change, data);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         followColumnCount();
 }
 

@@ -57,7 +57,7 @@ public:
     void setBackgroundColor(const QColor &color);
 
     // Derived data: per x index slot, one value per value source in source order. Where the
-    // bars are denser than the item's pixels, per pixel column instead: the tallest bar alone,
+    // bars are denser than the device pixels, per pixel column instead: the tallest bar alone,
     // or the whole stack of the slot with the largest total.
     QList<QList<BarValue>> barValues() const { return m_barValues; }
     bool reducedToColumns() const { return m_reduced; }
@@ -73,6 +73,7 @@ protected:
     // GUI thread.
     void onDataChanged() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
     // Render thread, GUI thread blocked.
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
@@ -83,7 +84,7 @@ private:
     template<typename T>
     void setLayoutProperty(T &member, const T &value, void (BarChart::*changed)());
     QColor barColor(ChartDataSource *colors, qint64 index);
-    // Pixel columns along the category axis; 0 for an item without extent.
+    // Device pixel columns along the category axis; 0 for an item without extent.
     qint64 columnCount() const;
     // Whether a new column count would change what the bars were reduced to.
     void followColumnCount();

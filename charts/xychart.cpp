@@ -53,7 +53,7 @@ struct Extremes
 // A source's extremes as its values are drawn, where a value that does not convert to a finite
 // number counts as 0. Such a value, first in a source, leaves the source's own extremes
 // unordered, and an infinity makes them infinite: only then are the items scanned.
-Extremes drawnExtremes(ChartDataSource *source)
+Extremes drawnExtremes(ChartDataSource *source, qint64 limit)
 {
     const QVariant minimum = source->minimum();
     const QVariant maximum = source->maximum();
@@ -63,7 +63,8 @@ Extremes drawnExtremes(ChartDataSource *source)
         if (std::isfinite(low) && std::isfinite(high))
             return {low, high};
     }
-    const int count = source->itemCount();
+    // Scanned as far as a chart reads.
+    const int count = int(std::min<qint64>(source->itemCount(), limit));
     if (count <= 0)
         return {ChartDataSource::realValue(minimum), ChartDataSource::realValue(maximum)};
     Extremes extremes {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
@@ -151,9 +152,10 @@ void XYChart::updateComputedRange()
         [](ChartDataSource *source) { return double(source->itemCount()); });
 
     QHash<ChartDataSource *, Extremes> extremes;
+    const qint64 limit = itemLimit();
     for (ChartDataSource *source : sources) {
         if (!extremes.contains(source))
-            extremes.insert(source, drawnExtremes(source));
+            extremes.insert(source, drawnExtremes(source, limit));
     }
 
     // The stacked maximum is the same for every source, so it is summed up only once.

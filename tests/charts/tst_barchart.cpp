@@ -26,6 +26,7 @@ private Q_SLOTS:
     void noColourSourceNoBars();
     void removedSourcesDropTheirBars();
     void wideFixedRangeIsBounded();
+    void denseBarsFollowTheColumns();
     void layout_data();
     void layout();
     void nodeTree();
@@ -310,6 +311,40 @@ void tst_BarChart::wideFixedRangeIsBounded()
     QCOMPARE(bars.at(0).size(), 1);
     QCOMPARE(bars.at(0).first().value, 1.0);
     QCOMPARE(bars.at(1).first().value, 0.0);
+}
+
+// Bars denser than the item's pixels become one bar (or stack) per pixel column, and the
+// reduction follows the item's length along the category axis.
+void tst_BarChart::denseBarsFollowTheColumns()
+{
+    Fixture fixture({QVariantList(1000, 1), QVariantList(1000, 2)});
+    LaidOutBarChart &chart = *fixture.chart;
+    QVERIFY(chart.reducedToColumns());
+    QCOMPARE(chart.barValues().size(), 600);
+    // The tallest bar of each column alone: the second source's.
+    QCOMPARE(chart.barValues().first().size(), 1);
+    QCOMPARE(chart.barValues().first().first().value, 1.0);
+    QCOMPARE(chart.barValues().first().first().color, Palette.at(1));
+
+    chart.setWidth(2000);
+    QVERIFY(!chart.reducedToColumns());
+    QCOMPARE(chart.barValues().size(), 1000);
+    QCOMPARE(chart.barValues().first().size(), 2);
+
+    chart.setWidth(99.5);
+    QVERIFY(chart.reducedToColumns());
+    QCOMPARE(chart.barValues().size(), 100);
+
+    // Horizontal bars divide the height.
+    chart.setOrientation(BarChart::HorizontalOrientation);
+    QCOMPARE(chart.barValues().size(), 300);
+    chart.setStacked(true);
+    QCOMPARE(chart.barValues().size(), 300);
+    QCOMPARE(chart.barValues().first().size(), 2);
+    const QList<BarItem> bars = chart.calculateBars();
+    QCOMPARE(bars.size(), 600);
+    QCOMPARE(bars.first().x, 0.0f);
+    QCOMPARE(bars.last().x + bars.last().width, 300.0f);
 }
 
 void tst_BarChart::layout_data()
