@@ -20,10 +20,10 @@ class PLOTVANECONTROLS_EXPORT AxisLabels : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(AxisLabelsAttached)
-    Q_PROPERTY(AxisLabels::Direction direction READ direction WRITE setDirection NOTIFY directionChanged)
+    QML_ATTACHED(Plotvane::AxisLabelsAttached)
+    Q_PROPERTY(Plotvane::AxisLabels::Direction direction READ direction WRITE setDirection NOTIFY directionChanged)
     Q_PROPERTY(QQmlComponent *delegate READ delegate WRITE setDelegate NOTIFY delegateChanged)
-    Q_PROPERTY(ChartDataSource *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment NOTIFY alignmentChanged)
     Q_PROPERTY(bool constrainToBounds READ constrainToBounds WRITE setConstrainToBounds NOTIFY constrainToBoundsChanged)
 
