@@ -153,6 +153,7 @@ private Q_SLOTS:
     void burstCostsOnePass();
     void destroyedSource_data();
     void destroyedSource();
+    void destroyedWhileIncubating();
     void singleLabel_data();
     void singleLabel();
     void nonFiniteSizes_data();
@@ -528,6 +529,19 @@ void tst_AxisLabels::destroyedSource()
     m_labels->setDirection(AxisLabels::VerticalTopBottom);
     QTest::qWait(20);
     QVERIFY(labelItems(m_labels).isEmpty());
+}
+
+// The item goes while its labels are still being created: nothing of it is reached afterwards.
+void tst_AxisLabels::destroyedWhileIncubating()
+{
+    load(FiveValues, "width: 400; height: 30", BoxDelegate, "null");
+    m_labels->setSource(m_values);
+    delete m_labels;
+    m_labels = nullptr;
+    m_values->setArray({1, 2, 3});
+    QTest::qWait(100);
+    const QList<QQuickItem *> remaining = m_fixture->rootItem()->childItems();
+    QVERIFY(remaining.isEmpty());
 }
 
 void tst_AxisLabels::singleLabel_data()
