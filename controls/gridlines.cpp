@@ -57,14 +57,6 @@ void GridLines::setSpacing(float spacing)
     Q_EMIT spacingChanged();
 }
 
-void GridLines::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    // The lines span the item: a new size needs new lines.
-    if (newGeometry.size() != oldGeometry.size())
-        update();
-}
-
 // One step of the chart's range in item units. A range that has no step (one item or none
 // along x, no height along y) gives 0, which draws the edge lines only.
 float GridLines::chartSpacing(const ComputedRange &range) const

@@ -318,7 +318,7 @@ void tst_GridLinesRender::colourChange()
     VERIFY_LAYERS(geometry, fixture.grab(), minor, major, compositeOver(translucent, Background), blue);
 }
 
-// The lines span the item at its current size.
+// The lines span the item at its current size: a new size repaints.
 void tst_GridLinesRender::resize()
 {
     RenderFixture fixture(QSize(140, 140));
