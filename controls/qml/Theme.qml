@@ -1,0 +1,25 @@
+pragma Singleton
+import QtQuick
+
+// Sizes and colours of the controls: the toolkit's when LanyxTheme loads, else built-in ones.
+QtObject {
+    id: theme
+
+    // LanyxTheme.qml is compiled first and handed to the loader only when it is ready: a
+    // loader given the file directly would print the failed toolkit import at every start
+    // of every application that lacks the toolkit.
+    property Loader lanyxThemeLoader: Loader {
+        sourceComponent: {
+            const component = Qt.createComponent(Qt.resolvedUrl("LanyxTheme.qml"), Component.PreferSynchronous, theme)
+            return component.status === Component.Ready ? component : null
+        }
+    }
+
+    property real gridUnit: lanyxThemeLoader.item?.gridUnit ?? 20
+    property real smallSpacing: lanyxThemeLoader.item?.smallSpacing ?? 5
+    property real largeSpacing: lanyxThemeLoader.item?.largeSpacing ?? 10
+    property real cornerRadius: lanyxThemeLoader.item?.cornerRadius ?? 5
+    property real smallIconSize: lanyxThemeLoader.item?.smallIconSize ?? 16
+    property color highlightColor: lanyxThemeLoader.item?.highlightColor ?? "blue"
+    property color backgroundColor: lanyxThemeLoader.item?.backgroundColor ?? "white"
+}
