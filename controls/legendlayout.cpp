@@ -115,7 +115,8 @@ LegendLayout::Grid LegendLayout::calculateColumns(const QList<QQuickItem *> &chi
 {
     const int count = int(children.size());
     qreal minimumWidth = Lowest;
-    qreal preferredWidth = Lowest;
+    // Children without a preferred width count as 0, so it is never below that.
+    qreal preferredWidth = 0.0;
     qreal maximumWidth = std::numeric_limits<qreal>::infinity(); // no child sets a maximum
     qreal itemHeight = Lowest;
     // NaN never replaces a running value (every comparison with it is false).
@@ -124,8 +125,7 @@ LegendLayout::Grid LegendLayout::calculateColumns(const QList<QQuickItem *> &chi
         const qreal minimum = hints && hints->isMinimumWidthSet() ? hints->minimumWidth() : child->implicitWidth();
         if (minimum > minimumWidth)
             minimumWidth = minimum;
-        // A child without a preferred width counts as 0; an infinite one is ignored, so
-        // the public preferredWidth stays finite.
+        // An infinite preferred width is ignored, so the public preferredWidth stays finite.
         const qreal preferred = hints && hints->isPreferredWidthSet() ? hints->preferredWidth() : 0.0;
         if (std::isfinite(preferred) && preferred > preferredWidth)
             preferredWidth = preferred;
@@ -137,6 +137,8 @@ LegendLayout::Grid LegendLayout::calculateColumns(const QList<QQuickItem *> &chi
 
     if (count == 0)
         return {};
+    // Minimums that are all NaN (or below 0) leave nothing to keep from: cells start at 0.
+    minimumWidth = std::max(minimumWidth, 0.0);
 
     const bool hasMaximum = maximumWidth > 0 && std::isfinite(maximumWidth);
     const qreal spacing = finiteOrZero(m_horizontalSpacing);
@@ -219,7 +221,9 @@ void LegendLayout::updatePolish()
         const qreal maximum = hints && hints->isMaximumWidthSet() ? hints->maximumWidth()
                                                                    : std::numeric_limits<qreal>::infinity();
         const qreal w = grid.itemWidth;
-        qreal childWidth = w < minimum ? minimum : (maximum < w ? maximum : w);
+        // As w < min ? min : (max < w ? max : w), except that a maximum below the minimum
+        // also gives the minimum.
+        qreal childWidth = std::max(minimum, std::min(w, maximum));
         if (!std::isfinite(childWidth))
             childWidth = w;
         if (layoutWidth > 0 && childWidth > layoutWidth && grid.columns == 1)
