@@ -120,7 +120,7 @@ Control {
                 height: Theme.smallIconSize
                 icon.name: "arrow-up-symbolic"
                 // Shown when the platform's icon theme has no such icon.
-                icon.source: "icons/arrow-up-symbolic.png"
+                icon.source: Qt.resolvedUrl("icons/arrow-up-symbolic.png")
                 icon.width: Theme.smallIconSize
                 icon.height: Theme.smallIconSize
             }
@@ -142,7 +142,7 @@ Control {
                 width: Theme.smallIconSize
                 height: Theme.smallIconSize
                 icon.name: "arrow-down-symbolic"
-                icon.source: "icons/arrow-down-symbolic.png"
+                icon.source: Qt.resolvedUrl("icons/arrow-down-symbolic.png")
                 icon.width: Theme.smallIconSize
                 icon.height: Theme.smallIconSize
             }
