@@ -352,6 +352,9 @@ Item {
             compare(legend.maximumDelegateWidth, Theme.gridUnit * 10)
             compare([legend.nameRole, legend.shortNameRole, legend.colorRole, legend.valueRole],
                     ["name", "shortName", "color", "value"])
+            compare(LegendModel.UseSourceCount, -2)
+            compare(legend.model.sourceIndex, LegendModel.UseSourceCount)
+            compare(legend.model.chart, chart)
             compare(legend.highlightEnabled, false)
             compare(legend.highlightedIndex, -1)
             compare(legend.formatValue(7, 0), 7)
@@ -366,6 +369,18 @@ Item {
             compare(entry.spacing, Theme.smallSpacing)
             compare(entry.maximumValueWidth, -1)
             compare(entry.implicitWidth, entry.preferredWidth + entry.rightPadding)
+        }
+
+        // The chart goes while the legend shows it: the legend reads none and keeps its rows.
+        function test_chartDestroyed() {
+            const legend = makeLegend()
+            waitForEntries(legend, 3)
+            chart.destroy()
+            chart.names = ["X", "Y", "Z"] // a refresh waits in the queue with the deletion
+            tryCompare(legend, "chart", null)
+            compare(legend.model.chart, null)
+            wait(50)
+            compare(entries(legend).length, 3)
         }
 
         function test_declaredChildrenJoinTheLayout() {
