@@ -31,10 +31,12 @@ Control {
     function _textOf(value) {
         return value === undefined || value === null ? "" : String(value)
     }
+    // Anything that is no valid colour (a missing role, an invalid colour, a number) is white.
     function _colorOf(value) {
-        if (value === undefined || value === null)
-            return "white"
-        if (typeof value === "string" || (typeof value === "object" && value.r !== undefined))
+        // Qt.lighter() by 1 reads a colour text as Qt does and is null for a text that is none.
+        if (typeof value === "string")
+            return Qt.lighter(value, 1.0) !== null ? value : "white"
+        if (typeof value === "object" && value !== null && value.valid === true)
             return value
         return "white"
     }

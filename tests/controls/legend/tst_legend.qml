@@ -111,7 +111,8 @@ Item {
             chart.names = ["Uno", "Dos", "Tres"]
             tryCompare(items[2], "name", "Tres")
             chart.values = [1, 2, 3, 4]
-            waitForEntries(legend, 4)
+            // The colour source has no fourth colour: the model's invalid colour shows white.
+            compare(indicator(waitForEntries(legend, 4)[3]).color, Qt.color("white"))
         }
 
         function test_scrollArrows() {
@@ -167,21 +168,8 @@ Item {
         }
 
         // The arrows show the module's own images when the icon theme has none.
-        function test_fallbackArrowIsDrawn() {
-            verifyRenderer()
-            chart.values = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]
-            chart.names = chart.values.map(v => "Entry " + v)
-            const legend = makeLegend({ width: 120, height: 50 })
-            waitForEntries(legend, 10)
-            const down = findChild(legend, "legendScrollDown")
-            tryVerify(() => down.visible)
-            waitForRendering(legend)
-            const image = grabImage(legend)
-            if (screenshotFolder)
-                image.save(screenshotFolder + "/legend-arrow.png")
-            const box = down.mapToItem(legend, 0, 0, down.width, down.height)
-            // The button's own icon sits in its middle; some pixels of it differ clearly from
-            // the legend's background and the entries are not below it at the bottom edge.
+        // Pixels in the box that are clearly darker than the white background.
+        function inkedPixels(image, box) {
             let inked = 0
             for (let y = Math.ceil(box.y); y < box.y + box.height; ++y) {
                 for (let x = Math.ceil(box.x); x < box.x + box.width; ++x) {
@@ -190,8 +178,38 @@ Item {
                         ++inked
                 }
             }
-            verify(inked >= 8, "arrow pixels: " + inked)
+            return inked
+        }
+
+        function test_fallbackArrowIsDrawn() {
+            verifyRenderer()
+            chart.values = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]
+            chart.names = chart.values.map(v => "Entry " + v)
+            // One column, wide enough that no text lies under the arrows in the middle.
+            const legend = makeLegend({ width: 200, height: 50 })
+            waitForEntries(legend, 10)
+            const down = findChild(legend, "legendScrollDown")
+            tryVerify(() => down.visible)
+            waitForRendering(legend)
+            const image = grabImage(legend)
+            if (screenshotFolder)
+                image.save(screenshotFolder + "/legend-arrow.png")
+            verify(inkedPixels(image, down.mapToItem(legend, 0, 0, down.width, down.height)) >= 8,
+                   "no down arrow drawn")
+
+            // Scrolled half-way both arrows show.
+            const up = findChild(legend, "legendScrollUp")
+            legend.contentItem.contentY = 20
+            tryVerify(() => up.visible)
+            waitForRendering(legend)
+            const both = grabImage(legend)
+            if (screenshotFolder)
+                both.save(screenshotFolder + "/legend-arrows.png")
+            verify(inkedPixels(both, up.mapToItem(legend, 0, 0, up.width, up.height)) >= 8, "no up arrow drawn")
+            verify(inkedPixels(both, down.mapToItem(legend, 0, 0, down.width, down.height)) >= 8,
+                   "no down arrow drawn when scrolled")
             compare(down.icon.source.toString(), "qrc:/qt/qml/org/orvik/plotvane/controls/icons/arrow-down-symbolic.png")
+            compare(up.icon.source.toString(), "qrc:/qt/qml/org/orvik/plotvane/controls/icons/arrow-up-symbolic.png")
         }
 
         function test_shortNameFallback() {
@@ -292,9 +310,10 @@ Item {
                     null,
                     7,
                     { name: { nested: true }, color: "orange", value: { a: 1 } },
+                    { name: "bad colour", color: "no colour" },
                 ]
             })
-            const items = waitForEntries(legend, 5)
+            const items = waitForEntries(legend, 6)
             compare(items[0].name, "Plain")
             compare(valueLabel(items[0]).text, "12 %")
             compare(indicator(items[0]).color, Qt.color("white"))
@@ -306,6 +325,7 @@ Item {
             compare(items[3].name, "")
             compare(items[4].name, "[object Object]")
             compare(indicator(items[4]).color, Qt.color("orange"))
+            compare(indicator(items[5]).color, Qt.color("white"))
         }
 
         function test_listModelWithoutColorRole() {
