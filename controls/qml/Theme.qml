@@ -7,11 +7,17 @@ QtObject {
 
     // LanyxTheme.qml is compiled first and handed to the loader only when it is ready: a
     // loader given the file directly would print the failed toolkit import at every start
-    // of every application that lacks the toolkit.
+    // of every application that lacks the toolkit. A toolkit that is there but fails to
+    // load is still reported.
     property Loader lanyxThemeLoader: Loader {
         sourceComponent: {
             const component = Qt.createComponent(Qt.resolvedUrl("LanyxTheme.qml"), Component.PreferSynchronous, theme)
-            return component.status === Component.Ready ? component : null
+            if (component.status === Component.Ready)
+                return component
+            const errors = component.errorString()
+            if (!/module "org\.orvik\.lanyx" is not installed/.test(errors))
+                console.warn(errors)
+            return null
         }
     }
 

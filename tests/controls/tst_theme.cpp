@@ -1,3 +1,6 @@
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlComponent>
@@ -43,6 +46,9 @@ class tst_Theme : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    // Without the toolkit first: once an engine has loaded it, its types stay registered
+    // for the whole process.
+    void brokenToolkitIsReported();
     void values_data();
     void values();
     void followsToolkitColourChange();
@@ -132,6 +138,29 @@ void tst_Theme::followsToolkitColourChange()
     QCOMPARE(toolkit->property("highlightColor").value<QColor>(), QColor(Qt::darkMagenta));
     attached->setProperty("backgroundColor", QColor(Qt::black));
     QCOMPARE(reader->property("backgroundColor").value<QColor>(), QColor(Qt::black));
+}
+
+// A toolkit that is installed but cannot load is not the quiet case: the built-in values
+// apply and the failure is printed.
+void tst_Theme::brokenToolkitIsReported()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("org/orvik/lanyx")));
+    QFile qmldir(folder.filePath(QStringLiteral("org/orvik/lanyx/qmldir")));
+    QVERIFY(qmldir.open(QIODevice::WriteOnly));
+    qmldir.write("module org.orvik.lanyx\nplugin lanyxmissingplugin\n");
+    qmldir.close();
+
+    QQmlEngine engine;
+    engine.addImportPath(folder.path());
+    const std::unique_ptr<QObject> reader = readTheme(engine);
+    QVERIFY(reader);
+    QCOMPARE(reader->property("toolkit").value<QObject *>(), nullptr);
+    QCOMPARE(reader->property("gridUnit").toDouble(), 20.0);
+    QCOMPARE(reader->property("highlightColor").value<QColor>(), QColor(Qt::blue));
+    QCOMPARE(g_messages.size(), 1);
+    QVERIFY2(g_messages.first().contains(QLatin1String("org.orvik.lanyx")), qPrintable(g_messages.first()));
 }
 
 QTEST_MAIN(tst_Theme)
