@@ -7,6 +7,10 @@ namespace Plotvane {
 
 namespace {
 
+// More rows than any legend can show; the cap bounds what a source that reports a huge count
+// (an axis source told to give two billion labels) can make the model allocate.
+constexpr int MaximumRows = 100000;
+
 // A source's value as text: numbers read as numbers, anything without a text form
 // (invalid, null, lists, maps, objects) as the empty string.
 QString textOf(const ChartDataSource *source, int index)
@@ -234,20 +238,21 @@ int LegendModel::countItems() const
     if (!m_chart)
         return 0;
     const QList<ChartDataSource *> sources = m_chart->valueSources();
+    qint64 count = 0;
     switch (m_chart->indexingMode()) {
     case Chart::IndexSourceValues:
-        return sources.isEmpty() ? 0 : std::max(sources.first()->itemCount(), 0);
+        count = sources.isEmpty() ? 0 : sources.first()->itemCount();
+        break;
     case Chart::IndexEachSource:
-        return int(sources.size());
-    case Chart::IndexAllValues: {
-        // Summed wide and clamped: counts near INT_MAX must not wrap into a negative total.
-        qint64 total = 0;
+        count = sources.size();
+        break;
+    case Chart::IndexAllValues:
+        // Summed wide: counts near INT_MAX must not wrap into a negative total.
         for (const ChartDataSource *source : sources)
-            total += std::max(source->itemCount(), 0);
-        return int(std::min<qint64>(total, std::numeric_limits<int>::max()));
+            count += std::max(source->itemCount(), 0);
+        break;
     }
-    }
-    return 0;
+    return int(std::clamp<qint64>(count, 0, MaximumRows));
 }
 
 QVariant LegendModel::getValueForItem(int item) const

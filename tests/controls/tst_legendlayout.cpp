@@ -1,11 +1,14 @@
 #include "legendlayout.h"
 #include "renderfixture.h"
 
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace Plotvane;
 
@@ -69,6 +72,7 @@ private Q_SLOTS:
     void nonFiniteInputsStayBounded_data();
     void nonFiniteInputsStayBounded();
     void neverCompletedLaysNothingOut();
+    void attachedTypeHasNoName();
 };
 
 void tst_LegendLayout::gridFollowsWidth_data()
@@ -308,6 +312,24 @@ void tst_LegendLayout::neverCompletedLaysNothingOut()
     QCOMPARE(layout.preferredWidth(), 0.0);
     for (QQuickItem &child : children)
         child.setParentItem(nullptr);
+}
+
+void tst_LegendLayout::attachedTypeHasNoName()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import org.orvik.plotvane.controls\nLegendLayoutAttached {}", QUrl());
+    QVERIFY(component.isError());
+    QVERIFY2(component.errorString().contains(QLatin1String("LegendLayoutAttached is not a type")),
+             qPrintable(component.errorString()));
+
+    // Reachable only as the attached object, with its hints unset.
+    QQmlComponent attached(&engine);
+    attached.setData("import QtQuick\nimport org.orvik.plotvane.controls\n"
+                     "Item { property real hint: LegendLayout.maximumWidth }", QUrl());
+    const std::unique_ptr<QObject> item(attached.create());
+    QVERIFY2(item, qPrintable(attached.errorString()));
+    QCOMPARE(item->property("hint").toDouble(), 0.0);
 }
 
 QTEST_MAIN(tst_LegendLayout)

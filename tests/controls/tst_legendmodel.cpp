@@ -13,6 +13,16 @@ using namespace Plotvane;
 
 namespace {
 
+// A source that claims as many values as an int can count.
+class HugeSource : public ChartDataSource
+{
+public:
+    int itemCount() const override { return std::numeric_limits<int>::max(); }
+    QVariant item(int index) const override { return index; }
+    QVariant minimum() const override { return 0; }
+    QVariant maximum() const override { return itemCount() - 1; }
+};
+
 QVariantList list(std::initializer_list<QVariant> values)
 {
     return QVariantList(values);
@@ -80,6 +90,8 @@ private Q_SLOTS:
     void colorsConvertAlikeInRebuildAndRefresh();
     void gradientColorsSurviveRefresh();
     void namesThatAreNotStrings();
+    void hugeCountsAreBounded_data();
+    void hugeCountsAreBounded();
     void destroyedChartWithWorkQueued_data();
     void destroyedChartWithWorkQueued();
     void destroyedSourcesWithRefreshQueued();
@@ -362,6 +374,40 @@ void tst_LegendModel::namesThatAreNotStrings()
     const QStringList expected{"12", "2.5", "", "", ""};
     for (int row = 0; row < 5; ++row)
         QCOMPARE(role(model, row, LegendModel::NameRole).toString(), expected.at(row));
+}
+
+void tst_LegendModel::hugeCountsAreBounded_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("source values") << int(Chart::IndexSourceValues);
+    QTest::newRow("all values") << int(Chart::IndexAllValues);
+}
+
+// A source that reports two billion values neither exhausts memory nor wraps the total
+// into a negative count: the rows stop at a bound far beyond what a legend can show.
+void tst_LegendModel::hugeCountsAreBounded()
+{
+    QFETCH(int, mode);
+
+    TestChart chart;
+    HugeSource huge;
+    ArraySource names;
+    names.setArray(list({"A"}));
+    chart.setIndexingMode(Chart::IndexingMode(mode));
+    chart.insertValueSource(0, &huge);
+    chart.insertValueSource(1, &huge);
+    chart.setNameSource(&names);
+    LegendModel model;
+    model.setChart(&chart);
+    settle();
+    QCOMPARE(model.rowCount(), 100000);
+    QCOMPARE(role(model, 99999, LegendModel::ValueRole), QVariant(99999));
+
+    // The bounded count is what a refresh compares with: no endless rebuilds.
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    Q_EMIT huge.dataChanged();
+    settle();
+    QCOMPARE(reset.count(), 0);
 }
 
 void tst_LegendModel::destroyedChartWithWorkQueued_data()
