@@ -154,6 +154,12 @@ Item {
             verify(up.visible)
             tryVerify(() => !down.visible, 2000, "no down arrow at the end")
 
+            // Only vertical: a sideways wheel or drag moves nothing sideways.
+            mouseWheel(legend, 150, 30, -120, 0)
+            mouseDrag(legend, 200, 30, -80, 0)
+            wait(50)
+            compare(flickable.contentX, 0)
+
             // A click on an arrow does nothing: it is disabled.
             mouseClick(up)
             compare(flickable.contentY, end)
