@@ -4,7 +4,13 @@
 
 # The files keep their folder in the source tree but lie directly in the module's folder
 # (and its icons/ folder) in the resources and in the qmldir.
-set(PLOTVANE_CONTROLS_QML_FILES qml/Legend.qml qml/LegendDelegate.qml qml/Theme.qml qml/LanyxTheme.qml)
+# Listed in the order of their qmldir lines.
+set(PLOTVANE_CONTROLS_QML_FILES
+    qml/Legend.qml
+    qml/LegendDelegate.qml
+    qml/Theme.qml
+    qml/LanyxTheme.qml
+)
 set(PLOTVANE_CONTROLS_ICONS
     qml/icons/arrow-up-symbolic.png qml/icons/arrow-up-symbolic@2x.png
     qml/icons/arrow-down-symbolic.png qml/icons/arrow-down-symbolic@2x.png)
