@@ -282,6 +282,8 @@ Item {
             // Between the indicator and the name the frame's fill shows: blue at a quarter.
             waitForRendering(legend)
             const image = grabImage(root)
+            if (screenshotFolder)
+                image.save(screenshotFolder + "/legend-highlight-" + data.tag + ".png")
             const spot = third.mapToItem(root, indicator(third).width + 2, third.height / 2)
             const background = Qt.color("white")
             const expected = data.enabled ? over(Qt.color("blue"), 0.25, background) : background
