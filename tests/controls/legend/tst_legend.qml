@@ -443,7 +443,12 @@ Item {
             const items = waitForEntries(legend, 1000)
             waitForRendering(legend)
             const built = Date.now() - start
-            verify(built < 10000, "1,000 entries took " + built + " ms")
+            // About 0.3 s in an optimised build; the bound leaves room for the sanitizer build
+            // on a busy machine and still catches a layout that does not settle.
+            verify(built < 20000, "1,000 entries took " + built + " ms")
+            // The layout has converged: laying out does not ask for yet another pass.
+            waitForRendering(legend)
+            verify(!isPolishScheduled(layoutOf(legend)))
 
             // A value change refreshes rows in place: no delegate is made again.
             const first = items[0]
