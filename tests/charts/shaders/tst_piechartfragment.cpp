@@ -198,6 +198,9 @@ void tst_PieChartFragment::samePixelsAsEverySegment_data()
     QTest::newRow("full segment and empty ones") << ring(100, 240, {1.0, 0.0, 0.0}) << square << 0.0 << 1.0;
     QTest::newRow("full segment, round ends") << ring(100, 240, {1.0}, true) << square << 0.0 << 1.0;
     QTest::newRow("backwards sweep") << ring(100, 240, normalised({1, 2, 3, 4}), false, 360, 0) << square << 0.0 << 1.0;
+    // Zero-width segments at twelve o'clock, with a pixel column through the centre.
+    QTest::newRow("backwards sweep, odd size") << ring(61, 201, normalised({1, 2, 3, 4}), false, 360, 0)
+                                               << QSizeF(201, 201) << 0.0 << 1.0;
     QTest::newRow("backwards sweep, round ends")
         << ring(100, 240, normalised({1, 2, 3, 4}), true, 300, -30) << square << 0.0 << 1.0;
     QTest::newRow("two turns") << ring(100, 240, normalised({1, 2, 3, 1, 2, 3, 1}), false, -45, 675) << square << 0.0 << 1.0;
