@@ -10,16 +10,10 @@ qt_add_qml_module(PlotvaneControls
     DEPENDENCIES QtCore QtQuick
 )
 
-set(PLOTVANE_CONTROLS_MODULE_DIR "${PLOTVANE_INSTALL_QMLDIR}/org/orvik/plotvane/controls")
-# The plug-in finds libPlotvaneControls beside it and libPlotvane one folder up.
-# qt_add_qml_module gives the plug-in a RUNPATH towards <prefix>/lib, so this comes after it.
-set_target_properties(PlotvaneControls PlotvaneControlsplugin PROPERTIES
-    INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
-install(TARGETS PlotvaneControls PlotvaneControlsplugin
-    LIBRARY DESTINATION "${PLOTVANE_CONTROLS_MODULE_DIR}"
-)
-install(FILES
-    "${QT_QML_OUTPUT_DIRECTORY}/org/orvik/plotvane/controls/qmldir"
-    "${QT_QML_OUTPUT_DIRECTORY}/org/orvik/plotvane/controls/PlotvaneControls.qmltypes"
-    DESTINATION "${PLOTVANE_CONTROLS_MODULE_DIR}"
-)
+# The one-liner that keeps an application linked to the library: Plotvane::registerControlsQmlModule().
+target_sources(PlotvaneControls PRIVATE module/plotvanecontrolsmodule.h)
+target_include_directories(PlotvaneControls PUBLIC "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/module>")
+
+include("${PROJECT_SOURCE_DIR}/cmake/plotvaneinstall.cmake")
+plotvane_install_module(PlotvaneControls PlotvaneControlsplugin org/orvik/plotvane/controls
+    "${PLOTVANE_CONTROLS_INSTALL_INCLUDEDIR}")
