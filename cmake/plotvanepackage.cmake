@@ -25,6 +25,7 @@ install(FILES
 # The files find their prefix from where they lie, so any --prefix at install time works.
 set(PLOTVANE_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 file(RELATIVE_PATH plotvane_pc_to_prefix "/prefix/${PLOTVANE_PKGCONFIG_DIR}" "/prefix")
+string(REGEX REPLACE "/$" "" plotvane_pc_to_prefix "${plotvane_pc_to_prefix}")
 set(PLOTVANE_PC_PREFIX "\${pcfiledir}/${plotvane_pc_to_prefix}")
 foreach(pc IN ITEMS Plotvane PlotvaneControls)
     configure_file("${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in" "${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc" @ONLY)
