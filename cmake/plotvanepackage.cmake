@@ -2,6 +2,10 @@
 # Plotvane::PlotvaneControls) and the pkg-config files of both libraries.
 include(CMakePackageConfigHelpers)
 
+# The same names for a project that adds Plotvane with add_subdirectory.
+add_library(Plotvane::Plotvane ALIAS Plotvane)
+add_library(Plotvane::PlotvaneControls ALIAS PlotvaneControls)
+
 install(EXPORT PlotvaneTargets
     NAMESPACE Plotvane::
     FILE PlotvaneTargets.cmake

@@ -2,6 +2,8 @@
 // --screenshot DIR it renders every page to DIR/<page>.png and quits. Started without a
 // display it does the latter, into ./screenshots unless DIR is given, under Xvfb.
 
+#include <plotvanemodule.h>
+
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -14,10 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
-
-// Generated into libPlotvane. Taking its address keeps the library linked even with
-// --as-needed, so its types and resources are there without the engine plug-in.
-void qml_register_types_org_orvik_plotvane();
 
 namespace {
 const char *const DefaultFolder = "screenshots";
@@ -89,8 +87,9 @@ int main(int argc, char *argv[])
     parser.addOption(screenshot);
     parser.process(app);
 
-    volatile auto registerTypes = &qml_register_types_org_orvik_plotvane;
-    Q_UNUSED(registerTypes);
+    // Keeps the library linked even with --as-needed, so its types and resources are there
+    // without the engine plug-in.
+    Plotvane::registerQmlModule();
 
     QQmlApplicationEngine engine;
     // The linked library carries its module in its resources; Qt 6.4 does not look there by itself.

@@ -169,13 +169,15 @@ void tst_Package::applicationDraws()
 
 void tst_Package::pkgConfigBuild()
 {
+    if (QByteArray(PLOTVANE_PKG_CONFIG).isEmpty())
+        QSKIP("pkg-config is not installed");
     QProcessEnvironment environment = toolEnvironment();
     environment.insert(QStringLiteral("PKG_CONFIG_PATH"), QDir(libraryDir()).filePath(QStringLiteral("pkgconfig")));
     const QStringList packages = {QStringLiteral("Plotvane"), QStringLiteral("PlotvaneControls")};
-    const Run flags = run(QStringLiteral("pkg-config"), QStringList{QStringLiteral("--cflags"), QStringLiteral("--libs")} + packages,
+    const Run flags = run(QStringLiteral(PLOTVANE_PKG_CONFIG), QStringList{QStringLiteral("--cflags"), QStringLiteral("--libs")} + packages,
                           environment);
     QVERIFY2(flags.exitCode == 0, qPrintable(failureText(QStringLiteral("pkg-config"), flags)));
-    const Run libdir = run(QStringLiteral("pkg-config"), {QStringLiteral("--variable=libdir"), QStringLiteral("Plotvane")}, environment);
+    const Run libdir = run(QStringLiteral(PLOTVANE_PKG_CONFIG), {QStringLiteral("--variable=libdir"), QStringLiteral("Plotvane")}, environment);
     QCOMPARE(QDir(libdir.output.trimmed()).canonicalPath(), QDir(libraryDir()).canonicalPath());
 
     const QString program = m_work.filePath(QStringLiteral("pkgconfigcheck"));

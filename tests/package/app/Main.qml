@@ -3,7 +3,7 @@ import org.orvik.plotvane
 
 Window {
     id: window
-    required property QtObject sales
+    required property var sales
 
     width: 400
     height: 400
