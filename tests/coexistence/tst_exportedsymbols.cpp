@@ -3,6 +3,7 @@
 // another library of the process (Qt Charts exports XYChart, ChartItem, ...).
 
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
 
 namespace {
@@ -19,22 +20,47 @@ QString outermostScope(QString symbol)
         if (symbol.startsWith(QLatin1String(prefix)))
             return outermostScope(symbol.mid(qsizetype(qstrlen(prefix))));
     }
+    // The qualified name ends at the parameter list; a template function's return type
+    // stands before it, separated by a space outside any template arguments.
     int depth = 0;
+    qsizetype nameStart = 0;
+    qsizetype nameEnd = symbol.size();
     for (qsizetype i = 0; i < symbol.size(); ++i) {
         const QChar c = symbol.at(i);
         if (c == QLatin1Char('<'))
             ++depth;
         else if (c == QLatin1Char('>'))
             --depth;
-        else if (depth == 0 && c == QLatin1Char('('))
+        else if (depth == 0 && c == QLatin1Char(' '))
+            nameStart = i + 1;
+        else if (depth == 0 && c == QLatin1Char('(')) {
+            nameEnd = i;
             break;
-        else if (depth == 0 && symbol.mid(i, 2) == QLatin1String("::")) {
-            const QString scope = symbol.left(i);
+        }
+    }
+    const QString name = symbol.mid(nameStart, nameEnd - nameStart);
+    depth = 0;
+    for (qsizetype i = 0; i + 1 < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == QLatin1Char('<'))
+            ++depth;
+        else if (c == QLatin1Char('>'))
+            --depth;
+        else if (depth == 0 && name.mid(i, 2) == QLatin1String("::")) {
+            const QString scope = name.left(i);
             return scope.left(scope.indexOf(QLatin1Char('<')));
         }
     }
-    // A lone class name, as after "vtable for".
-    return symbol.contains(QLatin1Char('(')) ? QString() : symbol.left(symbol.indexOf(QLatin1Char('<')));
+    // A lone class name, as after "vtable for", or a free function.
+    return nameEnd < symbol.size() ? QString() : name.left(name.indexOf(QLatin1Char('<')));
+}
+
+// Instantiations of Qt's own templates (QMetaType, QtPrivate, ...) in unoptimised builds are
+// Qt's names, the same in every library that instantiates them.
+bool isQtScope(const QString &scope)
+{
+    static const QRegularExpression qtName(QStringLiteral("^Qt?[A-Z]"));
+    return qtName.match(scope).hasMatch();
 }
 }
 
@@ -65,6 +91,13 @@ void tst_ExportedSymbols::outermostScope_data()
     QTest::newRow("free function") << "qml_register_types_org_orvik_plotvane()" << "";
     QTest::newRow("argument scopes") << "qInitResources(QMetaObject::Call)" << "";
     QTest::newRow("variable") << "_edata" << "_edata";
+    QTest::newRow("template function") << "void Plotvane::BarChart::set<QColor>(QColor&, void (Plotvane::BarChart::*)())"
+                                       << "Plotvane";
+    QTest::newRow("global template function") << "void XYChart::set<int>(int&)" << "XYChart";
+    QTest::newRow("local static") << "guard variable for QMetaType::registerConverterImpl<QList<int>, QIterable<QMetaSequence> >"
+                                     "(std::function<bool (void const*, void*)>, QMetaType, QMetaType)::unregister"
+                                  << "QMetaType";
+    QTest::newRow("static member") << "QMetaSequence::MetaSequence<QList<int> >::value" << "QMetaSequence";
 }
 
 void tst_ExportedSymbols::outermostScope()
@@ -104,7 +137,7 @@ void tst_ExportedSymbols::noGlobalClasses()
         const QString scope = ::outermostScope(symbol);
         if (scope == QLatin1String("Plotvane"))
             ++classSymbols;
-        if (symbol.contains(QLatin1String("::")) && !AllowedScopes.contains(scope))
+        if (symbol.contains(QLatin1String("::")) && !AllowedScopes.contains(scope) && !isQtScope(scope))
             offending.append(symbol);
     }
     QVERIFY2(offending.isEmpty(), qPrintable(offending.join(QLatin1Char('\n'))));
