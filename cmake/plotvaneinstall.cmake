@@ -36,6 +36,14 @@ function(plotvane_install_module target plugin module_path include_dir)
         "${QT_QML_OUTPUT_DIRECTORY}/${module_path}/${qmltypes}"
         DESTINATION "${PLOTVANE_INSTALL_QMLDIR}/${module_path}"
     )
+    # The engine reads a module's QML files from the library's resources (the qmldir's prefer
+    # line); the copies beside the qmldir are for tools such as qmllint and qmlls.
+    install(DIRECTORY "${QT_QML_OUTPUT_DIRECTORY}/${module_path}/"
+        DESTINATION "${PLOTVANE_INSTALL_QMLDIR}/${module_path}"
+        FILES_MATCHING PATTERN "*.qml" PATTERN "*.png"
+        # The controls module nested in the charts module's folder installs itself.
+        REGEX "/${module_path}/controls(/|$)" EXCLUDE
+    )
 
     # Every header of the library, flat, as the sources include each other by file name.
     get_target_property(sources ${target} SOURCES)

@@ -2,7 +2,7 @@
 // --screenshot DIR it renders every page to DIR/<page>.png and quits. Started without a
 // display it does the latter, into ./screenshots unless DIR is given, under Xvfb.
 
-#include <plotvanemodule.h>
+#include <plotvanecontrolsmodule.h>
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
@@ -87,9 +87,9 @@ int main(int argc, char *argv[])
     parser.addOption(screenshot);
     parser.process(app);
 
-    // Keeps the library linked even with --as-needed, so its types and resources are there
-    // without the engine plug-in.
-    Plotvane::registerQmlModule();
+    // Keep both libraries linked even with --as-needed, so their types and resources are there
+    // without the engine plug-ins.
+    Plotvane::registerControlsQmlModule();
 
     QQmlApplicationEngine engine;
     // The linked library carries its module in its resources; Qt 6.4 does not look there by itself.
