@@ -22,6 +22,7 @@ const QColor Series(0xff, 0xff, 0x00);
 const QColor Pie(0xe8, 0x50, 0x5b);
 const QColor Bar(0x14, 0xb1, 0xab);
 const QColor Fill(0xff, 0x00, 0xff);
+const QColor Grid(0x00, 0xff, 0x00);
 
 const QByteArray Scene = R"(
 import QtQuick
@@ -55,6 +56,7 @@ Item {
         colorSource: ArraySource { array: ["#e8505b"] }
     }
     BarChart {
+        id: bars
         objectName: "bars"
         x: 600; width: 200; height: 200
         yRange { automatic: false; from: 0; to: 1 }
@@ -69,6 +71,16 @@ Item {
         yRange { automatic: false; from: 0; to: 2 }
         valueSources: ArraySource { array: [1, 1, 1] }
         colorSource: ArraySource { array: ["#ff00ff"] }
+    }
+    // The controls library's item, typed against the charts library's XYChart.
+    GridLines {
+        objectName: "grid"
+        y: 400; width: 800; height: 200
+        chart: bars
+        minor.visible: false
+        major.color: "#00ff00"
+        major.lineWidth: 4
+        major.count: 3
     }
 }
 )";
@@ -174,7 +186,7 @@ void tst_Coexistence::loadOrder()
 
 void tst_Coexistence::sceneDrawsWithoutWarnings()
 {
-    RenderFixture fixture(QSize(800, 400));
+    RenderFixture fixture(QSize(800, 600));
     QVERIFY2(fixture.load(Scene), qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
 
@@ -187,6 +199,10 @@ void tst_Coexistence::sceneDrawsWithoutWarnings()
     QCOMPARE(bars->metaObject()->superClass()->className(), "Plotvane::XYChart");
     QCOMPARE(line->metaObject()->superClass()->className(), "Plotvane::XYChart");
     QCOMPARE(line->yRange()->to(), 2.0);
+    auto *grid = fixture.find<QQuickItem>(QStringLiteral("grid"));
+    QVERIFY(grid);
+    QCOMPARE(grid->metaObject()->className(), "Plotvane::GridLines");
+    QCOMPARE(grid->property("chart").value<QObject *>(), bars);
 
     // Qt Charts paints its scene asynchronously: wait until the series shows.
     auto *chartView = fixture.find<QQuickItem>(QStringLiteral("chartView"));
@@ -204,6 +220,8 @@ void tst_Coexistence::sceneDrawsWithoutWarnings()
     const QPointF above = sceneCenter(line, 0, -line->height() / 4);
     PLOTVANE_COMPARE_COLOR(pixelAt(image, below.x(), below.y()), Fill, 8);
     PLOTVANE_COMPARE_COLOR(pixelAt(image, above.x(), above.y()), QColor(Qt::black), 8);
+    const QRect gridArea = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height())).toRect();
+    QVERIFY(pixelsLike(image, gridArea, Grid) > 1000);
 
     QMutexLocker locker(&m_log.mutex);
     QVERIFY2(m_log.messages.isEmpty(), qPrintable(m_log.messages.join(QLatin1Char('\n'))));

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void applicationDraws();
     void pkgConfigBuild();
     void strippedInstall();
+    void qmllintInstalled();
 
 private:
     QString libraryDir() const { return m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_LIBDIR)); }
@@ -206,6 +207,19 @@ void tst_Package::strippedInstall()
     QVERIFY(!hasSection(strippedLibrary, QStringLiteral(".debug_info")));
     QVERIFY(!hasSection(strippedLibrary, QStringLiteral(".symtab")));
     QVERIFY(QFileInfo(strippedLibrary).size() < QFileInfo(library).size() || PLOTVANE_INSTALL_STRIP);
+}
+
+// Tools read the installed type information: QML of both modules lints clean against the
+// installed QML folder alone.
+void tst_Package::qmllintInstalled()
+{
+    if (QByteArray(PLOTVANE_QMLLINT).isEmpty())
+        QSKIP("qmllint is not installed");
+    const QStringList files = {QStringLiteral(PLOTVANE_LINTED_APP_QML), QStringLiteral(PLOTVANE_LINTED_CONTROLS_QML)};
+    const Run lint = run(QStringLiteral(PLOTVANE_QMLLINT),
+                         QStringList{QStringLiteral("-I"), m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR))} + files);
+    QVERIFY2(lint.exitCode == 0 && !(lint.output + lint.errorOutput).contains(QLatin1String("Warning")),
+             qPrintable(failureText(QStringLiteral("qmllint"), lint)));
 }
 
 QTEST_GUILESS_MAIN(tst_Package)
