@@ -34,4 +34,6 @@ target_sources(Plotvane PRIVATE module/plotvanemodule.h)
 target_include_directories(Plotvane PUBLIC "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/module>")
 
 include("${PROJECT_SOURCE_DIR}/cmake/plotvaneinstall.cmake")
+include("${PROJECT_SOURCE_DIR}/cmake/plotvanepch.cmake")
+plotvane_precompile_qt_headers(Plotvane)
 plotvane_install_module(Plotvane Plotvaneplugin org/orvik/plotvane "${PLOTVANE_INSTALL_INCLUDEDIR}")

@@ -39,5 +39,7 @@ target_sources(PlotvaneControls PRIVATE module/plotvanecontrolsmodule.h)
 target_include_directories(PlotvaneControls PUBLIC "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/module>")
 
 include("${PROJECT_SOURCE_DIR}/cmake/plotvaneinstall.cmake")
+include("${PROJECT_SOURCE_DIR}/cmake/plotvanepch.cmake")
+plotvane_precompile_qt_headers(PlotvaneControls)
 plotvane_install_module(PlotvaneControls PlotvaneControlsplugin org/orvik/plotvane/controls
     "${PLOTVANE_CONTROLS_INSTALL_INCLUDEDIR}")
