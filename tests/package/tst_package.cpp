@@ -95,6 +95,8 @@ private Q_SLOTS:
     void pkgConfigBuild();
     void strippedInstall();
     void qmllintInstalled();
+    void qmlFolderDefault_data();
+    void qmlFolderDefault();
 
 private:
     QString libraryDir() const { return m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_LIBDIR)); }
@@ -220,6 +222,38 @@ void tst_Package::qmllintInstalled()
                          QStringList{QStringLiteral("-I"), m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR))} + files);
     QVERIFY2(lint.exitCode == 0 && !(lint.output + lint.errorOutput).contains(QLatin1String("Warning")),
              qPrintable(failureText(QStringLiteral("qmllint"), lint)));
+}
+
+void tst_Package::qmlFolderDefault_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("qmlFolder");
+
+    // Beside Qt, the modules go where every application finds them without an import path.
+    QTest::newRow("Qt's prefix") << QStringLiteral(PLOTVANE_QT_PREFIX) << QStringLiteral(PLOTVANE_QT_QMLDIR);
+    QTest::newRow("own prefix") << QStringLiteral("/opt/plotvane") << QStringLiteral("lib/qml");
+}
+
+// A fresh configuration of the project for the prefix, only to read the folder it chose.
+void tst_Package::qmlFolderDefault()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, qmlFolder);
+
+    QTemporaryDir build;
+    const Run configure = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
+                              {QStringLiteral("-S"), QStringLiteral(PLOTVANE_SOURCE_DIR), QStringLiteral("-B"), build.path(),
+                               QStringLiteral("-G"), QStringLiteral("Ninja"),
+                               QStringLiteral("-DCMAKE_MAKE_PROGRAM=" PLOTVANE_MAKE_PROGRAM),
+                               QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + prefix,
+                               QStringLiteral("-DPLOTVANE_BUILD_TESTS=OFF"), QStringLiteral("-DPLOTVANE_BUILD_EXAMPLES=OFF"),
+                               QStringLiteral("-DPLOTVANE_BUILD_BENCH=OFF")});
+    QVERIFY2(configure.exitCode == 0, qPrintable(failureText(QStringLiteral("configure"), configure)));
+    const Run cache = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND), {QStringLiteral("-L"), QStringLiteral("-N"), build.path()});
+    const QRegularExpression entry(QStringLiteral("^PLOTVANE_INSTALL_QMLDIR:STRING=(.*)$"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = entry.match(cache.output);
+    QVERIFY2(match.hasMatch(), qPrintable(cache.output));
+    QCOMPARE(match.captured(1), qmlFolder);
 }
 
 QTEST_GUILESS_MAIN(tst_Package)
