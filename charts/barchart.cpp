@@ -44,6 +44,9 @@ void BarChart::setRadius(double radius)
 
 void BarChart::setOrientation(Orientation orientation)
 {
+    // QML can hand over any integer: what is not an orientation is the default.
+    if (orientation != HorizontalOrientation)
+        orientation = VerticalOrientation;
     if (orientation == m_orientation)
         return;
     m_orientation = orientation;
@@ -77,19 +80,28 @@ QColor BarChart::barColor(ChartDataSource *colors, int index)
 
 void BarChart::onDataChanged()
 {
-    const QList<ChartDataSource *> sources = valueSources();
-    ChartDataSource *colors = colorSource();
     // Without sources to read or colours to paint with there is nothing to draw. Keeping the
     // previous bars would show values of sources that have left the chart.
-    if (sources.isEmpty() || !colors) {
-        if (!m_barValues.isEmpty()) {
-            m_barValues.clear();
-            update();
+    const auto nothingToDraw = [this] {
+        if (valueSources().isEmpty() || !colorSource()) {
+            if (!m_barValues.isEmpty()) {
+                m_barValues.clear();
+                update();
+            }
+            return true;
         }
+        return false;
+    };
+    if (nothingToDraw())
         return;
-    }
 
     updateComputedRange();
+    // The range's change signal runs handlers that may have deleted a source: the lists are
+    // read only now. Any such change comes back as another pass.
+    if (nothingToDraw())
+        return;
+    const QList<ChartDataSource *> sources = valueSources();
+    ChartDataSource *colors = colorSource();
     const ComputedRange range = computedRange();
     const qsizetype slotCount = std::clamp(range.distanceX, 0, MaximumSlots);
 

@@ -168,8 +168,12 @@ void LineChart::updatePolish()
         }
         QList<QVector2D> points = computePoints(source, range, stacked() ? below : QList<QVector2D>(),
                                                 m_pointDelegate ? &values : nullptr);
-        if (m_pointDelegate)
-            updatePointDelegates(source, i, points, values);
+        if (m_pointDelegate) {
+            QList<QVector2D> delegatePoints;
+            QVariantList delegateValues;
+            selectDelegatePoints(source, range, points, values, &delegatePoints, &delegateValues);
+            updatePointDelegates(source, i, delegatePoints, delegateValues);
+        }
         lines.append(m_interpolate ? smooth(points, float(height())) : points);
         below = std::move(points);
     }
@@ -222,6 +226,27 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
             (*values)[position] = value;
     }
     return points;
+}
+
+// Delegates mark the items a source has, not the empty rest of a wide fixed range, and a
+// generated source gets no more than one per pixel column: the count of delegates is bounded
+// by the data and the pixels, never by a count or range property alone.
+void LineChart::selectDelegatePoints(ChartDataSource *source, const ComputedRange &range,
+                                     const QList<QVector2D> &points, const QVariantList &values,
+                                     QList<QVector2D> *delegatePoints, QVariantList *delegateValues) const
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qint64 columns = qint64(std::ceil(std::clamp(width() * ratio, 0.0, double(XYChart::MaximumItems))));
+    const qint64 limit = std::min<qint64>(source->itemCount(), std::max<qint64>(source->storedItemCount(), columns));
+    const qsizetype count = points.size();
+    const bool fromEnd = direction() == Direction::ZeroAtEnd;
+    for (qsizetype position = 0; position < count; ++position) {
+        const qint64 index = qint64(range.startX) + (fromEnd ? count - 1 - position : position);
+        if (index >= 0 && index < limit) {
+            delegatePoints->append(points.at(position));
+            delegateValues->append(values.value(position));
+        }
+    }
 }
 
 QList<QVector2D> LineChart::smooth(const QList<QVector2D> &points, float height)
@@ -351,7 +376,13 @@ void LineChart::updatePointDelegates(ChartDataSource *source, int sourceIndex, c
 
     if (PointDelegates *old = entry())
         deleteItems(std::exchange(old->items, {}));
+    // The delegates' QML runs while they are created and may delete the source.
+    const QPointer<ChartDataSource> guard(source);
     QList<QPointer<QQuickItem>> created = createPointDelegates(source, points, values, style);
+    if (!guard) {
+        deleteItems(created);
+        return;
+    }
 
     PointDelegates *target = entry();
     if (!target) {

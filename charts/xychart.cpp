@@ -44,6 +44,9 @@ XYChart::Direction XYChart::direction() const
 
 void XYChart::setDirection(Direction direction)
 {
+    // QML can hand over any integer: what is not a direction is the default.
+    if (direction != Direction::ZeroAtEnd)
+        direction = Direction::ZeroAtStart;
     if (direction == m_direction)
         return;
     m_direction = direction;
@@ -72,7 +75,7 @@ qint64 XYChart::itemLimit() const
 {
     qint64 limit = MaximumItems;
     for (ChartDataSource *source : valueSources())
-        limit = std::max<qint64>(limit, source->itemCount());
+        limit = std::max<qint64>(limit, source->storedItemCount());
     return limit;
 }
 
