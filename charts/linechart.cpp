@@ -34,6 +34,16 @@ float finiteOrZero(float value)
     return std::isfinite(value) ? value : 0.0f;
 }
 
+// The item of point k of a line of count points over the range: consecutive items while the
+// range fits, else spread evenly over the whole range, so that a line of generated items
+// (a history's fill, an axis source's values) keeps its shape however many it claims.
+qint64 pointIndex(const ComputedRange &range, qsizetype count, qsizetype k)
+{
+    if (count >= range.distanceX || count < 2)
+        return qint64(range.startX) + k;
+    return qint64(range.startX) + qint64(k) * (qint64(range.distanceX) - 1) / (qint64(count) - 1);
+}
+
 void deleteItems(const QList<QPointer<QQuickItem>> &items)
 {
     for (const QPointer<QQuickItem> &item : items)
@@ -192,7 +202,8 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
                                           const QList<QVector2D> &below, QVariantList *values) const
 {
     // A single point has no step to a neighbour: such a line draws nothing. A fixed x range
-    // can ask for far more points than any source holds; it is cut at itemLimit().
+    // or a generated source can ask for far more points than any source holds; they are cut
+    // at itemLimit().
     const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
     QList<QVector2D> points(count);
     if (values) {
@@ -210,7 +221,7 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
     for (qsizetype k = 0; k < count; ++k) {
         // The x range's start is the left edge (the right one with ZeroAtEnd), so a fixed
         // range shows exactly its items across the width.
-        const qint64 index = qint64(range.startX) + k;
+        const qint64 index = pointIndex(range, count, k);
         const QVariant value = index <= std::numeric_limits<int>::max() ? source->item(int(index)) : QVariant();
         const float v = float(ChartDataSource::realValue(value));
         float y = 0.0f;
@@ -241,7 +252,7 @@ void LineChart::selectDelegatePoints(ChartDataSource *source, const ComputedRang
     const qsizetype count = points.size();
     const bool fromEnd = direction() == Direction::ZeroAtEnd;
     for (qsizetype position = 0; position < count; ++position) {
-        const qint64 index = qint64(range.startX) + (fromEnd ? count - 1 - position : position);
+        const qint64 index = pointIndex(range, count, fromEnd ? count - 1 - position : position);
         if (index >= 0 && index < limit) {
             delegatePoints->append(points.at(position));
             delegateValues->append(values.value(position));

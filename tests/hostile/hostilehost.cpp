@@ -24,8 +24,14 @@ QByteArray sceneText(const QString &name, bool reference)
     QByteArray text;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
-        if (!reference || !line.trimmed().endsWith("// attack"))
+        const QByteArray trimmed = line.trimmed();
+        static const QByteArray ReferenceMark = "// reference: ";
+        if (trimmed.startsWith(ReferenceMark)) {
+            if (reference)
+                text += trimmed.mid(ReferenceMark.size()) + '\n';
+        } else if (!reference || !trimmed.endsWith("// attack")) {
             text += line;
+        }
     }
     return text;
 }

@@ -25,7 +25,8 @@ public:
     explicit HostileScene(QSize size = QSize(200, 150));
 
     // Loads tests/hostile/scenes/<name>.qml; as a reference, without the lines marked
-    // "// attack", so that it holds the same data without the attack.
+    // "// attack" and with those that start "// reference: ", so that it holds the same data
+    // without the attack.
     bool loadScene(const QString &name, bool reference = false);
 
     HostileHost host;
