@@ -52,6 +52,11 @@ QString pictureDifference(const QImage &actual, const QImage &expected, int tole
     }
     if (differing == 0)
         return {};
+    // For a look at what differs: HOSTILE_PICTURES=<folder> keeps both pictures.
+    if (const QString folder = qEnvironmentVariable("HOSTILE_PICTURES"); !folder.isEmpty()) {
+        actual.save(folder + QStringLiteral("/actual.png"));
+        expected.save(folder + QStringLiteral("/expected.png"));
+    }
     return QStringLiteral("%1 pixels differ, the first at (%2, %3): %4 instead of %5")
         .arg(differing)
         .arg(first.x())

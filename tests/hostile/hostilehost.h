@@ -39,8 +39,14 @@ QByteArray sceneText(const QString &name, bool reference);
 // many pixels differ and where the first is.
 QString pictureDifference(const QImage &actual, const QImage &expected, int tolerance = 2);
 
-#define HOSTILE_COMPARE_PICTURES(actual, expected)                                                        \
+#define HOSTILE_COMPARE_PICTURES(actual, expected) HOSTILE_COMPARE_PICTURES_WITHIN(actual, expected, 2)
+
+#define HOSTILE_COMPARE_PICTURES_WITHIN(actual, expected, tolerance)                                      \
     do {                                                                                                  \
-        const QString difference_ = pictureDifference((actual), (expected));                             \
+        const QString difference_ = pictureDifference((actual), (expected), (tolerance));                \
         QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                         \
     } while (false)
+
+// A picture must show something besides the window's black, or comparing it proves nothing.
+#define HOSTILE_VERIFY_DRAWN(image)                                                                       \
+    QVERIFY2(!pixelsDifferingFrom((image), QColor(Qt::black), 8).isEmpty(), "nothing is drawn")

@@ -49,7 +49,9 @@ void tst_HostileLifetime::barSourceDeletedByRangeHandler()
     HostileScene reference;
     QVERIFY2(reference.loadScene("barsourcedeletedbyrangehandler", true), qPrintable(reference.error()));
     reference.find<QObject>("kept")->setProperty("array", QVariantList{10, 2, 3});
-    HOSTILE_COMPARE_PICTURES(attacked, reference.grab());
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(attacked, expected);
 }
 
 void tst_HostileLifetime::lineSourceDeletedByItsDelegate()
@@ -66,7 +68,9 @@ void tst_HostileLifetime::lineSourceDeletedByItsDelegate()
 
     HostileScene reference;
     QVERIFY2(reference.loadScene("linedelegatedeletessource", true), qPrintable(reference.error()));
-    HOSTILE_COMPARE_PICTURES(attacked, reference.grab());
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(attacked, expected);
 }
 
 namespace {

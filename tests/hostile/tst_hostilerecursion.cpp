@@ -44,7 +44,9 @@ void tst_HostileRecursion::loopsAreRefused()
     QVERIFY2(reference.loadScene(scene, true), qPrintable(reference.error()));
     reference.grab();
     QVERIFY(QMetaObject::invokeMethod(reference.rootItem(), "poke"));
-    HOSTILE_COMPARE_PICTURES(picture, reference.grab());
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(picture, expected);
 }
 
 QTEST_MAIN(tst_HostileRecursion)
