@@ -14,7 +14,7 @@ BarChart::BarChart(QQuickItem *parent)
     // The bar values are normalised against the ranges: without this a range changed while
     // the data stays would leave the bars on the old scale, out of step with the axes.
     for (RangeGroup *range : {xRange(), yRange()})
-        connect(range, &RangeGroup::rangeChanged, this, &BarChart::onDataChanged);
+        connect(range, &RangeGroup::rangeChanged, this, &BarChart::processDataChange);
 }
 
 template<typename T>

@@ -76,9 +76,10 @@ Q_SIGNALS:
 protected:
     void componentComplete() override;
     virtual void onDataChanged() = 0;
+    // Runs onDataChanged(), or, from inside it, has it run once more afterwards.
+    void processDataChange();
 
 private:
-    void processDataChange();
     bool refusesSource(const ChartDataSource *source) const;
     void updateConnections(ChartDataSource *source);
     void onValueSourceDestroyed(QObject *source);

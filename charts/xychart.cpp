@@ -8,6 +8,9 @@
 namespace Plotvane {
 
 namespace {
+// Announcements of one range change at most, for handlers that keep moving the range.
+constexpr int MaximumRangeAnnouncements = 8;
+
 // Truncates toward zero; bounds beyond the 32-bit range saturate instead of overflowing.
 qint32 toIndex(double value)
 {
@@ -50,7 +53,7 @@ void XYChart::setDirection(Direction direction)
     if (direction == m_direction)
         return;
     m_direction = direction;
-    onDataChanged();
+    processDataChange();
     Q_EMIT directionChanged();
 }
 
@@ -59,7 +62,7 @@ void XYChart::setStacked(bool stacked)
     if (stacked == m_stacked)
         return;
     m_stacked = stacked;
-    onDataChanged();
+    processDataChange();
     Q_EMIT stackedChanged();
 }
 
@@ -68,7 +71,24 @@ void XYChart::setComputedRange(const ComputedRange &range)
     if (range == m_computedRange)
         return;
     m_computedRange = range;
-    Q_EMIT computedRangeChanged();
+    // A handler that moves the range again is answered by another announcement after its
+    // own, not from inside it; a range that never settles is announced a bounded number of times.
+    if (m_announcingRange) {
+        m_rangePending = true;
+        return;
+    }
+    const QPointer<XYChart> self(this);
+    m_announcingRange = true;
+    for (int pass = 0; pass < MaximumRangeAnnouncements; ++pass) {
+        m_rangePending = false;
+        Q_EMIT computedRangeChanged();
+        if (!self)
+            return;
+        if (!m_rangePending)
+            break;
+    }
+    m_announcingRange = false;
+    m_rangePending = false;
 }
 
 qint64 XYChart::itemLimit() const

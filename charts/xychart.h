@@ -76,6 +76,8 @@ private:
     Direction m_direction = Direction::ZeroAtStart;
     bool m_stacked = false;
     ComputedRange m_computedRange;
+    bool m_announcingRange = false;
+    bool m_rangePending = false;
 };
 
 } // namespace Plotvane

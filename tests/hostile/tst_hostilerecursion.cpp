@@ -1,7 +1,11 @@
 #include "hostilehost.h"
 
+#include "xychart.h"
+
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
+
+using namespace Plotvane;
 
 // Scenes of sources and charts that would read or follow themselves without end. The link
 // that closes the loop is refused with a warning; the rest of the scene draws what it draws
@@ -13,6 +17,7 @@ class tst_HostileRecursion : public QObject
 private Q_SLOTS:
     void loopsAreRefused_data();
     void loopsAreRefused();
+    void rangeHandlerMovesTheRange();
 };
 
 void tst_HostileRecursion::loopsAreRefused_data()
@@ -43,6 +48,31 @@ void tst_HostileRecursion::loopsAreRefused()
     HostileScene reference;
     QVERIFY2(reference.loadScene(scene, true), qPrintable(reference.error()));
     reference.grab();
+    QVERIFY(QMetaObject::invokeMethod(reference.rootItem(), "poke"));
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(picture, expected);
+}
+
+// Not a loop of sources but of a handler: each announcement of the range moves it again. The
+// announcements stop after a few passes; the bars follow the range where it came to rest.
+void tst_HostileRecursion::rangeHandlerMovesTheRange()
+{
+    HostileScene attacked;
+    QVERIFY2(attacked.loadScene("rangehandlermovestherange"), qPrintable(attacked.error()));
+    PLOTVANE_VERIFY_RENDERER(attacked);
+    attacked.grab();
+    QVERIFY(QMetaObject::invokeMethod(attacked.rootItem(), "poke"));
+    const QImage picture = attacked.grab();
+    auto *chart = attacked.find<XYChart>("chart");
+    QVERIFY(chart);
+    const double to = chart->xRange()->to();
+    QVERIFY(to > 3.0);
+    QCOMPARE(chart->computedRange().endX, int(to));
+
+    HostileScene reference;
+    QVERIFY2(reference.loadScene("rangehandlermovestherange", true), qPrintable(reference.error()));
+    reference.find<XYChart>("chart")->xRange()->setTo(to);
     QVERIFY(QMetaObject::invokeMethod(reference.rootItem(), "poke"));
     const QImage expected = reference.grab();
     HOSTILE_VERIFY_DRAWN(expected);
