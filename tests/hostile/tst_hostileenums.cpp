@@ -17,6 +17,7 @@ class tst_HostileEnums : public QObject
 
 private Q_SLOTS:
     void unknownValuesAreTheDefault();
+    void unknownControlValuesAreTheDefault();
 };
 
 void tst_HostileEnums::unknownValuesAreTheDefault()
@@ -46,6 +47,28 @@ void tst_HostileEnums::unknownValuesAreTheDefault()
     QVERIFY2(reference.loadScene("enumsoutofrange", true), qPrintable(reference.error()));
     reference.grab();
     QMetaObject::invokeMethod(reference.rootItem(), "poke");
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(picture, expected);
+}
+
+void tst_HostileEnums::unknownControlValuesAreTheDefault()
+{
+    HostileScene attacked(QSize(200, 200));
+    QVERIFY2(attacked.loadScene("controlenumsoutofrange"), qPrintable(attacked.error()));
+    PLOTVANE_VERIFY_RENDERER(attacked);
+    QObject *grid = attacked.find<QObject>("grid");
+    QObject *labels = attacked.find<QObject>("labels");
+    QVERIFY(grid && labels);
+    QCOMPARE(grid->property("direction").toInt(), 0);
+    QCOMPARE(labels->property("direction").toInt(), 0);
+    // The labels are laid out in a queued pass.
+    attacked.grab();
+    const QImage picture = attacked.grab();
+
+    HostileScene reference(QSize(200, 200));
+    QVERIFY2(reference.loadScene("controlenumsoutofrange", true), qPrintable(reference.error()));
+    reference.grab();
     const QImage expected = reference.grab();
     HOSTILE_VERIFY_DRAWN(expected);
     HOSTILE_COMPARE_PICTURES(picture, expected);
