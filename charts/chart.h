@@ -17,10 +17,10 @@ class PLOTVANE_EXPORT Chart : public QQuickItem
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Base class")
-    Q_PROPERTY(ChartDataSource *nameSource READ nameSource WRITE setNameSource NOTIFY nameSourceChanged)
-    Q_PROPERTY(ChartDataSource *shortNameSource READ shortNameSource WRITE setShortNameSource NOTIFY shortNameSourceChanged)
-    Q_PROPERTY(ChartDataSource *colorSource READ colorSource WRITE setColorSource NOTIFY colorSourceChanged)
-    Q_PROPERTY(QQmlListProperty<ChartDataSource> valueSources READ valueSourcesProperty NOTIFY valueSourcesChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *nameSource READ nameSource WRITE setNameSource NOTIFY nameSourceChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *shortNameSource READ shortNameSource WRITE setShortNameSource NOTIFY shortNameSourceChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *colorSource READ colorSource WRITE setColorSource NOTIFY colorSourceChanged)
+    Q_PROPERTY(QQmlListProperty<Plotvane::ChartDataSource> valueSources READ valueSourcesProperty NOTIFY valueSourcesChanged)
     Q_PROPERTY(IndexingMode indexingMode READ indexingMode WRITE setIndexingMode NOTIFY indexingModeChanged)
     Q_PROPERTY(int highlight READ highlight WRITE setHighlight RESET resetHighlight NOTIFY highlightChanged)
 
@@ -58,6 +58,9 @@ public:
     Q_INVOKABLE void removeValueSource(int index);
     Q_INVOKABLE void removeValueSource(QObject *source);
 
+    // The sources whose changes the chart follows: its value sources and its colour source.
+    QList<const QObject *> inputs() const;
+
     // Saturation, lightness and alpha halved: how entries other than the highlighted one look.
     static QColor desaturate(const QColor &color);
 
@@ -73,8 +76,11 @@ Q_SIGNALS:
 protected:
     void componentComplete() override;
     virtual void onDataChanged() = 0;
+    // Runs onDataChanged(), or, from inside it, has it run once more afterwards.
+    void processDataChange();
 
 private:
+    bool refusesSource(const ChartDataSource *source) const;
     void updateConnections(ChartDataSource *source);
     void onValueSourceDestroyed(QObject *source);
     void setDataSource(QPointer<ChartDataSource> &member, ChartDataSource *source,
@@ -95,6 +101,9 @@ private:
     QList<ChartDataSource *> m_valueSources;
     IndexingMode m_indexingMode = IndexEachSource;
     int m_highlight = -1;
+    // A change that arrives while onDataChanged() runs is taken up by another pass after it.
+    bool m_processing = false;
+    bool m_changePending = false;
 };
 
 } // namespace Plotvane

@@ -6,13 +6,15 @@ PLOTVANE_JOBS="$(nproc)"
 PLOTVANE_XVFB_SCREEN="-screen 0 1280x1024x24"
 
 # Qt, the shader baker, the QML modules the gallery and tests import, Xvfb with Mesa's
-# software OpenGL and Vulkan drivers, and the tool chain (g++ brings the sanitizer runtimes).
+# software OpenGL and Vulkan drivers, the tool chain (g++ brings the sanitizer runtimes), and
+# Qt's SQLite driver for the test of a SQL table model.
 PLOTVANE_PACKAGES=(
     qt6-base-dev qt6-declarative-dev qt6-shadertools-dev
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
     qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
     qml6-module-qttest xvfb xauth libgl1-mesa-dri libegl1 mesa-vulkan-drivers
     ninja-build cmake g++ binutils
+    libqt6sql6-sqlite
 )
 
 plotvane_install_packages()
@@ -49,12 +51,18 @@ plotvane_isolate_environment()
     export XDG_RUNTIME_DIR="$PLOTVANE_TMP/runtime"
 }
 
-# plotvane_build DIR BUILD_TYPE [CMAKE_ARGUMENTS...]
-# Returns on the first failure by itself: callers may run it where set -e does not apply.
-plotvane_build()
+# plotvane_configure DIR BUILD_TYPE [CMAKE_ARGUMENTS...]
+plotvane_configure()
 {
     local dir="$1" type="$2"
     shift 2
-    cmake -S "$PLOTVANE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return
-    cmake --build "$dir" --parallel "$PLOTVANE_JOBS"
+    cmake -S "$PLOTVANE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+}
+
+# plotvane_build DIR BUILD_TYPE [CMAKE_ARGUMENTS...]: configures and builds every target.
+# Returns on the first failure by itself: callers may run it where set -e does not apply.
+plotvane_build()
+{
+    plotvane_configure "$@" || return
+    cmake --build "$1" --parallel "$PLOTVANE_JOBS"
 }

@@ -8,16 +8,16 @@
 namespace Plotvane {
 
 // Evenly spaced values along one axis of an XY chart's computed range, for axis labels.
-class PLOTVANE_EXPORT ChartAxisSource : public ChartDataSource
+class PLOTVANE_EXPORT ChartAxisSource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(XYChart *chart READ chart WRITE setChart NOTIFY chartChanged)
-    Q_PROPERTY(ChartAxisSource::Axis axis READ axis WRITE setAxis NOTIFY axisChanged)
+    Q_PROPERTY(Plotvane::XYChart *chart READ chart WRITE setChart NOTIFY chartChanged)
+    Q_PROPERTY(Axis axis READ axis WRITE setAxis NOTIFY axisChanged)
     Q_PROPERTY(int itemCount READ itemCount WRITE setItemCount NOTIFY itemCountChanged)
 
 public:
-    enum Axis {
+    enum Axis : qint32 {
         XAxis = 0,
         YAxis = 1,
     };
@@ -29,6 +29,9 @@ public:
     QVariant item(int index) const override;
     QVariant minimum() const override;
     QVariant maximum() const override;
+    // Every item is computed on demand from the chart's range.
+    int storedItemCount() const override { return 0; }
+    QList<const QObject *> inputs() const override { return {m_chart.data()}; }
 
     XYChart *chart() const { return m_chart; }
     Axis axis() const { return m_axis; }

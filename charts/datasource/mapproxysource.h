@@ -7,11 +7,11 @@
 namespace Plotvane {
 
 // Translates another source's values through a key-to-value map.
-class PLOTVANE_EXPORT MapProxySource : public ChartDataSource
+class PLOTVANE_EXPORT MapProxySource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ChartDataSource *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QVariantMap map READ map WRITE setMap NOTIFY mapChanged)
 
 public:
@@ -22,6 +22,7 @@ public:
     // Extremes are those of the map's values, whatever the source holds.
     QVariant minimum() const override;
     QVariant maximum() const override;
+    QList<const QObject *> inputs() const override { return {m_source.data()}; }
 
     ChartDataSource *source() const { return m_source; }
     void setSource(ChartDataSource *source);
