@@ -1,6 +1,7 @@
 #include "benchsource.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Plotvane;
 
@@ -17,6 +18,14 @@ int BenchSource::itemCount() const
 QVariant BenchSource::item(int index) const
 {
     return index >= 0 && index < m_values.size() ? QVariant(m_values.at(index)) : QVariant();
+}
+
+void BenchSource::readValues(int first, std::span<double> values) const
+{
+    for (size_t k = 0; k < values.size(); ++k) {
+        const qint64 index = qint64(first) + qint64(k);
+        values[k] = index >= 0 && index < m_values.size() && std::isfinite(m_values.at(index)) ? m_values.at(index) : 0.0;
+    }
 }
 
 QVariant BenchSource::minimum() const

@@ -24,6 +24,18 @@ QVariant ArraySource::item(int index) const
     return m_array.at(wrapped);
 }
 
+void ArraySource::readValues(int first, std::span<double> values) const
+{
+    // Read in place: item() would copy every element into a new QVariant.
+    const qint64 count = m_array.size();
+    for (size_t k = 0; k < values.size(); ++k) {
+        qint64 index = qint64(first) + qint64(k);
+        if (m_wrap && count > 0)
+            index = ((index % count) + count) % count;
+        values[k] = index >= 0 && index < count ? realValue(m_array.at(index)) : 0.0;
+    }
+}
+
 QVariant ArraySource::minimum() const
 {
     return minimumOf(m_array.cbegin(), m_array.cend());

@@ -1,6 +1,7 @@
 #include "chartdatasource.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Plotvane {
 
@@ -14,6 +15,16 @@ ChartDataSource::ChartDataSource(QObject *parent)
 QVariant ChartDataSource::first() const
 {
     return item(0);
+}
+
+void ChartDataSource::readValues(int first, std::span<double> values) const
+{
+    for (size_t k = 0; k < values.size(); ++k) {
+        const qint64 index = qint64(first) + qint64(k);
+        values[k] = index >= std::numeric_limits<int>::min() && index <= std::numeric_limits<int>::max()
+            ? realValue(item(int(index)))
+            : 0.0;
+    }
 }
 
 bool ChartDataSource::variantCompare(const QVariant &lhs, const QVariant &rhs)

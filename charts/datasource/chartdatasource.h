@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
+#include <span>
 
 namespace Plotvane {
 
@@ -28,6 +29,11 @@ public:
     virtual QVariant minimum() const = 0;
     virtual QVariant maximum() const = 0;
     virtual QVariant first() const;
+
+    // Bulk read for C++ callers: values[k] becomes realValue(item(first + k)). The default
+    // is built on item(); a source that holds numbers overrides it to skip the QVariant
+    // per value. Indices outside the source give what item() gives there, read as a number.
+    virtual void readValues(int first, std::span<double> values) const;
 
     // True exactly when lhs orders before rhs; unordered pairs are never "less".
     static bool variantCompare(const QVariant &lhs, const QVariant &rhs);

@@ -39,6 +39,7 @@ public:
     QVariant maximum() const override;
     // The newest sample, whatever the fill mode or the source.
     QVariant first() const override;
+    void readValues(int first, std::span<double> values) const override;
 
     ChartDataSource *source() const { return m_source; }
     void setSource(ChartDataSource *source);

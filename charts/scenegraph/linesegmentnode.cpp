@@ -19,16 +19,16 @@ constexpr float OutlineBottom = -0.5f;
 constexpr float OutlineLeft = -0.5f;
 constexpr float OutlineRight = 1.5f;
 
-// Kept in step with linechart.frag: how far beyond the bounds of the points a fragment can
-// still show the line or its edge, in chart widths.
-constexpr float MinimumRange = 0.01f;
+// Kept in step with linechart.frag: beyond the band of the line and its edge ramp nothing
+// shows, so the cut-off is that band with a second ramp's width to spare.
+constexpr float RangeSmoothings = 2.0f;
 // The quad reaches this far, in item pixels, beyond the rows where the shader starts to
 // draw, so that rounding in the rasteriser never drops a row it would have drawn.
 constexpr double RowMargin = 1.0;
 
 float shaderRange(float lineWidth, float smoothing)
 {
-    return std::max(MinimumRange, lineWidth + smoothing);
+    return std::max(0.0f, lineWidth) + RangeSmoothings * smoothing;
 }
 
 float finiteOrZero(double value)
@@ -196,6 +196,14 @@ void LineSegmentNode::setBeforeFarLeft(std::optional<QVector2D> point)
     m_verticesDirty = true;
 }
 
+void LineSegmentNode::setAfterFarRight(std::optional<QVector2D> point)
+{
+    if (point == m_afterFarRight)
+        return;
+    m_afterFarRight = point;
+    m_verticesDirty = true;
+}
+
 void LineSegmentNode::setFarRight(const QVector2D &point)
 {
     if (point == m_farRight)
@@ -262,8 +270,16 @@ void LineSegmentNode::update()
     } else {
         const float y = outlineY(m_farRight);
         outline.append(outlineX(m_farRight), y);
-        outline.append(OutlineRight, y);
         outline.widen(y);
+        // As on the left: the band of a steep span beyond the far right point reaches the quad.
+        if (m_afterFarRight) {
+            const float afterY = outlineY(*m_afterFarRight);
+            outline.append(outlineX(*m_afterFarRight), afterY);
+            outline.append(OutlineRight, afterY);
+            outline.widen(afterY);
+        } else {
+            outline.append(OutlineRight, y);
+        }
     }
     outline.append(OutlineRight, OutlineBottom);
 

@@ -180,7 +180,7 @@ void tst_LineChart::fixedRangeSpansTheWidth()
 void tst_LineChart::hugeFixedRangeIsCut()
 {
     // A range of two billion items would ask for gigabytes of points; the line is cut, its
-    // data still at the left edge.
+    // data still at the left edge, and what is kept is bounded by the pixel columns.
     ArraySource source;
     source.setArray(variants({1, 2}));
     PolishedLineChart chart;
@@ -193,7 +193,7 @@ void tst_LineChart::hugeFixedRangeIsCut()
     chart.updatePolish();
 
     const QList<QVector2D> points = chart.points(0);
-    QCOMPARE(points.size(), XYChart::MaximumItems);
+    QVERIFY2(points.size() <= 4 * 200, qPrintable(QString::number(points.size())));
     QCOMPARE(points.first(), QVector2D(0, 0.5f));
     QCOMPARE(points.last(), QVector2D(200, 0));
 }

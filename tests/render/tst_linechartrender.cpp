@@ -1,12 +1,15 @@
 #include "chart.h"
 #include "renderfixture.h"
 
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtTest/QtTest>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 using namespace Plotvane;
 
@@ -29,6 +32,8 @@ private Q_SLOTS:
     void singlePointDrawsNothing();
     void nonFiniteValuesDrawAtTheBottom();
     void hundredThousandPoints();
+    void pixelTruth_data();
+    void pixelTruth();
 };
 
 namespace {
@@ -416,6 +421,133 @@ void tst_LineChartRender::hundredThousandPoints()
         COMPARE_PIXEL(image, x, y + 20, Fill, 8);
         COMPARE_PIXEL(image, x, y - 20, Window, 8);
     }
+}
+
+void tst_LineChartRender::pixelTruth_data()
+{
+    QTest::addColumn<QList<double>>("values");
+
+    // A fixed generator, so that every run draws the same noise.
+    std::minstd_rand random(12);
+    const auto noise = [&random] { return std::uniform_real_distribution<double>(0.3, 3.7)(random); };
+
+    QList<double> sparse;
+    for (int k = 0; k < 40; ++k)
+        sparse.append(2.0 + std::sin(k * 0.7) * 1.2 + (k % 3) * 0.3);
+    QTest::newRow("sparse") << sparse;
+
+    QList<double> sparseSteep;
+    for (int k = 0; k < 80; ++k)
+        sparseSteep.append(k % 2 ? 3.6 : 0.4);
+    QTest::newRow("sparse steep") << sparseSteep;
+
+    QList<double> dense;
+    for (int k = 0; k < 5000; ++k)
+        dense.append(2.0 + 1.5 * std::sin(2 * std::numbers::pi * k / 5000.0 * 3.0));
+    QTest::newRow("dense") << dense;
+
+    // Smooth and steep, at 8 points per pixel column: 40 periods across 400 pixels.
+    QList<double> steep;
+    for (int k = 0; k < 3200; ++k)
+        steep.append(2.0 + 1.7 * std::sin(2 * std::numbers::pi * k / 3200.0 * 40.0));
+    QTest::newRow("steep") << steep;
+
+    QList<double> noisy;
+    for (int k = 0; k < 4000; ++k)
+        noisy.append(noise());
+    QTest::newRow("noisy") << noisy;
+
+    QList<double> flat(3000, 1.0);
+    std::fill(flat.begin() + 1500, flat.end(), 3.0);
+    for (int k = 2200; k < 2400; ++k)
+        flat[k] = 3.0 - (k - 2200) / 200.0;
+    QTest::newRow("flat run") << flat;
+
+    QList<double> spike(100000, 1.0);
+    spike[61234] = 3.5;
+    QTest::newRow("single spike") << spike;
+}
+
+// The line against QPainter's anti-aliased polyline of 1 pixel: every pixel that the reference
+// covers has the line's colour within 1 pixel, and no pixel farther from the polyline than half
+// the line width plus 1.5 pixels has it.
+void tst_LineChartRender::pixelTruth()
+{
+    QFETCH(QList<double>, values);
+
+    const QSize size(400, 300);
+    RenderFixture fixture(size);
+    QByteArray array = "ArraySource { array: [";
+    for (qsizetype k = 0; k < values.size(); ++k)
+        array += (k ? "," : "") + QByteArray::number(values[k], 'g', 17);
+    array += "] }";
+    QVERIFY2(fixture.load(lineChart("valueSources: " + array + "\ncolorSource: " + colors({Line}))),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab().convertToFormat(QImage::Format_ARGB32);
+
+    const Polyline line {values, size};
+    QImage reference(size, QImage::Format_ARGB32_Premultiplied);
+    reference.fill(Window);
+    {
+        QPainter painter(&reference);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Line, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        QPolygonF polygon;
+        for (qsizetype k = 0; k < values.size(); ++k)
+            polygon.append(QPointF(line.x(k), line.y(k)));
+        painter.drawPolyline(polygon);
+    }
+    reference = reference.convertToFormat(QImage::Format_ARGB32);
+
+    // Half covered or more counts as the line's colour; a faint trace is still looked for far away.
+    const auto covered = [](const QImage &picture, int x, int y) { return qRed(picture.pixel(x, y)) >= 112; };
+    const auto traced = [](const QImage &picture, int x, int y) { return qRed(picture.pixel(x, y)) >= 48; };
+    // The spans within reach of a pixel column, so that 100,000 points stay quick.
+    const auto distance = [&](QPointF p) {
+        const qsizetype from = std::max<qsizetype>(0, qsizetype((p.x() - 4.0) / line.step()));
+        const qsizetype to = std::min<qsizetype>(values.size() - 1, qsizetype((p.x() + 4.0) / line.step()) + 1);
+        double nearest = std::numeric_limits<double>::max();
+        for (qsizetype k = from; k < to; ++k) {
+            const QPointF a(line.x(k), line.y(k));
+            const QPointF e = QPointF(line.x(k + 1), line.y(k + 1)) - a;
+            const double length2 = QPointF::dotProduct(e, e);
+            const double t = length2 > 0.0 ? std::clamp(QPointF::dotProduct(p - a, e) / length2, 0.0, 1.0) : 0.0;
+            const QPointF d = p - (a + e * t);
+            nearest = std::min(nearest, std::hypot(d.x(), d.y()));
+        }
+        return nearest;
+    };
+    const double halfWidth = 0.5;
+
+    int referencePixels = 0;
+    QStringList missing;
+    QStringList stray;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (covered(reference, x, y)) {
+                ++referencePixels;
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    for (int dx = -1; dx <= 1 && !found; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        found = nx >= 0 && ny >= 0 && nx < size.width() && ny < size.height() && covered(image, nx, ny);
+                    }
+                }
+                if (!found)
+                    missing.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+            }
+            if (traced(image, x, y) && distance(QPointF(x + 0.5, y + 0.5)) > halfWidth + 1.5)
+                stray.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+        }
+    }
+    QVERIFY(referencePixels > size.width() / 2);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 of %2 reference pixels lack the line within 1 px: %3")
+                                               .arg(missing.size()).arg(referencePixels)
+                                               .arg(missing.mid(0, 12).join(QLatin1Char(' ')))));
+    QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("%1 pixels show the line too far from it: %2")
+                                             .arg(stray.size()).arg(stray.mid(0, 12).join(QLatin1Char(' ')))));
 }
 
 QTEST_MAIN(tst_LineChartRender)

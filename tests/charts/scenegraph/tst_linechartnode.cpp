@@ -188,9 +188,8 @@ void tst_LineChartNode::outlineInChartWidths()
     const LineSegmentNode::Vertex *vertices = verticesOf(segment);
     // Strip order: top left, bottom left, top right, bottom right. The visible fill takes the
     // quad to the bottom; above, it ends a pixel over the band of the points: highest y 0.4,
-    // and half the line width 1 px plus the smoothing 1 / 412 px, in units of 400 px, raised
-    // to the shader's least range.
-    const float range = std::max(0.01f, 1.0f / 400.0f + 1.0f / std::hypot(400.0f, 100.0f));
+    // and half the line width 1 px plus twice the smoothing 1 / 412 px, in units of 400 px.
+    const float range = 1.0f / 400.0f + 2.0f / std::hypot(400.0f, 100.0f);
     const float top = 100.0f - (0.4f * yAspect + range) / yAspect * 100.0f - 1.0f;
     const float corners[4][4] = {{0, top, 0, top / 100.0f}, {0, 100, 0, 1},
                                  {200, top, xAspect, top / 100.0f}, {200, 100, xAspect, 1}};
@@ -204,14 +203,14 @@ void tst_LineChartNode::outlineInChartWidths()
     }
 
     // The bottom left corner, the far left (here the first point itself) and its level
-    // continued to the left, six points, the far right and its level continued to the
-    // right, the bottom right corner.
+    // continued to the left, six points, the far right, the point after it and its level
+    // continued to the right, the bottom right corner.
     const QList<QVector2D> expected = {
         {-0.5f, -0.5f},
         {-0.5f, 0.2f * yAspect}, {0, 0.2f * yAspect},
         {0, 0.2f * yAspect}, {0.1f, 0.4f * yAspect}, {0.2f, 0.2f * yAspect},
         {0.3f, 0.4f * yAspect}, {0.4f, 0.2f * yAspect}, {0.5f, 0.4f * yAspect},
-        {0.6f, 0.2f * yAspect}, {1.5f, 0.2f * yAspect},
+        {0.6f, 0.2f * yAspect}, {0.7f, 0.4f * yAspect}, {1.5f, 0.4f * yAspect},
         {1.5f, -0.5f},
     };
     const LineSegmentNode::Vertex &vertex = vertices[0];
@@ -273,9 +272,9 @@ void tst_LineChartNode::quadCoversOnlyDrawnRows()
     const LineSegmentNode::Vertex *vertices = verticesOf(segment);
 
     // The rows in which the shader can draw anything: within half the line width and the
-    // smoothing of the points, plus one pixel; below them only when the fill shows.
+    // twice the smoothing of the points, plus one pixel; below them only when the fill shows.
     const float aspect = 0.25f;
-    const float range = std::max(0.01f, lineWidth / 2.0f / 400.0f + 1.0f / std::hypot(400.0f, 100.0f));
+    const float range = lineWidth / 2.0f / 400.0f + 2.0f / std::hypot(400.0f, 100.0f);
     const float pixel = aspect / 100.0f;
     const float highest = *std::max_element(ys.begin(), ys.end()) * aspect;
     const float lowest = *std::min_element(ys.begin(), ys.end()) * aspect;
@@ -313,8 +312,8 @@ void tst_LineChartNode::rangeChangeMovesTheQuad_data()
     QTest::newRow("wider line") << 0.04f << 0.001f << QColor(Qt::transparent) << true;
     QTest::newRow("more smoothing") << 0.02f << 0.005f << QColor(Qt::transparent) << true;
     QTest::newRow("visible fill") << 0.02f << 0.001f << QColor(Qt::blue) << true;
-    // Both within the least range the shader keeps: the same rows, the material alone changes.
-    QTest::newRow("thin line within the least range") << 0.0f << 0.001f << QColor(Qt::transparent) << false;
+    // There is no least range: a thinner line crops its quad closer to the band.
+    QTest::newRow("thinner line") << 0.0f << 0.001f << QColor(Qt::transparent) << true;
 }
 
 void tst_LineChartNode::rangeChangeMovesTheQuad()
@@ -333,7 +332,6 @@ void tst_LineChartNode::rangeChangeMovesTheQuad()
         segment.setValues(values);
         segment.update();
     };
-    // A thin line starts within the least range too.
     LineSegmentNode segment(QRectF(0, 0, 50, 100));
     start(segment, lineWidth == 0.0f ? 0.005f : 0.02f);
     const LineSegmentNode::Vertex before[2] = {verticesOf(&segment)[0], verticesOf(&segment)[1]};

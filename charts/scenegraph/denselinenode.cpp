@@ -1,0 +1,243 @@
+#include "denselinenode.h"
+
+#include "denselinematerial.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Plotvane {
+
+namespace {
+// The rows of a column that the line does not reach: far away, yet finite in the shader.
+constexpr float NoTop = 1e9f;
+constexpr float NoBottom = -1e9f;
+// Columns a wide line reaches at most on either side; beyond them it would be drawn thinner.
+constexpr int MaximumReach = 64;
+// The quad reaches this far beyond the rows where the shader can draw, in item pixels, so that
+// rounding in the rasteriser never drops a row.
+constexpr float RowMargin = 1.0f;
+
+struct Band
+{
+    float top = NoTop;
+    float bottom = NoBottom;
+    void widen(const Band &other)
+    {
+        top = std::min(top, other.top);
+        bottom = std::max(bottom, other.bottom);
+    }
+};
+}
+
+const QSGGeometry::AttributeSet &DenseLineNode::attributes()
+{
+    using Attribute = QSGGeometry::Attribute;
+    static const Attribute data[] = {
+        Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
+        Attribute::createWithAttributeType(1, 1, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(2, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(3, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(4, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+    };
+    static const QSGGeometry::AttributeSet set = {int(std::size(data)), int(sizeof(Vertex)), data};
+    return set;
+}
+
+DenseLineNode::DenseLineNode()
+    : m_geometry(new QSGGeometry(attributes(), 0, 0, QSGGeometry::UnsignedIntType))
+    , m_material(new DenseLineMaterial)
+{
+    m_geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    m_geometry->setVertexDataPattern(QSGGeometry::DynamicPattern);
+    m_geometry->setIndexDataPattern(QSGGeometry::DynamicPattern);
+    setGeometry(m_geometry);
+    setMaterial(m_material);
+    setFlags(OwnsGeometry | OwnsMaterial);
+}
+
+void DenseLineNode::setStyle(const QColor &lineColor, const QColor &fillColor, float halfWidth, float smoothing)
+{
+    DenseLineMaterial *m = m_material;
+    if (m->lineColor == lineColor && m->fillColor == fillColor && qFuzzyCompare(m->halfWidth, halfWidth)
+        && qFuzzyCompare(m->smoothing, smoothing)) {
+        return;
+    }
+    m->lineColor = lineColor;
+    m->fillColor = fillColor;
+    m->halfWidth = halfWidth;
+    m->smoothing = smoothing;
+    markDirty(DirtyMaterial);
+}
+
+void DenseLineNode::setLine(const QRectF &rect, float columnWidth, std::span<const QVector2D> points)
+{
+    computeColumns(rect, columnWidth, points);
+    writeQuads(rect, m_material->columnWidth);
+}
+
+// Every span between two points adds the rows it passes in each column it crosses, and its
+// area to the column's mean height, which is where the fill below the line begins.
+void DenseLineNode::computeColumns(const QRectF &rect, float columnWidth, std::span<const QVector2D> points)
+{
+    const double width = rect.width();
+    if (points.empty() || !(width > 0.0) || !(rect.height() > 0.0) || !(columnWidth > 0.0f)
+        || !std::isfinite(width)) {
+        m_top.clear();
+        m_bottom.clear();
+        m_fillTop.clear();
+        return;
+    }
+    double wanted = std::ceil(width / columnWidth);
+    if (wanted > MaximumColumns) {
+        columnWidth = float(width / MaximumColumns);
+        wanted = MaximumColumns;
+    }
+    if (!qFuzzyCompare(m_material->columnWidth, columnWidth)) {
+        m_material->columnWidth = columnWidth;
+        markDirty(DirtyMaterial);
+    }
+    const int columns = std::max(1, int(wanted));
+    m_top.assign(columns, NoTop);
+    m_bottom.assign(columns, NoBottom);
+    m_fillTop.assign(columns, 0.0f);
+    m_covered.assign(columns, 0.0f);
+
+    const double left = rect.x();
+    const auto row = [&](const QVector2D &p) { return float(rect.y() + (1.0 - double(p.y())) * rect.height()); };
+    const auto columnOf = [&](double x) {
+        const double c = std::floor((x - left) / columnWidth);
+        return std::isfinite(c) ? int(std::clamp(c, 0.0, double(columns - 1))) : 0;
+    };
+    const auto widen = [&](int c, float y) {
+        m_top[c] = std::min(m_top[c], y);
+        m_bottom[c] = std::max(m_bottom[c], y);
+    };
+
+    widen(columnOf(points.front().x()), row(points.front()));
+    for (size_t i = 1; i < points.size(); ++i) {
+        const double x0 = points[i - 1].x() - left;
+        const double x1 = points[i].x() - left;
+        const float y0 = row(points[i - 1]);
+        const float y1 = row(points[i]);
+        const int c0 = columnOf(x0 + left);
+        const int c1 = columnOf(x1 + left);
+        if (!(x1 > x0) || c1 < c0) {
+            // A vertical step (or points out of order): only its ends count.
+            widen(c0, y0);
+            widen(c1, y1);
+            continue;
+        }
+        const double slope = (double(y1) - y0) / (x1 - x0);
+        for (int c = c0; c <= c1; ++c) {
+            const double a = std::max(x0, double(c) * columnWidth);
+            const double b = std::max(a, std::min(x1, double(c + 1) * columnWidth));
+            const float ya = float(y0 + (a - x0) * slope);
+            const float yb = float(y0 + (b - x0) * slope);
+            widen(c, ya);
+            widen(c, yb);
+            m_fillTop[c] += float((b - a) * (double(ya) + yb) * 0.5);
+            m_covered[c] += float(b - a);
+        }
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (m_covered[c] > 0.0f)
+            m_fillTop[c] /= m_covered[c];
+        else
+            m_fillTop[c] = m_top[c] <= m_bottom[c] ? (m_top[c] + m_bottom[c]) * 0.5f : NoTop;
+    }
+}
+
+void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
+{
+    const int columns = int(m_top.size());
+    int quads = 0;
+    for (int c = 0; c < columns; ++c)
+        quads += m_top[c] <= m_bottom[c] ? 1 : 0;
+
+    if (m_geometry->vertexCount() != 4 * quads || m_geometry->indexCount() != 6 * quads) {
+        m_geometry->allocate(4 * quads, 6 * quads);
+        quint32 *indices = m_geometry->indexDataAsUInt();
+        for (int q = 0; q < quads; ++q) {
+            const quint32 first = quint32(4 * q);
+            const quint32 quad[6] = {first, first + 1, first + 2, first + 1, first + 3, first + 2};
+            std::copy_n(quad, 6, indices + 6 * q);
+        }
+    }
+    markDirty(DirtyGeometry);
+    if (quads == 0)
+        return;
+
+    const DenseLineMaterial *m = m_material;
+    const float reach = (m->halfWidth > 0.0f ? m->halfWidth + m->smoothing : 0.0f) + columnWidth;
+    // A line wider than two columns on either side folds the columns beyond into the second.
+    const int outer = std::clamp(int(std::ceil(reach / columnWidth)), 2, MaximumReach);
+    const auto band = [&](int c) { return c >= 0 && c < columns ? Band {m_top[c], m_bottom[c]} : Band {}; };
+    for (int side = 0; side < 2; ++side) {
+        m_outerTop[side].assign(outer > 2 ? columns : 0, NoTop);
+        m_outerBottom[side].assign(outer > 2 ? columns : 0, NoBottom);
+    }
+    if (outer > 2) {
+        for (int c = 0; c < columns; ++c) {
+            Band leftBand;
+            Band rightBand;
+            for (int k = 3; k <= outer; ++k) {
+                leftBand.widen(band(c - k));
+                rightBand.widen(band(c + k));
+            }
+            m_outerTop[0][c] = leftBand.top;
+            m_outerBottom[0][c] = leftBand.bottom;
+            m_outerTop[1][c] = rightBand.top;
+            m_outerBottom[1][c] = rightBand.bottom;
+        }
+    }
+
+    const bool filled = m->fillColor.alpha() > 0;
+    const float rectTop = float(rect.top());
+    const float rectBottom = float(rect.bottom());
+    const float rectRight = float(rect.right());
+    auto *vertex = static_cast<Vertex *>(m_geometry->vertexData());
+    for (int c = 0; c < columns; ++c) {
+        const Band self = band(c);
+        if (self.top > self.bottom)
+            continue;
+        const Band before = band(c - 1);
+        const Band after = band(c + 1);
+        Band farBefore = band(c - 2);
+        Band farAfter = band(c + 2);
+        if (outer > 2) {
+            farBefore.widen({m_outerTop[0][c], m_outerBottom[0][c]});
+            farAfter.widen({m_outerTop[1][c], m_outerBottom[1][c]});
+        }
+        Band all = self;
+        for (const Band &b : {before, after, farBefore, farAfter})
+            all.widen(b);
+        const float top = std::clamp(all.top - reach - RowMargin, rectTop, rectBottom);
+        const float bottom = filled ? rectBottom : std::clamp(all.bottom + reach + RowMargin, top, rectBottom);
+        const float x0 = float(rect.left()) + float(c) * columnWidth;
+        const float x1 = std::min(x0 + columnWidth, rectRight);
+        const float centre = x0 + columnWidth * 0.5f;
+
+        Vertex shared {};
+        shared.near[0] = before.top;
+        shared.near[1] = before.bottom;
+        shared.near[2] = self.top;
+        shared.near[3] = self.bottom;
+        shared.far[0] = after.top;
+        shared.far[1] = after.bottom;
+        shared.far[2] = farBefore.top;
+        shared.far[3] = farBefore.bottom;
+        shared.rest[0] = farAfter.top;
+        shared.rest[1] = farAfter.bottom;
+        shared.rest[2] = m_fillTop[c];
+        const float corners[4][2] = {{x0, top}, {x1, top}, {x0, bottom}, {x1, bottom}};
+        for (const auto &corner : corners) {
+            *vertex = shared;
+            vertex->x = corner[0];
+            vertex->y = corner[1];
+            vertex->offset = corner[0] - centre;
+            ++vertex;
+        }
+    }
+}
+
+} // namespace Plotvane

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "plotvaneglobal.h"
+
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+#include <QtGui/QVector2D>
+#include <QtQuick/QSGGeometryNode>
+
+#include <span>
+#include <vector>
+
+namespace Plotvane {
+
+class DenseLineMaterial;
+
+// A line with more points than pixel columns, drawn as one quad per column of device pixels.
+// Each column knows the rows that the line covers in it and in its two neighbours on either
+// side, and how high the area below the line reaches; its shader turns the distance to those
+// rows into the line's anti-aliased band and the fill below it. Vertex data grows with the
+// width of the item, not with the number of points.
+class PLOTVANE_EXPORT DenseLineNode : public QSGGeometryNode
+{
+public:
+    // One vertex as denseline.vert reads it.
+    struct Vertex
+    {
+        float x, y;
+        float offset;  // from the centre of the column, item pixels
+        float near[4]; // (top, bottom) of column - 1 and of the column itself
+        float far[4];  // (top, bottom) of column + 1 and of column - 2
+        float rest[4]; // (top, bottom) of column + 2, the top of the fill, unused
+    };
+    static_assert(sizeof(Vertex) == 60, "the vertex layout is shared with denseline.vert");
+
+    // Keeps the geometry bounded for absurdly wide items: columns get wider beyond this.
+    static constexpr int MaximumColumns = 1 << 16;
+
+    static const QSGGeometry::AttributeSet &attributes();
+
+    DenseLineNode();
+
+    // Colours straight; half width and smoothing (the half width of the edge ramp) in item pixels.
+    void setStyle(const QColor &lineColor, const QColor &fillColor, float halfWidth, float smoothing);
+    // Points as the line chart gives them (x in item pixels, y normalised, left to right),
+    // cut into columns of columnWidth item pixels from the left of rect.
+    void setLine(const QRectF &rect, float columnWidth, std::span<const QVector2D> points);
+
+    DenseLineMaterial *lineMaterial() const { return m_material; }
+    int columnCount() const { return int(m_top.size()); }
+    // Item rows that the line covers in a column; top > bottom when it covers none.
+    float columnTop(int column) const { return m_top.at(column); }
+    float columnBottom(int column) const { return m_bottom.at(column); }
+
+private:
+    void computeColumns(const QRectF &rect, float columnWidth, std::span<const QVector2D> points);
+    void writeQuads(const QRectF &rect, float columnWidth);
+
+    QSGGeometry *m_geometry = nullptr;
+    DenseLineMaterial *m_material = nullptr;
+    // Per column, reused from frame to frame.
+    std::vector<float> m_top;
+    std::vector<float> m_bottom;
+    std::vector<float> m_fillTop;
+    std::vector<float> m_covered;
+    // Columns beyond the second neighbour that a wide line still reaches, folded into it.
+    std::vector<float> m_outerTop[2];
+    std::vector<float> m_outerBottom[2];
+};
+
+} // namespace Plotvane
