@@ -657,8 +657,8 @@ void LineChart::updateLineNode(LineChartNode *node, int sourceIndex, const QColo
     node->setFillColor(fillColor);
     node->setLineWidth(float(width));
     const QList<QVector2D> &points = m_points.at(sourceIndex);
-    node->setValues(points);
     node->setColumnWidth(m_columnWidth);
+    node->setValues(points);
     // The node keeps its segments for an empty list; a line without points must vanish.
     if (points.isEmpty())
         node->removeSegments();

@@ -38,6 +38,7 @@ const QSGGeometry::AttributeSet &DenseLineNode::attributes()
         Attribute::createWithAttributeType(2, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
         Attribute::createWithAttributeType(3, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
         Attribute::createWithAttributeType(4, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(5, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
     };
     static const QSGGeometry::AttributeSet set = {int(std::size(data)), int(sizeof(Vertex)), data};
     return set;
@@ -168,26 +169,37 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
         return;
 
     const DenseLineMaterial *m = m_material;
-    const float reach = (m->halfWidth > 0.0f ? m->halfWidth + m->smoothing : 0.0f) + columnWidth;
-    // A line wider than two columns on either side folds the columns beyond into the second.
-    const int outer = std::clamp(int(std::ceil(reach / columnWidth)), 2, MaximumReach);
+    // How far from a column's stroke the shader can still draw, in item pixels.
+    const float reach = m->halfWidth > 0.0f ? m->halfWidth + m->smoothing : 0.0f;
     const auto band = [&](int c) { return c >= 0 && c < columns ? Band {m_top[c], m_bottom[c]} : Band {}; };
+
+    // A line wider than the neighbours reach folds the columns beyond into the last one,
+    // shortened so that the rows within reach stay the rows the farther column reaches.
+    const int outer = std::min(int(std::ceil(reach / columnWidth)), MaximumReach);
+    const bool folding = outer > Neighbours;
     for (int side = 0; side < 2; ++side) {
-        m_outerTop[side].assign(outer > 2 ? columns : 0, NoTop);
-        m_outerBottom[side].assign(outer > 2 ? columns : 0, NoBottom);
+        m_outerTop[side].assign(folding ? columns : 0, NoTop);
+        m_outerBottom[side].assign(folding ? columns : 0, NoBottom);
     }
-    if (outer > 2) {
+    if (folding) {
+        const auto within = [&](int k) {
+            const float dx = float(k) * columnWidth;
+            return std::sqrt(std::max(reach * reach - dx * dx, 0.0f));
+        };
+        const float last = within(Neighbours);
         for (int c = 0; c < columns; ++c) {
-            Band leftBand;
-            Band rightBand;
-            for (int k = 3; k <= outer; ++k) {
-                leftBand.widen(band(c - k));
-                rightBand.widen(band(c + k));
+            for (int side = 0; side < 2; ++side) {
+                Band folded;
+                for (int k = Neighbours + 1; k <= outer; ++k) {
+                    const Band b = band(side == 0 ? c - k : c + k);
+                    const float shrink = last - within(k);
+                    if (b.top > b.bottom || b.top + shrink > b.bottom - shrink)
+                        continue;
+                    folded.widen({b.top + shrink, b.bottom - shrink});
+                }
+                m_outerTop[side][c] = folded.top;
+                m_outerBottom[side][c] = folded.bottom;
             }
-            m_outerTop[0][c] = leftBand.top;
-            m_outerBottom[0][c] = leftBand.bottom;
-            m_outerTop[1][c] = rightBand.top;
-            m_outerBottom[1][c] = rightBand.bottom;
         }
     }
 
@@ -195,40 +207,31 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
     const float rectTop = float(rect.top());
     const float rectBottom = float(rect.bottom());
     const float rectRight = float(rect.right());
+    // The slots' column offsets, as the shader reads them.
+    static constexpr int Offsets[Slots] = {0, -1, 1, -2, 2, -3, 3};
     auto *vertex = static_cast<Vertex *>(m_geometry->vertexData());
     for (int c = 0; c < columns; ++c) {
         const Band self = band(c);
         if (self.top > self.bottom)
             continue;
-        const Band before = band(c - 1);
-        const Band after = band(c + 1);
-        Band farBefore = band(c - 2);
-        Band farAfter = band(c + 2);
-        if (outer > 2) {
-            farBefore.widen({m_outerTop[0][c], m_outerBottom[0][c]});
-            farAfter.widen({m_outerTop[1][c], m_outerBottom[1][c]});
-        }
-        Band all = self;
-        for (const Band &b : {before, after, farBefore, farAfter})
+        Vertex shared {};
+        Band all;
+        for (int i = 0; i < Slots; ++i) {
+            Band b = band(c + Offsets[i]);
+            if (folding && std::abs(Offsets[i]) == Neighbours) {
+                const int side = Offsets[i] < 0 ? 0 : 1;
+                b.widen({m_outerTop[side][c], m_outerBottom[side][c]});
+            }
+            shared.bands[2 * i] = b.top;
+            shared.bands[2 * i + 1] = b.bottom;
             all.widen(b);
+        }
+        shared.fillTop = m_fillTop[c];
         const float top = std::clamp(all.top - reach - RowMargin, rectTop, rectBottom);
         const float bottom = filled ? rectBottom : std::clamp(all.bottom + reach + RowMargin, top, rectBottom);
         const float x0 = float(rect.left()) + float(c) * columnWidth;
         const float x1 = std::min(x0 + columnWidth, rectRight);
         const float centre = x0 + columnWidth * 0.5f;
-
-        Vertex shared {};
-        shared.near[0] = before.top;
-        shared.near[1] = before.bottom;
-        shared.near[2] = self.top;
-        shared.near[3] = self.bottom;
-        shared.far[0] = after.top;
-        shared.far[1] = after.bottom;
-        shared.far[2] = farBefore.top;
-        shared.far[3] = farBefore.bottom;
-        shared.rest[0] = farAfter.top;
-        shared.rest[1] = farAfter.bottom;
-        shared.rest[2] = m_fillTop[c];
         const float corners[4][2] = {{x0, top}, {x1, top}, {x0, bottom}, {x1, bottom}};
         for (const auto &corner : corners) {
             *vertex = shared;

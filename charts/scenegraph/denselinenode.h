@@ -15,23 +15,28 @@ namespace Plotvane {
 class DenseLineMaterial;
 
 // A line with more points than pixel columns, drawn as one quad per column of device pixels.
-// Each column knows the rows that the line covers in it and in its two neighbours on either
+// Each column knows the rows that the line covers in it and in its three neighbours on either
 // side, and how high the area below the line reaches; its shader turns the distance to those
-// rows into the line's anti-aliased band and the fill below it. Vertex data grows with the
-// width of the item, not with the number of points.
+// rows (as vertical strokes at the columns' centres) into the line's anti-aliased band and the
+// fill below it. Vertex data grows with the width of the item, not with the number of points.
 class PLOTVANE_EXPORT DenseLineNode : public QSGGeometryNode
 {
 public:
+    // Columns on either side whose rows a column's shader sees.
+    static constexpr int Neighbours = 3;
+    static constexpr int Slots = 2 * Neighbours + 1;
+
     // One vertex as denseline.vert reads it.
     struct Vertex
     {
         float x, y;
-        float offset;  // from the centre of the column, item pixels
-        float near[4]; // (top, bottom) of column - 1 and of the column itself
-        float far[4];  // (top, bottom) of column + 1 and of column - 2
-        float rest[4]; // (top, bottom) of column + 2, the top of the fill, unused
+        float offset; // from the centre of the column, item pixels
+        // (top, bottom) of the columns at offsets 0, -1, +1, -2, +2, -3, +3.
+        float bands[2 * Slots];
+        float fillTop; // where the area below the line begins
+        float unused;
     };
-    static_assert(sizeof(Vertex) == 60, "the vertex layout is shared with denseline.vert");
+    static_assert(sizeof(Vertex) == 76, "the vertex layout is shared with denseline.vert");
 
     // Keeps the geometry bounded for absurdly wide items: columns get wider beyond this.
     static constexpr int MaximumColumns = 1 << 16;
@@ -63,7 +68,7 @@ private:
     std::vector<float> m_bottom;
     std::vector<float> m_fillTop;
     std::vector<float> m_covered;
-    // Columns beyond the second neighbour that a wide line still reaches, folded into it.
+    // Columns beyond the last neighbour that a wide line still reaches, folded into it.
     std::vector<float> m_outerTop[2];
     std::vector<float> m_outerBottom[2];
 };

@@ -58,6 +58,11 @@ void LineChartNode::setValues(const QList<QVector2D> &values)
     // The chart hands over the same shared list until its points change.
     if (values.constData() == m_values.constData() && values.size() == m_values.size())
         return;
+    // A dense line has a few points per pixel column: comparing them is cheaper than a rebuild.
+    if (m_columnWidth > 0.0f && values == m_values) {
+        m_values = values;
+        return;
+    }
     m_values = values;
     m_segmentsDirty = true;
 }

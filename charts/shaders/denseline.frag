@@ -4,11 +4,12 @@
 #include "sdf.glsl"
 
 layout(location = 0) in vec2 local;
-// Rows (top, bottom) that the line covers in the quad's column and its neighbours:
-// near = (column - 1, column), far = (column + 1, column - 2), rest = (column + 2, fill top, -).
-layout(location = 1) in vec4 near;
-layout(location = 2) in vec4 far;
-layout(location = 3) in vec4 rest;
+// Rows (top, bottom) that the line covers in the columns at offsets 0, -1, +1, -2, +2, -3, +3
+// from the quad's own, two per vector; the last one's second half is the top of the fill.
+layout(location = 1) in vec4 bands_0;
+layout(location = 2) in vec4 bands_1;
+layout(location = 3) in vec4 bands_2;
+layout(location = 4) in vec4 bands_3;
 
 layout(location = 0) out vec4 out_color;
 
@@ -33,14 +34,16 @@ void main()
 {
     float y = local.y;
     float w = ubuf.columnWidth;
-    float d = bandDistance(near.zw, local.x, y);
-    d = min(d, bandDistance(near.xy, local.x + w, y));
-    d = min(d, bandDistance(far.xy, local.x - w, y));
-    d = min(d, bandDistance(far.zw, local.x + 2.0 * w, y));
-    d = min(d, bandDistance(rest.xy, local.x - 2.0 * w, y));
+    float d = bandDistance(bands_0.xy, local.x, y);
+    d = min(d, bandDistance(bands_0.zw, local.x + w, y));
+    d = min(d, bandDistance(bands_1.xy, local.x - w, y));
+    d = min(d, bandDistance(bands_1.zw, local.x + 2.0 * w, y));
+    d = min(d, bandDistance(bands_2.xy, local.x - 2.0 * w, y));
+    d = min(d, bandDistance(bands_2.zw, local.x + 3.0 * w, y));
+    d = min(d, bandDistance(bands_3.xy, local.x - 3.0 * w, y));
 
     // The area below the line, its edge spread over one device pixel.
-    vec4 color = sdf_premultiply(ubuf.fillColor) * clamp((y - rest.z) / w + 0.5, 0.0, 1.0);
+    vec4 color = sdf_premultiply(ubuf.fillColor) * clamp((y - bands_3.z) / w + 0.5, 0.0, 1.0);
     if (ubuf.halfWidth > 0.0)
         color = mix(color, sdf_premultiply(ubuf.lineColor),
                     1.0 - smoothstep(-ubuf.smoothing, ubuf.smoothing, d - ubuf.halfWidth));

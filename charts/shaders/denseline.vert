@@ -2,14 +2,16 @@
 
 layout(location = 0) in vec4 in_vertex;
 layout(location = 1) in float in_offset;
-layout(location = 2) in vec4 in_near;
-layout(location = 3) in vec4 in_far;
-layout(location = 4) in vec4 in_rest;
+layout(location = 2) in vec4 in_bands_0;
+layout(location = 3) in vec4 in_bands_1;
+layout(location = 4) in vec4 in_bands_2;
+layout(location = 5) in vec4 in_bands_3;
 
 layout(location = 0) out vec2 local;
-layout(location = 1) out vec4 near;
-layout(location = 2) out vec4 far;
-layout(location = 3) out vec4 rest;
+layout(location = 1) out vec4 bands_0;
+layout(location = 2) out vec4 bands_1;
+layout(location = 3) out vec4 bands_2;
+layout(location = 4) out vec4 bands_3;
 
 layout(std140, binding = 0) uniform buf {
     highp mat4 matrix;
@@ -27,8 +29,9 @@ void main()
 {
     // x: offset from the centre of the quad's column, y: item y; both in item pixels.
     local = vec2(in_offset, in_vertex.y);
-    near = in_near;
-    far = in_far;
-    rest = in_rest;
+    bands_0 = in_bands_0;
+    bands_1 = in_bands_1;
+    bands_2 = in_bands_2;
+    bands_3 = in_bands_3;
     gl_Position = ubuf.matrix * in_vertex;
 }

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void hundredThousandPoints();
     void pixelTruth_data();
     void pixelTruth();
+    void denseLooksLikeSparse_data();
+    void denseLooksLikeSparse();
 };
 
 namespace {
@@ -548,6 +550,99 @@ void tst_LineChartRender::pixelTruth()
                                                .arg(missing.mid(0, 12).join(QLatin1Char(' ')))));
     QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("%1 pixels show the line too far from it: %2")
                                              .arg(stray.size()).arg(stray.mid(0, 12).join(QLatin1Char(' ')))));
+}
+
+void tst_LineChartRender::denseLooksLikeSparse_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<int>("sources");
+    // Half the widest line's width, for the band left out of the comparison.
+    QTest::addColumn<double>("halfWidth");
+
+    const QByteArray fill = "colorSource: " + colors({Line, Qt::green}) + "\nfillColorSource: " + colors({Fill, QColor(0, 0x80, 0)});
+    QTest::newRow("fill") << "lineWidth: 2\n" + fill << 1 << 1.0;
+    QTest::newRow("zero at end") << "lineWidth: 2\ndirection: XYChart.ZeroAtEnd\n" + fill << 1 << 1.0;
+    QTest::newRow("smoothed") << "lineWidth: 2\ninterpolate: true\n" + fill << 1 << 1.0;
+    QTest::newRow("stacked") << "lineWidth: 2\nstacked: true\n" + fill << 2 << 1.0;
+    QTest::newRow("highlighted") << "highlight: 1\n" + fill << 2 << 1.5;
+    QTest::newRow("translucent") << "lineWidth: 4\nfillOpacity: 0.25\ncolorSource: " + colors({QColor(255, 255, 0, 102)})
+                                 << 1 << 2.0;
+}
+
+// The same curves sampled sparser and denser than the pixel columns: away from the band of the
+// lines every pixel matches, and well inside the band of the top line both show its colour.
+void tst_LineChartRender::denseLooksLikeSparse()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(int, sources);
+    QFETCH(double, halfWidth);
+
+    const QSize size(400, 300);
+    const auto curve = [](int source, double t) {
+        return source == 0 ? 1.5 + 0.9 * std::sin(2 * std::numbers::pi * t * 1.5) : 1.0 + 0.5 * std::cos(2 * std::numbers::pi * t);
+    };
+    const auto render = [&](int count, QImage *image) {
+        QByteArrayList arrays;
+        for (int i = 0; i < sources; ++i) {
+            QList<double> values;
+            for (int k = 0; k < count; ++k)
+                values.append(curve(i, double(k) / (count - 1)));
+            arrays.append(array(values));
+        }
+        RenderFixture fixture(size);
+        QVERIFY2(fixture.load(lineChart("valueSources: [" + arrays.join(", ") + "]\n" + properties)),
+                 qPrintable(fixture.error()));
+        PLOTVANE_VERIFY_RENDERER(fixture);
+        *image = fixture.grab();
+    };
+    QImage sparse;
+    QImage dense;
+    render(100, &sparse);
+    render(4000, &dense);
+    QVERIFY(!sparse.isNull() && !dense.isNull());
+
+    // The curves in window pixels, stacked like the chart stacks them.
+    const bool stacked = properties.contains("stacked: true");
+    const bool reversed = properties.contains("ZeroAtEnd");
+    QList<Polyline> lines;
+    for (int i = 0; i < sources; ++i) {
+        QList<double> values;
+        for (int k = 0; k < 2000; ++k) {
+            const double t = double(k) / 1999.0;
+            const double u = reversed ? 1.0 - t : t;
+            values.append(curve(i, u) + (stacked && i == 1 ? curve(0, u) : 0.0));
+        }
+        lines.append(Polyline {values, size});
+    }
+    const bool highlighted = properties.contains("highlight: 1");
+    const Polyline &topLine = lines.at(highlighted ? 1 : 0);
+
+    int compared = 0;
+    int inBand = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 1; x + 1 < size.width(); ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            double nearest = std::numeric_limits<double>::max();
+            for (const Polyline &line : std::as_const(lines)) {
+                if (std::abs(line.yAt(centre.x()) - centre.y()) < 40.0)
+                    nearest = std::min(nearest, line.distance(centre));
+            }
+            const QColor a = pixelAt(sparse, centre.x(), centre.y());
+            const QColor b = pixelAt(dense, centre.x(), centre.y());
+            if (nearest > halfWidth + 2.5) {
+                ++compared;
+                QVERIFY2(sameColor(b, a, 10), qPrintable(QStringLiteral("(%1, %2): dense %3, sparse %4")
+                                                             .arg(x).arg(y).arg(b.name(QColor::HexArgb), a.name(QColor::HexArgb))));
+            } else if (halfWidth >= 1.0 && std::abs(topLine.yAt(centre.x()) - centre.y()) < 40.0
+                       && topLine.distance(centre) < halfWidth - 0.75) {
+                ++inBand;
+                QVERIFY2(sameColor(b, a, 24), qPrintable(QStringLiteral("(%1, %2) on the line: dense %3, sparse %4")
+                                                             .arg(x).arg(y).arg(b.name(QColor::HexArgb), a.name(QColor::HexArgb))));
+            }
+        }
+    }
+    QVERIFY(compared > size.width() * size.height() / 2);
+    QVERIFY(halfWidth < 1.0 || inBand > size.width() / 2);
 }
 
 QTEST_MAIN(tst_LineChartRender)
