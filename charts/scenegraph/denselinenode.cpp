@@ -39,6 +39,9 @@ const QSGGeometry::AttributeSet &DenseLineNode::attributes()
         Attribute::createWithAttributeType(3, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
         Attribute::createWithAttributeType(4, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
         Attribute::createWithAttributeType(5, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        Attribute::createWithAttributeType(6, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        // 7 is the batchable variant's _qt_order.
+        Attribute::createWithAttributeType(8, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
     };
     static const QSGGeometry::AttributeSet set = {int(std::size(data)), int(sizeof(Vertex)), data};
     return set;
@@ -151,9 +154,17 @@ void DenseLineNode::computeColumns(const QRectF &rect, float columnWidth, std::s
 void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
 {
     const int columns = int(m_top.size());
+    const int groups = (columns + GroupColumns - 1) / GroupColumns;
+    const auto drawn = [&](int group) {
+        for (int c = group * GroupColumns; c < std::min(columns, (group + 1) * GroupColumns); ++c) {
+            if (m_top[c] <= m_bottom[c])
+                return true;
+        }
+        return false;
+    };
     int quads = 0;
-    for (int c = 0; c < columns; ++c)
-        quads += m_top[c] <= m_bottom[c] ? 1 : 0;
+    for (int g = 0; g < groups; ++g)
+        quads += drawn(g) ? 1 : 0;
 
     if (m_geometry->vertexCount() != 4 * quads || m_geometry->indexCount() != 6 * quads) {
         m_geometry->allocate(4 * quads, 6 * quads);
@@ -173,71 +184,60 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
     const float reach = m->halfWidth > 0.0f ? m->halfWidth + m->smoothing : 0.0f;
     const auto band = [&](int c) { return c >= 0 && c < columns ? Band {m_top[c], m_bottom[c]} : Band {}; };
 
-    // A line wider than the neighbours reach folds the columns beyond into the last one,
+    // A line wider than the neighbours reach folds the columns beyond into the outermost ones,
     // shortened so that the rows within reach stay the rows the farther column reaches.
     const int outer = std::min(int(std::ceil(reach / columnWidth)), MaximumReach);
     const bool folding = outer > Neighbours;
-    for (int side = 0; side < 2; ++side) {
-        m_outerTop[side].assign(folding ? columns : 0, NoTop);
-        m_outerBottom[side].assign(folding ? columns : 0, NoBottom);
-    }
-    if (folding) {
-        const auto within = [&](int k) {
-            const float dx = float(k) * columnWidth;
-            return std::sqrt(std::max(reach * reach - dx * dx, 0.0f));
-        };
+    const auto within = [&](int k) {
+        const float dx = float(k) * columnWidth;
+        return std::sqrt(std::max(reach * reach - dx * dx, 0.0f));
+    };
+    // The columns k > Neighbours away from the quad's edge, folded into the one Neighbours away.
+    const auto folded = [&](int edge, int direction) {
+        Band result;
         const float last = within(Neighbours);
-        for (int c = 0; c < columns; ++c) {
-            for (int side = 0; side < 2; ++side) {
-                Band folded;
-                for (int k = Neighbours + 1; k <= outer; ++k) {
-                    const Band b = band(side == 0 ? c - k : c + k);
-                    const float shrink = last - within(k);
-                    if (b.top > b.bottom || b.top + shrink > b.bottom - shrink)
-                        continue;
-                    folded.widen({b.top + shrink, b.bottom - shrink});
-                }
-                m_outerTop[side][c] = folded.top;
-                m_outerBottom[side][c] = folded.bottom;
-            }
+        for (int k = Neighbours + 1; k <= outer; ++k) {
+            const Band b = band(edge + direction * k);
+            const float shrink = last - within(k);
+            if (b.top + shrink <= b.bottom - shrink)
+                result.widen({b.top + shrink, b.bottom - shrink});
         }
-    }
+        return result;
+    };
 
     const bool filled = m->fillColor.alpha() > 0;
     const float rectTop = float(rect.top());
     const float rectBottom = float(rect.bottom());
     const float rectRight = float(rect.right());
-    // The slots' column offsets, as the shader reads them.
-    static constexpr int Offsets[Slots] = {0, -1, 1, -2, 2, -3, 3};
     auto *vertex = static_cast<Vertex *>(m_geometry->vertexData());
-    for (int c = 0; c < columns; ++c) {
-        const Band self = band(c);
-        if (self.top > self.bottom)
+    for (int g = 0; g < groups; ++g) {
+        if (!drawn(g))
             continue;
+        const int first = g * GroupColumns;
         Vertex shared {};
         Band all;
         for (int i = 0; i < Slots; ++i) {
-            Band b = band(c + Offsets[i]);
-            if (folding && std::abs(Offsets[i]) == Neighbours) {
-                const int side = Offsets[i] < 0 ? 0 : 1;
-                b.widen({m_outerTop[side][c], m_outerBottom[side][c]});
-            }
+            Band b = band(first - Neighbours + i);
+            if (folding && i == 0)
+                b.widen(folded(first, -1));
+            if (folding && i == Slots - 1)
+                b.widen(folded(first + GroupColumns - 1, 1));
             shared.bands[2 * i] = b.top;
             shared.bands[2 * i + 1] = b.bottom;
             all.widen(b);
         }
-        shared.fillTop = m_fillTop[c];
+        for (int k = 0; k < GroupColumns; ++k)
+            shared.fillTops[k] = first + k < columns ? m_fillTop[first + k] : NoTop;
         const float top = std::clamp(all.top - reach - RowMargin, rectTop, rectBottom);
         const float bottom = filled ? rectBottom : std::clamp(all.bottom + reach + RowMargin, top, rectBottom);
-        const float x0 = float(rect.left()) + float(c) * columnWidth;
-        const float x1 = std::min(x0 + columnWidth, rectRight);
-        const float centre = x0 + columnWidth * 0.5f;
+        const float x0 = float(rect.left()) + float(first) * columnWidth;
+        const float x1 = std::min(x0 + GroupColumns * columnWidth, rectRight);
         const float corners[4][2] = {{x0, top}, {x1, top}, {x0, bottom}, {x1, bottom}};
         for (const auto &corner : corners) {
             *vertex = shared;
             vertex->x = corner[0];
             vertex->y = corner[1];
-            vertex->offset = corner[0] - centre;
+            vertex->offset = corner[0] - x0;
             ++vertex;
         }
     }

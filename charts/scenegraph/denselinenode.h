@@ -14,29 +14,33 @@ namespace Plotvane {
 
 class DenseLineMaterial;
 
-// A line with more points than pixel columns, drawn as one quad per column of device pixels.
-// Each column knows the rows that the line covers in it and in its three neighbours on either
-// side, and how high the area below the line reaches; its shader turns the distance to those
-// rows (as vertical strokes at the columns' centres) into the line's anti-aliased band and the
-// fill below it. Vertex data grows with the width of the item, not with the number of points.
+// A line with more points than pixel columns, drawn as one quad per four columns of device
+// pixels. Each quad knows the rows that the line covers in its columns and in three more on
+// either side, and how high the area below the line reaches in each of its columns; its shader
+// turns the distance to those rows (as vertical strokes at the columns' centres) into the line's
+// anti-aliased band and the fill below it. Vertex data grows with the width of the item, not
+// with the number of points.
 class PLOTVANE_EXPORT DenseLineNode : public QSGGeometryNode
 {
 public:
-    // Columns on either side whose rows a column's shader sees.
+    // Columns per quad: the rasteriser shades blocks of pixels, which a quad one pixel wide
+    // would mostly waste.
+    static constexpr int GroupColumns = 4;
+    // Columns on either side of a quad whose rows its shader sees.
     static constexpr int Neighbours = 3;
-    static constexpr int Slots = 2 * Neighbours + 1;
+    static constexpr int Slots = GroupColumns + 2 * Neighbours;
 
     // One vertex as denseline.vert reads it.
     struct Vertex
     {
         float x, y;
-        float offset; // from the centre of the column, item pixels
-        // (top, bottom) of the columns at offsets 0, -1, +1, -2, +2, -3, +3.
+        float offset; // from the left of the quad's first column, item pixels
+        // (top, bottom) of the columns from Neighbours before the quad to Neighbours after it.
         float bands[2 * Slots];
-        float fillTop; // where the area below the line begins
-        float unused;
+        // Where the area below the line begins in each of the quad's columns.
+        float fillTops[GroupColumns];
     };
-    static_assert(sizeof(Vertex) == 76, "the vertex layout is shared with denseline.vert");
+    static_assert(sizeof(Vertex) == 108, "the vertex layout is shared with denseline.vert");
 
     // Keeps the geometry bounded for absurdly wide items: columns get wider beyond this.
     static constexpr int MaximumColumns = 1 << 16;
