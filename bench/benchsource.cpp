@@ -24,7 +24,7 @@ void BenchSource::readValues(int first, std::span<double> values) const
 {
     for (size_t k = 0; k < values.size(); ++k) {
         const qint64 index = qint64(first) + qint64(k);
-        values[k] = index >= 0 && index < m_values.size() && std::isfinite(m_values.at(index)) ? m_values.at(index) : 0.0;
+        values[k] = index >= 0 && index < m_values.size() ? m_values.at(index) : 0.0;
     }
 }
 

@@ -5,8 +5,28 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace Plotvane {
+
+namespace {
+// Slots whose values are read from each source at a time.
+constexpr qsizetype ReadChunk = 256;
+
+// The items from first on as toReal() reads them; indices beyond int are no values.
+void readItems(const ChartDataSource *source, qint64 first, std::span<double> values)
+{
+    const qint64 low = std::numeric_limits<int>::min();
+    const qint64 high = std::numeric_limits<int>::max();
+    std::fill(values.begin(), values.end(), 0.0);
+    if (first > high || first + qint64(values.size()) - 1 < low)
+        return;
+    const qint64 begin = std::max(first, low);
+    const qint64 end = std::min(first + qint64(values.size()) - 1, high);
+    source->readValues(int(begin), values.subspan(size_t(begin - first), size_t(end - begin + 1)));
+}
+}
 
 BarChart::BarChart(QQuickItem *parent)
     : XYChart(parent)
@@ -103,15 +123,23 @@ void BarChart::onDataChanged()
     const double distanceY = range.distanceY;
     qint64 itemIndex = range.startX;
     int colorIndex = 0;
+    // The sources' values are read in bulk, a chunk of slots at a time.
+    const qsizetype sourceCount = sources.size();
+    std::vector<double> items(size_t(sourceCount * ReadChunk));
 
     for (qsizetype n = 0; n < slotCount; ++n) {
         QList<BarValue> &slot = m_barValues[zeroAtEnd ? slotCount - 1 - n : n];
         slot.clear();
         slot.reserve(sources.size());
 
-        const bool indexable = itemIndex >= std::numeric_limits<int>::min() && itemIndex <= std::numeric_limits<int>::max();
-        for (ChartDataSource *source : sources) {
-            const double item = indexable ? source->item(int(itemIndex)).toReal() : 0.0;
+        const qsizetype inChunk = n % ReadChunk;
+        if (inChunk == 0) {
+            const qsizetype length = std::min(ReadChunk, slotCount - n);
+            for (qsizetype s = 0; s < sourceCount; ++s)
+                readItems(sources.at(s), itemIndex, std::span(items.data() + s * ReadChunk, size_t(length)));
+        }
+        for (qsizetype s = 0; s < sourceCount; ++s) {
+            const double item = items[size_t(s * ReadChunk + inChunk)];
             double value = (item - startY) / distanceY;
             // A range of distance 0 or a non-finite item: the bar shows no foreground.
             if (!std::isfinite(value))

@@ -332,7 +332,9 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
         for (qsizetype j = 0; j < n; ++j) {
             const qsizetype position = p0 + j;
             const qsizetype k = fromEnd ? count - 1 - position : position;
-            const float v = float(buffer[size_t(k - k0)]);
+            // What does not convert to a finite number draws at 0, as realValue() reads it.
+            const double value = buffer[size_t(k - k0)];
+            const float v = std::isfinite(value) ? float(value) : 0.0f;
             float y = 0.0f;
             if (range.distanceY != 0.0f)
                 y = onStack ? (*stack)[position] + v / range.distanceY : (v - range.startY) / range.distanceY;

@@ -32,7 +32,7 @@ void ArraySource::readValues(int first, std::span<double> values) const
         qint64 index = qint64(first) + qint64(k);
         if (m_wrap && count > 0)
             index = ((index % count) + count) % count;
-        values[k] = index >= 0 && index < count ? realValue(m_array.at(index)) : 0.0;
+        values[k] = index >= 0 && index < count ? m_array.at(index).toDouble() : 0.0;
     }
 }
 

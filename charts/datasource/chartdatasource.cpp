@@ -22,7 +22,7 @@ void ChartDataSource::readValues(int first, std::span<double> values) const
     for (size_t k = 0; k < values.size(); ++k) {
         const qint64 index = qint64(first) + qint64(k);
         values[k] = index >= std::numeric_limits<int>::min() && index <= std::numeric_limits<int>::max()
-            ? realValue(item(int(index)))
+            ? item(int(index)).toDouble()
             : 0.0;
     }
 }

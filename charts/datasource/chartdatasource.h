@@ -30,9 +30,10 @@ public:
     virtual QVariant maximum() const = 0;
     virtual QVariant first() const;
 
-    // Bulk read for C++ callers: values[k] becomes realValue(item(first + k)). The default
-    // is built on item(); a source that holds numbers overrides it to skip the QVariant
-    // per value. Indices outside the source give what item() gives there, read as a number.
+    // Bulk read for C++ callers: values[k] becomes item(first + k).toDouble(), so what does
+    // not convert is 0 and infinities and NaN pass as they are, for the caller to treat. The
+    // default is built on item(); a source that holds numbers overrides it to skip the
+    // QVariant per value. Indices outside the source give what item() gives there.
     virtual void readValues(int first, std::span<double> values) const;
 
     // True exactly when lhs orders before rhs; unordered pairs are never "less".

@@ -55,7 +55,7 @@ void HistoryProxySource::readValues(int first, std::span<double> values) const
     for (size_t k = 0; k < values.size(); ++k) {
         const qint64 index = qint64(first) + qint64(k) - shift;
         if (index >= 0 && index < count && qint64(first) + qint64(k) >= 0)
-            values[k] = realValue(sample(int(index)));
+            values[k] = sample(int(index)).toDouble();
     }
 }
 

@@ -59,7 +59,7 @@ void ModelSource::readValues(int first, std::span<double> values) const
     if (!m_model || values.empty())
         return;
     // One item() settles the role (and warns once when it cannot be resolved).
-    values[0] = realValue(item(first));
+    values[0] = item(first).toDouble();
     if (m_role < 0 || (!m_indexColumns && (m_column < 0 || m_column >= m_model->columnCount())))
         return;
     for (size_t k = 1; k < values.size(); ++k) {
@@ -68,7 +68,7 @@ void ModelSource::readValues(int first, std::span<double> values) const
             continue;
         const QModelIndex modelIndex = m_indexColumns ? m_model->index(0, int(index)) : m_model->index(int(index), m_column);
         if (modelIndex.isValid())
-            values[k] = realValue(m_model->data(modelIndex, m_role));
+            values[k] = m_model->data(modelIndex, m_role).toDouble();
     }
 }
 

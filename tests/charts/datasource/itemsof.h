@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -17,8 +18,8 @@ inline QVariantList itemsOf(const Plotvane::ChartDataSource &source)
     return values;
 }
 
-// Empty when the bulk read of [first, first + count) gives every item() read as a number;
-// otherwise the first index where they part, for a failure message.
+// Empty when the bulk read of [first, first + count) gives every item() as toDouble() reads
+// it (NaN for NaN); otherwise the first index where they part, for a failure message.
 inline QString bulkReadDiffers(const Plotvane::ChartDataSource &source, int first, int count)
 {
     std::vector<double> values(size_t(count), -12345.0);
@@ -26,9 +27,10 @@ inline QString bulkReadDiffers(const Plotvane::ChartDataSource &source, int firs
     for (int k = 0; k < count; ++k) {
         const qint64 index = qint64(first) + k;
         const double expected = index <= std::numeric_limits<int>::max()
-            ? Plotvane::ChartDataSource::realValue(source.item(int(index)))
+            ? source.item(int(index)).toDouble()
             : 0.0;
-        if (!(values[size_t(k)] == expected))
+        const double actual = values[size_t(k)];
+        if (!(actual == expected || (std::isnan(actual) && std::isnan(expected))))
             return QStringLiteral("index %1: bulk %2, item %3").arg(index).arg(values[size_t(k)]).arg(expected);
     }
     return {};

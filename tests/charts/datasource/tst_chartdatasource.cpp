@@ -4,6 +4,7 @@
 #include <QtGui/QColor>
 #include <QtTest/QtTest>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -36,7 +37,7 @@ public:
     QVariant maximum() const override { return {}; }
 };
 
-// item(i) is i / 2 as a number, every third one as text, and nothing below 0.
+// item(i) is i / 2 as a number, every third one as text, and nothing below 0; 5 is NaN.
 class IndexSource : public ChartDataSource
 {
 public:
@@ -45,6 +46,8 @@ public:
     {
         if (index < 0)
             return {};
+        if (index == 5)
+            return qQNaN();
         return index % 3 == 0 ? QVariant(QString::number(index / 2.0, 'g', 17)) : QVariant(index / 2.0);
     }
     QVariant minimum() const override { return {}; }
@@ -111,6 +114,9 @@ void tst_ChartDataSource::defaultBulkReadUsesItem()
     std::vector<double> values(6);
     source.readValues(-2, values);
     QCOMPARE(values, (std::vector<double> {0, 0, 0, 0.5, 1, 1.5}));
+    // NaN passes as it is: the caller decides what it draws.
+    source.readValues(5, std::span(values).first(1));
+    QVERIFY(std::isnan(values[0]));
     // Indices past the largest int are no values, not a wrapped-around index.
     source.readValues(std::numeric_limits<int>::max() - 1, values);
     QCOMPARE(values[0], std::numeric_limits<int>::max() / 2.0 - 0.5);

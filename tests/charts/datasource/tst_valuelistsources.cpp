@@ -167,7 +167,7 @@ void tst_ValueListSources::arrayBulkRead_data()
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("count");
 
-    const QVariantList mixed = {1.5, QStringLiteral("2.5"), QStringLiteral("word"), QVariant(), qQNaN(), 7};
+    const QVariantList mixed = {1.5, QStringLiteral("2.5"), QStringLiteral("word"), QVariant(), qQNaN(), qInf(), 7};
     QTest::newRow("within") << mixed << false << 0 << 6;
     QTest::newRow("beyond both ends") << mixed << false << -3 << 12;
     QTest::newRow("wrapping, backwards too") << mixed << true << -8 << 20;
