@@ -73,15 +73,21 @@ public:
 
     void add(const QVector2D &point)
     {
-        const float c = std::floor(point.x() / m_columnWidth);
-        const int column = std::isfinite(c) ? int(std::clamp(c, 0.0f, float(m_columns - 1))) : 0;
         const Kept kept {point, m_order++};
-        if (!m_open || column != m_column) {
-            flush();
-            m_open = true;
-            m_column = column;
-            m_first = m_lowest = m_highest = m_last = kept;
-            return;
+        // The points run from left to right: most stay in the column of the one before. A
+        // point right on a boundary is the last or first of its group either way, so kept.
+        if (!m_open || !(point.x() < m_nextBoundary)) {
+            const float c = std::floor(point.x() / m_columnWidth);
+            const int column = std::isfinite(c) ? int(std::clamp(c, 0.0f, float(m_columns - 1))) : 0;
+            if (!m_open || column != m_column) {
+                flush();
+                m_open = true;
+                m_column = column;
+                m_nextBoundary = column + 1 < m_columns ? float(column + 1) * m_columnWidth
+                                                        : std::numeric_limits<float>::infinity();
+                m_first = m_lowest = m_highest = m_last = kept;
+                return;
+            }
         }
         if (point.y() < m_lowest.point.y())
             m_lowest = kept;
@@ -121,6 +127,7 @@ private:
     QList<QVector2D> m_points;
     bool m_open = false;
     int m_column = 0;
+    float m_nextBoundary = 0.0f;
     qsizetype m_order = 0;
     Kept m_first, m_lowest, m_highest, m_last;
 };
