@@ -319,6 +319,7 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
     const bool onStack = stack && qsizetype(stack->size()) == count;
     if (stack && !onStack)
         stack->assign(size_t(count), 0.0f);
+    const ValueRange heights = valueRange();
 
     QList<QVector2D> points;
     std::optional<ColumnReducer> reducer;
@@ -341,10 +342,12 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
             const qsizetype k = fromEnd ? count - 1 - position : position;
             // What does not convert to a finite number draws at 0, as realValue() reads it.
             const double value = buffer[size_t(k - k0)];
-            const float v = std::isfinite(value) ? float(value) : 0.0f;
+            const double v = std::isfinite(value) ? value : 0.0;
             float y = 0.0f;
-            if (range.distanceY != 0.0f)
-                y = onStack ? (*stack)[position] + v / range.distanceY : (v - range.startY) / range.distanceY;
+            // Placed in double: values beyond single precision are only narrowed once they
+            // are a fraction of the range.
+            if (heights.distance != 0.0)
+                y = float(onStack ? (*stack)[position] + heights.height(v) : heights.normalised(v));
             const float x = fromEnd ? right - float(k) * step : float(k) * step;
             const QVector2D point(finiteOrZero(x), finiteOrZero(y));
             if (stack)
@@ -627,11 +630,15 @@ QSGNode *LineChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         if (raisedSlot >= 0 && c >= raisedSlot)
             slot = c == count - 1 ? raisedSlot : c + 1;
         const int i = count - 1 - slot;
-        QColor lineColor = colors ? colorAt(colors, i) : QColor(Qt::black);
+        // An invalid colour (a misspelt name, a colour source shorter than the data) draws
+        // nothing, rather than the opaque black that QColor reports for it.
+        const auto drawable = [](const QColor &color) { return color.isValid() ? color : QColor(Qt::transparent); };
+        const QColor color = colors ? colorAt(colors, i) : QColor(Qt::black);
+        QColor lineColor = drawable(color);
         QColor fillColor = lineColor;
         if (fills)
-            fillColor = colorAt(fills, i);
-        else
+            fillColor = drawable(colorAt(fills, i));
+        else if (color.isValid())
             fillColor.setAlphaF(float(opacity));
         double width = m_lineWidth;
         if (i == highlighted) {
