@@ -56,7 +56,9 @@ public:
     static QList<QVector2D> smooth(const QList<QVector2D> &points, float height);
 
     // Derived data of the last polish pass: the points drawn for the value source at a
-    // position of the list (empty when there is none), and the delegates of a source.
+    // position of the list (empty when there is none; for a line with more points than device
+    // pixel columns, the first, lowest, highest and last of each column), and the delegates
+    // of a source, one per point of the source.
     QList<QVector2D> points(int sourceIndex) const;
     QList<QQuickItem *> pointDelegateItems(const ChartDataSource *source) const;
 
