@@ -1,3 +1,4 @@
+#include "denselinenode.h"
 #include "linechartmaterial.h"
 #include "linechartnode.h"
 #include "linesegmentnode.h"
@@ -16,6 +17,8 @@ class tst_LineChartNode : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void denseColumns_data();
+    void denseColumns();
     void segments_data();
     void segments();
     void neighboursAcrossSegments();
@@ -464,6 +467,62 @@ void tst_LineChartNode::rewritesOnlyWhatChanged()
         QVERIFY(!marksOf(before[i]).testFlag(QSGNode::DirtyMaterial));
     }
     QCOMPARE(marksOf(&node), QSGNode::DirtyState());
+}
+
+void tst_LineChartNode::denseColumns_data()
+{
+    QTest::addColumn<QList<QVector2D>>("points");
+    // Per column of a chart 10 px wide and 100 high: the rows the line covers (top > bottom: none).
+    QTest::addColumn<QList<QPointF>>("rows");
+    QTest::addColumn<int>("quads");
+
+    const QPointF none(1e9, -1e9);
+    // From (0.5, 70) to (3.5, 10) in rows: 20 rows down per pixel, crossing the columns' edges.
+    QTest::newRow("slope") << QList<QVector2D> {{0.5f, 0.3f}, {3.5f, 0.9f}}
+                           << QList<QPointF> {{60, 70}, {40, 60}, {20, 40}, {10, 20}, none, none, none, none, none, none}
+                           << 1;
+    // A spike at one x among flat points: its column covers all the rows between.
+    QTest::newRow("spike") << QList<QVector2D> {{4.5f, 0.1f}, {5.2f, 0.1f}, {5.2f, 0.9f}, {5.3f, 0.1f}, {9.5f, 0.1f}}
+                           << QList<QPointF> {none, none, none, none, {90, 90}, {10, 90}, {90, 90}, {90, 90}, {90, 90}, {90, 90}}
+                           << 2;
+}
+
+void tst_LineChartNode::denseColumns()
+{
+    QFETCH(QList<QVector2D>, points);
+    QFETCH(QList<QPointF>, rows);
+    QFETCH(int, quads);
+
+    LineChartNode node;
+    node.setRect(QRectF(0, 0, 10, 100), 1.0);
+    node.setLineColor(Qt::red);
+    node.setFillColor(Qt::transparent);
+    node.setLineWidth(1.0f);
+    node.setColumnWidth(1.0f);
+    node.setValues(points);
+    node.updatePoints();
+    const DenseLineNode *dense = node.denseLine();
+    QVERIFY(dense);
+    QCOMPARE(node.childCount(), 1);
+    QCOMPARE(dense->columnCount(), 10);
+    for (int c = 0; c < 10; ++c) {
+        const QPointF expected = rows.at(c);
+        if (expected.x() > expected.y()) {
+            QVERIFY2(dense->columnTop(c) > dense->columnBottom(c), qPrintable(QString::number(c)));
+            continue;
+        }
+        QVERIFY2(std::abs(dense->columnTop(c) - expected.x()) < 1e-3 && std::abs(dense->columnBottom(c) - expected.y()) < 1e-3,
+                 qPrintable(QStringLiteral("column %1: %2..%3").arg(c).arg(dense->columnTop(c)).arg(dense->columnBottom(c))));
+    }
+    // One quad per four columns that show the line.
+    QCOMPARE(dense->geometry()->vertexCount(), 4 * quads);
+
+    // Back to segments: the dense child goes.
+    node.setColumnWidth(0.0f);
+    node.updatePoints();
+    QVERIFY(!node.denseLine());
+    QVERIFY(node.childCount() > 0);
+    QVERIFY(dynamic_cast<LineSegmentNode *>(node.firstChild()));
 }
 
 QTEST_MAIN(tst_LineChartNode)
