@@ -320,6 +320,7 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
     if (stack && !onStack)
         stack->assign(size_t(count), 0.0f);
     const ValueRange heights = valueRange();
+    const bool unscaled = heights.scale == 1.0;
 
     QList<QVector2D> points;
     std::optional<ColumnReducer> reducer;
@@ -345,9 +346,12 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
             const double v = std::isfinite(value) ? value : 0.0;
             float y = 0.0f;
             // Placed in double: values beyond single precision are only narrowed once they
-            // are a fraction of the range.
-            if (heights.distance != 0.0)
-                y = float(onStack ? (*stack)[position] + heights.height(v) : heights.normalised(v));
+            // are a fraction of the range. A scale of 1 divides exactly, so it is left out.
+            if (heights.distance != 0.0) {
+                const double scaled = unscaled ? v : v / heights.scale;
+                y = float(onStack ? (*stack)[position] + scaled / heights.distance
+                                  : (scaled - heights.start) / heights.distance);
+            }
             const float x = fromEnd ? right - float(k) * step : float(k) * step;
             const QVector2D point(finiteOrZero(x), finiteOrZero(y));
             if (stack)
