@@ -123,7 +123,6 @@ void LineChartNode::updatePoints()
         segment->setFarLeft(m_values.at(std::max<qsizetype>(offset - 1, 0)));
         segment->setBeforeFarLeft(offset >= 2 ? std::optional(m_values.at(offset - 2)) : std::nullopt);
         segment->setFarRight(m_values.at(std::min<qsizetype>(offset + size, count - 1)));
-        segment->setAfterFarRight(offset + size + 1 < count ? std::optional(m_values.at(offset + size + 1)) : std::nullopt);
         segment->update();
 
         x0 += width;

@@ -196,14 +196,6 @@ void LineSegmentNode::setBeforeFarLeft(std::optional<QVector2D> point)
     m_verticesDirty = true;
 }
 
-void LineSegmentNode::setAfterFarRight(std::optional<QVector2D> point)
-{
-    if (point == m_afterFarRight)
-        return;
-    m_afterFarRight = point;
-    m_verticesDirty = true;
-}
-
 void LineSegmentNode::setFarRight(const QVector2D &point)
 {
     if (point == m_farRight)
@@ -270,16 +262,8 @@ void LineSegmentNode::update()
     } else {
         const float y = outlineY(m_farRight);
         outline.append(outlineX(m_farRight), y);
+        outline.append(OutlineRight, y);
         outline.widen(y);
-        // As on the left: the band of a steep span beyond the far right point reaches the quad.
-        if (m_afterFarRight) {
-            const float afterY = outlineY(*m_afterFarRight);
-            outline.append(outlineX(*m_afterFarRight), afterY);
-            outline.append(OutlineRight, afterY);
-            outline.widen(afterY);
-        } else {
-            outline.append(OutlineRight, y);
-        }
     }
     outline.append(OutlineRight, OutlineBottom);
 

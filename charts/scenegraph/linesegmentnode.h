@@ -23,7 +23,7 @@ class PLOTVANE_EXPORT LineSegmentNode : public QSGGeometryNode
 {
 public:
     // The outline must fit the seven two-point vertex attributes: a bottom corner and up to
-    // 3 points on the left, the segment's own points, up to 3 points and a bottom corner on the right.
+    // 3 points on the left, the segment's own points, 2 points and a bottom corner on the right.
     static constexpr int MaximumPoints = 6;
     static constexpr int MaximumOutlinePoints = 14;
 
@@ -59,8 +59,6 @@ public:
     void setFarRight(const QVector2D &point);
     // The point before the far left one, so that the line enters the quad along its own span.
     void setBeforeFarLeft(std::optional<QVector2D> point);
-    // The point after the far right one: a steep span there still reaches into the quad.
-    void setAfterFarRight(std::optional<QVector2D> point);
     // Rewrites the vertices when anything changed since the last call.
     void update();
 
@@ -75,7 +73,6 @@ public:
     QVector2D farLeft() const { return m_farLeft; }
     QVector2D farRight() const { return m_farRight; }
     std::optional<QVector2D> beforeFarLeft() const { return m_beforeFarLeft; }
-    std::optional<QVector2D> afterFarRight() const { return m_afterFarRight; }
     LineChartMaterial *lineMaterial() const { return m_material; }
 
 private:
@@ -87,7 +84,6 @@ private:
     QVector2D m_farLeft;
     QVector2D m_farRight;
     std::optional<QVector2D> m_beforeFarLeft;
-    std::optional<QVector2D> m_afterFarRight;
     // A fixed array: rebuilding a line of a million points allocates nothing per segment.
     std::array<QVector2D, MaximumPoints> m_values;
     int m_valueCount = 0;

@@ -428,6 +428,7 @@ void tst_LineChartRender::hundredThousandPoints()
 void tst_LineChartRender::pixelTruth_data()
 {
     QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("lineWidth");
 
     // A fixed generator, so that every run draws the same noise.
     std::minstd_rand random(12);
@@ -436,46 +437,55 @@ void tst_LineChartRender::pixelTruth_data()
     QList<double> sparse;
     for (int k = 0; k < 40; ++k)
         sparse.append(2.0 + std::sin(k * 0.7) * 1.2 + (k % 3) * 0.3);
-    QTest::newRow("sparse") << sparse;
+    QTest::newRow("sparse") << sparse << 1.0;
 
     QList<double> sparseSteep;
     for (int k = 0; k < 80; ++k)
         sparseSteep.append(k % 2 ? 3.6 : 0.4);
-    QTest::newRow("sparse steep") << sparseSteep;
+    QTest::newRow("sparse steep") << sparseSteep << 1.0;
+
+    // A highlighted line, 3 px, over steep spans about a pixel apart: its band reaches spans
+    // beyond the neighbours of a segment.
+    QList<double> closeSteep;
+    for (int k = 0; k < 330; ++k)
+        closeSteep.append(k % 2 ? 3.6 : 0.4);
+    QTest::newRow("sparse steep, 3 px") << closeSteep << 3.0;
 
     QList<double> dense;
     for (int k = 0; k < 5000; ++k)
         dense.append(2.0 + 1.5 * std::sin(2 * std::numbers::pi * k / 5000.0 * 3.0));
-    QTest::newRow("dense") << dense;
+    QTest::newRow("dense") << dense << 1.0;
 
     // Smooth and steep, at 8 points per pixel column: 40 periods across 400 pixels.
     QList<double> steep;
     for (int k = 0; k < 3200; ++k)
         steep.append(2.0 + 1.7 * std::sin(2 * std::numbers::pi * k / 3200.0 * 40.0));
-    QTest::newRow("steep") << steep;
+    QTest::newRow("steep") << steep << 1.0;
+    QTest::newRow("steep, 3 px") << steep << 3.0;
 
     QList<double> noisy;
     for (int k = 0; k < 4000; ++k)
         noisy.append(noise());
-    QTest::newRow("noisy") << noisy;
+    QTest::newRow("noisy") << noisy << 1.0;
 
     QList<double> flat(3000, 1.0);
     std::fill(flat.begin() + 1500, flat.end(), 3.0);
     for (int k = 2200; k < 2400; ++k)
         flat[k] = 3.0 - (k - 2200) / 200.0;
-    QTest::newRow("flat run") << flat;
+    QTest::newRow("flat run") << flat << 1.0;
 
     QList<double> spike(100000, 1.0);
     spike[61234] = 3.5;
-    QTest::newRow("single spike") << spike;
+    QTest::newRow("single spike") << spike << 1.0;
 }
 
 // The line against QPainter's anti-aliased polyline of 1 pixel: every pixel that the reference
 // covers has the line's colour within 1 pixel, and no pixel farther from the polyline than half
-// the line width plus 1.5 pixels has it.
+// the line width plus 1.5 pixels has it. A wider line also covers every pixel well inside its band.
 void tst_LineChartRender::pixelTruth()
 {
     QFETCH(QList<double>, values);
+    QFETCH(double, lineWidth);
 
     const QSize size(400, 300);
     RenderFixture fixture(size);
@@ -483,7 +493,8 @@ void tst_LineChartRender::pixelTruth()
     for (qsizetype k = 0; k < values.size(); ++k)
         array += (k ? "," : "") + QByteArray::number(values[k], 'g', 17);
     array += "] }";
-    QVERIFY2(fixture.load(lineChart("valueSources: " + array + "\ncolorSource: " + colors({Line}))),
+    QVERIFY2(fixture.load(lineChart("valueSources: " + array + "\ncolorSource: " + colors({Line})
+                                    + "\nlineWidth: " + QByteArray::number(lineWidth))),
              qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     const QImage image = fixture.grab().convertToFormat(QImage::Format_ARGB32);
@@ -520,11 +531,12 @@ void tst_LineChartRender::pixelTruth()
         }
         return nearest;
     };
-    const double halfWidth = 0.5;
+    const double halfWidth = lineWidth / 2.0;
 
     int referencePixels = 0;
     QStringList missing;
     QStringList stray;
+    QStringList hollow;
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             if (covered(reference, x, y)) {
@@ -540,8 +552,11 @@ void tst_LineChartRender::pixelTruth()
                 if (!found)
                     missing.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
             }
-            if (traced(image, x, y) && distance(QPointF(x + 0.5, y + 0.5)) > halfWidth + 1.5)
+            const double fromLine = distance(QPointF(x + 0.5, y + 0.5));
+            if (traced(image, x, y) && fromLine > halfWidth + 1.5)
                 stray.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+            if (fromLine < halfWidth - 0.6 && !covered(image, x, y))
+                hollow.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
         }
     }
     QVERIFY(referencePixels > size.width() / 2);
@@ -550,6 +565,8 @@ void tst_LineChartRender::pixelTruth()
                                                .arg(missing.mid(0, 12).join(QLatin1Char(' ')))));
     QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("%1 pixels show the line too far from it: %2")
                                              .arg(stray.size()).arg(stray.mid(0, 12).join(QLatin1Char(' ')))));
+    QVERIFY2(hollow.isEmpty(), qPrintable(QStringLiteral("%1 pixels inside the band lack the line: %2")
+                                              .arg(hollow.size()).arg(hollow.mid(0, 12).join(QLatin1Char(' ')))));
 }
 
 void tst_LineChartRender::denseLooksLikeSparse_data()

@@ -206,14 +206,14 @@ void tst_LineChartNode::outlineInChartWidths()
     }
 
     // The bottom left corner, the far left (here the first point itself) and its level
-    // continued to the left, six points, the far right, the point after it and its level
-    // continued to the right, the bottom right corner.
+    // continued to the left, six points, the far right and its level continued to the
+    // right, the bottom right corner.
     const QList<QVector2D> expected = {
         {-0.5f, -0.5f},
         {-0.5f, 0.2f * yAspect}, {0, 0.2f * yAspect},
         {0, 0.2f * yAspect}, {0.1f, 0.4f * yAspect}, {0.2f, 0.2f * yAspect},
         {0.3f, 0.4f * yAspect}, {0.4f, 0.2f * yAspect}, {0.5f, 0.4f * yAspect},
-        {0.6f, 0.2f * yAspect}, {0.7f, 0.4f * yAspect}, {1.5f, 0.4f * yAspect},
+        {0.6f, 0.2f * yAspect}, {1.5f, 0.2f * yAspect},
         {1.5f, -0.5f},
     };
     const LineSegmentNode::Vertex &vertex = vertices[0];
