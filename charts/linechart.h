@@ -97,6 +97,9 @@ private:
     QList<QVector2D> computePoints(ChartDataSource *source, const ComputedRange &range,
                                    std::vector<float> *stack, QVariantList *values, bool reduce) const;
     QList<QVector2D> reducePoints(const QList<QVector2D> &points) const;
+    void selectDelegatePoints(ChartDataSource *source, const ComputedRange &range, const QList<QVector2D> &points,
+                              const QVariantList &values, QList<QVector2D> *delegatePoints,
+                              QVariantList *delegateValues) const;
     void updatePointDelegates(ChartDataSource *source, int sourceIndex, const QList<QVector2D> &points,
                               const QVariantList &values);
     QList<QPointer<QQuickItem>> createPointDelegates(ChartDataSource *source, const QList<QVector2D> &points,
