@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 using namespace Plotvane;
 
@@ -20,8 +21,9 @@ QVariant BenchSource::item(int index) const
     return index >= 0 && index < m_values.size() ? QVariant(m_values.at(index)) : QVariant();
 }
 
-void BenchSource::readValues(int first, std::span<double> values) const
+void BenchSource::readValues(int first, int count, double *data) const
 {
+    const std::span<double> values(data, size_t(std::max(count, 0)));
     for (size_t k = 0; k < values.size(); ++k) {
         const qint64 index = qint64(first) + qint64(k);
         values[k] = index >= 0 && index < m_values.size() ? m_values.at(index) : 0.0;

@@ -25,7 +25,7 @@ void readItems(const ChartDataSource *source, qint64 first, std::span<double> va
         return;
     const qint64 begin = std::max(first, low);
     const qint64 end = std::min(first + qint64(values.size()) - 1, high);
-    source->readValues(int(begin), values.subspan(size_t(begin - first), size_t(end - begin + 1)));
+    source->readValues(int(begin), int(end - begin + 1), values.data() + (begin - first));
 }
 }
 

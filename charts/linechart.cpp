@@ -64,7 +64,7 @@ void readValues(const ChartDataSource *source, qint64 first, std::span<double> v
     const qint64 last = qint64(std::numeric_limits<int>::max());
     const qint64 readable = first > last ? 0 : std::min<qint64>(qint64(values.size()), last - first + 1);
     if (readable > 0)
-        source->readValues(int(first), values.first(size_t(readable)));
+        source->readValues(int(first), int(readable), values.data());
     std::fill(values.begin() + readable, values.end(), 0.0);
 }
 

@@ -85,7 +85,7 @@ Extremes drawnExtremes(ChartDataSource *source, qint64 limit)
     std::array<double, ReadChunk> chunk;
     for (int i = 0; i < count; i += ReadChunk) {
         const int n = std::min(ReadChunk, count - i);
-        source->readValues(i, std::span(chunk.data(), size_t(n)));
+        source->readValues(i, n, chunk.data());
         for (int k = 0; k < n; ++k) {
             const double value = finiteOrZero(chunk[size_t(k)]);
             extremes.minimum = std::min(extremes.minimum, value);
@@ -219,7 +219,7 @@ void XYChart::updateComputedRange()
                     const qint64 low = std::max<qint64>(i, std::numeric_limits<int>::min());
                     std::fill_n(chunk.begin(), n, 0.0);
                     if (low < i + n)
-                        source->readValues(int(low), std::span(chunk.data() + (low - i), size_t(i + n - low)));
+                        source->readValues(int(low), int(i + n - low), chunk.data() + (low - i));
                     for (qint64 k = 0; k < n; ++k)
                         sums[size_t(k)] += finiteOrZero(chunk[size_t(k)]) / scale;
                 }

@@ -1,5 +1,8 @@
 #include "arraysource.h"
 
+#include <algorithm>
+#include <span>
+
 namespace Plotvane {
 
 ArraySource::ArraySource(QObject *parent)
@@ -24,8 +27,9 @@ QVariant ArraySource::item(int index) const
     return m_array.at(wrapped);
 }
 
-void ArraySource::readValues(int first, std::span<double> values) const
+void ArraySource::readValues(int first, int length, double *data) const
 {
+    const std::span<double> values(data, size_t(std::max(length, 0)));
     // Read in place: item() would copy every element into a new QVariant.
     const qint64 count = m_array.size();
     for (size_t k = 0; k < values.size(); ++k) {

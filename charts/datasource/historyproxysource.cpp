@@ -1,6 +1,7 @@
 #include "historyproxysource.h"
 
 #include <algorithm>
+#include <span>
 
 namespace Plotvane {
 
@@ -43,8 +44,9 @@ QVariant HistoryProxySource::item(int index) const
     }
 }
 
-void HistoryProxySource::readValues(int first, std::span<double> values) const
+void HistoryProxySource::readValues(int first, int length, double *data) const
 {
+    const std::span<double> values(data, size_t(std::max(length, 0)));
     // As item(), read straight from the ring; a fill value is a default value, so it reads as 0.
     std::fill(values.begin(), values.end(), 0.0);
     if (!m_source || m_source->itemCount() == 0)

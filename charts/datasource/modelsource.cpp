@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace Plotvane {
@@ -56,8 +57,9 @@ QVariant ModelSource::item(int index) const
     return modelIndex.isValid() ? m_model->data(modelIndex, m_role) : QVariant();
 }
 
-void ModelSource::readValues(int first, std::span<double> values) const
+void ModelSource::readValues(int first, int count, double *data) const
 {
+    const std::span<double> values(data, size_t(std::max(count, 0)));
     std::fill(values.begin(), values.end(), 0.0);
     if (!m_model || values.empty())
         return;

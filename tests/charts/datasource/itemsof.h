@@ -23,7 +23,7 @@ inline QVariantList itemsOf(const Plotvane::ChartDataSource &source)
 inline QString bulkReadDiffers(const Plotvane::ChartDataSource &source, int first, int count)
 {
     std::vector<double> values(size_t(count), -12345.0);
-    source.readValues(first, values);
+    source.readValues(first, count, values.data());
     for (int k = 0; k < count; ++k) {
         const qint64 index = qint64(first) + k;
         const double expected = index <= std::numeric_limits<int>::max()

@@ -112,13 +112,13 @@ void tst_ChartDataSource::defaultBulkReadUsesItem()
 {
     const IndexSource source;
     std::vector<double> values(6);
-    source.readValues(-2, values);
+    source.readValues(-2, int(values.size()), values.data());
     QCOMPARE(values, (std::vector<double> {0, 0, 0, 0.5, 1, 1.5}));
     // NaN passes as it is: the caller decides what it draws.
-    source.readValues(5, std::span(values).first(1));
+    source.readValues(5, 1, values.data());
     QVERIFY(std::isnan(values[0]));
     // Indices past the largest int are no values, not a wrapped-around index.
-    source.readValues(std::numeric_limits<int>::max() - 1, values);
+    source.readValues(std::numeric_limits<int>::max() - 1, int(values.size()), values.data());
     QCOMPARE(values[0], std::numeric_limits<int>::max() / 2.0 - 0.5);
     QCOMPARE(values[1], std::numeric_limits<int>::max() / 2.0);
     QCOMPARE(values[2], 0.0);
