@@ -29,7 +29,8 @@ ApplicationWindow {
         { name: "BarTable", title: "Bars from a table model" },
         { name: "BarListModel", title: "Bars from a list model" },
         { name: "LineLoadMeter", title: "Load meter" },
-        { name: "ColorGradient", title: "Colours from a gradient" }
+        { name: "ColorGradient", title: "Colours from a gradient" },
+        { name: "GridLinesAlone", title: "Grid lines" }
     ]
     readonly property var pageNames: pages.map(page => page.name)
     property int currentPage: 0

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <unistd.h>
 
-// Generated into libPlotvane. Taking its address keeps the library linked even with
-// --as-needed, so its types and resources are there without the engine plug-in.
+// Generated into libPlotvane and libPlotvaneControls. Taking their addresses keeps the
+// libraries linked even with --as-needed, so their types and resources are there without
+// the engine plug-ins.
 void qml_register_types_org_orvik_plotvane();
+void qml_register_types_org_orvik_plotvane_controls();
 
 namespace {
 const char *const DefaultFolder = "screenshots";
@@ -91,6 +93,8 @@ int main(int argc, char *argv[])
 
     volatile auto registerTypes = &qml_register_types_org_orvik_plotvane;
     Q_UNUSED(registerTypes);
+    volatile auto registerControls = &qml_register_types_org_orvik_plotvane_controls;
+    Q_UNUSED(registerControls);
 
     QQmlApplicationEngine engine;
     // The linked library carries its module in its resources; Qt 6.4 does not look there by itself.

@@ -1,0 +1,368 @@
+#include "gridlines.h"
+#include "linepropertiesgroup.h"
+#include "renderfixture.h"
+
+#include <QtTest/QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Plotvane;
+
+// Grid lines drawn by the real renderer: the pixels on every expected line show its layer's
+// colour and the pixels between lines show the background.
+class tst_GridLinesRender : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaults_data();
+    void defaults();
+    void layers_data();
+    void layers();
+    void followsTheChart_data();
+    void followsTheChart();
+    void hiddenLayerReturns();
+    void colourChange();
+    void resize();
+    void wideLines();
+};
+
+namespace {
+const QColor Background(Qt::white);
+const QColor Minor(Qt::red);
+const QColor Major(0, 0xa0, 0);
+// Where the grid lies in the window.
+constexpr double Left = 20.0;
+constexpr double Top = 20.0;
+
+QByteArray scene(const QByteArray &grid, const QByteArray &extra = {})
+{
+    return "import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+           "Rectangle {\n    color: \"" + Background.name().toLatin1() + "\"\n"
+           "    GridLines {\n        objectName: \"grid\"\n        x: " + QByteArray::number(Left)
+           + "; y: " + QByteArray::number(Top) + "\n" + grid + "\n    }\n" + extra + "\n}\n";
+}
+
+QByteArray colours()
+{
+    return "minor.color: \"" + Minor.name().toLatin1() + "\"; major.color: \"" + Major.name().toLatin1() + "\"\n";
+}
+
+// Where a layer with this spacing draws on an extent: both edges and every whole multiple
+// of the spacing that fits.
+QList<double> linePositions(double spacing, double extent)
+{
+    QList<double> positions = {0.0};
+    for (int k = 1; k * spacing <= extent + 1e-9; ++k)
+        positions.append(k * spacing);
+    positions.append(extent);
+    return positions;
+}
+
+// One grid's geometry in the window: lines across `along` = x (Horizontal) or y (Vertical).
+struct Grid
+{
+    bool vertical = false;
+    QSizeF size {100, 100};
+
+    double extent() const { return vertical ? size.height() : size.width(); }
+
+    // The colour of the line at position p, read halfway along the line. A 1-pixel line on a
+    // pixel boundary lands on either neighbour; whichever is not background is the line's.
+    QColor lineColor(const QImage &image, double p) const
+    {
+        const double at = (vertical ? Top : Left) + p;
+        QColor found = Background;
+        for (double pixel : {std::floor(at - 0.5), std::floor(at)}) {
+            const QColor color = sample(image, pixel + 0.5);
+            if (!sameColor(color, Background))
+                found = color;
+        }
+        return found;
+    }
+
+    // The pixel at window coordinate `at` across the lines, a quarter along them (off the
+    // middle, where a line of the other direction could run).
+    QColor sample(const QImage &image, double at) const
+    {
+        return vertical ? pixelAt(image, Left + size.width() * 0.37, at) : pixelAt(image, at, Top + size.height() * 0.37);
+    }
+
+    // Every point halfway between neighbouring lines that lie far enough apart.
+    QList<double> gaps(QList<double> positions) const
+    {
+        std::sort(positions.begin(), positions.end());
+        QList<double> result;
+        for (qsizetype k = 0; k + 1 < positions.size(); ++k) {
+            if (positions[k + 1] - positions[k] >= 4.0)
+                result.append((positions[k] + positions[k + 1]) / 2.0);
+        }
+        return result;
+    }
+};
+
+// Empty when the line at p shows the colour; otherwise what it shows.
+QString checkLine(const Grid &grid, const QImage &image, double p, const QColor &expected)
+{
+    const QColor actual = grid.lineColor(image, p);
+    if (sameColor(actual, expected))
+        return {};
+    return QStringLiteral("line at %1 is %2, expected %3").arg(p).arg(actual.name(), expected.name());
+}
+
+// Empty when major lines show their colour over minor ones and the background lies between.
+QString checkLayers(const Grid &grid, const QImage &image, const QList<double> &minor, const QList<double> &major,
+                    const QColor &minorColor, const QColor &majorColor)
+{
+    for (double p : major) {
+        if (const QString failure = checkLine(grid, image, p, majorColor); !failure.isEmpty())
+            return QStringLiteral("major ") + failure;
+    }
+    for (double p : minor) {
+        const bool underMajor = std::any_of(major.begin(), major.end(), [p](double q) { return std::abs(q - p) < 1.5; });
+        if (const QString failure = checkLine(grid, image, p, minorColor); !underMajor && !failure.isEmpty())
+            return QStringLiteral("minor ") + failure;
+    }
+    for (double gap : grid.gaps(minor + major)) {
+        const QColor actual = grid.sample(image, (grid.vertical ? Top : Left) + gap);
+        if (!sameColor(actual, Background))
+            return QStringLiteral("between lines at %1: %2").arg(gap).arg(actual.name());
+    }
+    return {};
+}
+}
+
+#define VERIFY_EMPTY(failure)                                                                             \
+    do {                                                                                                  \
+        const QString failure_ = (failure);                                                               \
+        QVERIFY2(failure_.isEmpty(), qPrintable(failure_));                                               \
+    } while (false)
+
+#define VERIFY_LAYERS(...) VERIFY_EMPTY(checkLayers(__VA_ARGS__))
+
+void tst_GridLinesRender::defaults_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("horizontal") << false;
+    QTest::newRow("vertical") << true;
+}
+
+// Both layers black and 1 wide, every 10 x 2 = 20 units, on both edges.
+void tst_GridLinesRender::defaults()
+{
+    QFETCH(bool, vertical);
+
+    RenderFixture fixture(QSize(140, 140));
+    const QByteArray direction = vertical ? "direction: GridLines.Vertical\n" : "";
+    QVERIFY2(fixture.load(scene("width: 100; height: 100\n" + direction)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    const Grid grid {vertical};
+    const QList<double> positions = linePositions(10.0 * 2, grid.extent());
+    QCOMPARE(positions, QList<double>({0, 20, 40, 60, 80, 100, 100}));
+    VERIFY_LAYERS(grid, image, positions, positions, Qt::black, Qt::black);
+    // Nothing outside the item.
+    QVERIFY(sameColor(grid.sample(image, (vertical ? Top : Left) - 5), Background));
+    QVERIFY(sameColor(grid.sample(image, (vertical ? Top : Left) + grid.extent() + 5), Background));
+}
+
+void tst_GridLinesRender::layers_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<double>("minorSpacing");
+    QTest::addColumn<double>("majorSpacing");
+
+    QTest::newRow("frequencies") << false << QSizeF(100, 100) << QByteArray("minor.frequency: 1")
+                                 << 10.0 * 1 << 10.0 * 2;
+    QTest::newRow("frequencies vertical") << true << QSizeF(100, 100)
+                                          << QByteArray("spacing: 8; minor.frequency: 1; major.frequency: 4")
+                                          << 8.0 * 1 << 8.0 * 4;
+    QTest::newRow("counts") << false << QSizeF(100, 100) << QByteArray("minor.count: 9; major.count: 1")
+                            << 100.0 / (9 + 1) << 100.0 / (1 + 1);
+    // One major line halfway and the far edge; minor thirds.
+    QTest::newRow("counts vertical") << true << QSizeF(100, 90) << QByteArray("minor.count: 2; major.count: 1")
+                                     << 90.0 / (2 + 1) << 90.0 / (1 + 1);
+    // A count overrides the frequency only in its own layer.
+    QTest::newRow("count and frequency") << false << QSizeF(100, 100)
+                                         << QByteArray("minor.frequency: 1; major.count: 3")
+                                         << 10.0 * 1 << 100.0 / (3 + 1);
+}
+
+void tst_GridLinesRender::layers()
+{
+    QFETCH(bool, vertical);
+    QFETCH(QSizeF, size);
+    QFETCH(QByteArray, properties);
+    QFETCH(double, minorSpacing);
+    QFETCH(double, majorSpacing);
+
+    RenderFixture fixture(QSize(140, 140));
+    const QByteArray grid = "width: " + QByteArray::number(size.width()) + "; height: "
+        + QByteArray::number(size.height()) + "\n" + (vertical ? "direction: GridLines.Vertical\n" : "")
+        + colours() + properties;
+    QVERIFY2(fixture.load(scene(grid)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    const Grid geometry {vertical, size};
+    const QList<double> minor = linePositions(minorSpacing, geometry.extent());
+    const QList<double> major = linePositions(majorSpacing, geometry.extent());
+    VERIFY_LAYERS(geometry, image, minor, major, Minor, Major);
+}
+
+void tst_GridLinesRender::followsTheChart_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<QList<int>>("grown");
+
+    // Along x one step per item: 5 items give 4 steps, 11 give 10.
+    QTest::newRow("x range") << false << QList<int>({1, 2, 3, 2, 1}) << QList<int>({1, 2, 3, 2, 1, 2, 3, 2, 1, 2, 3});
+    // Along y one step per unit of the range from 0 to the largest value.
+    QTest::newRow("y range") << true << QList<int>({1, 4, 2}) << QList<int>({1, 4, 2, 10});
+}
+
+// The grid spaces its lines by one step of the chart's computed range and follows it when
+// the data grows.
+void tst_GridLinesRender::followsTheChart()
+{
+    QFETCH(bool, vertical);
+    QFETCH(QList<int>, values);
+    QFETCH(QList<int>, grown);
+
+    const auto array = [](const QList<int> &list) {
+        QByteArrayList parts;
+        for (int value : list)
+            parts.append(QByteArray::number(value));
+        return "[" + parts.join(", ") + "]";
+    };
+    const auto step = [vertical](const QList<int> &list, double extent) {
+        return vertical ? extent / *std::max_element(list.begin(), list.end()) : extent / double(list.size() - 1);
+    };
+
+    RenderFixture fixture(QSize(260, 140));
+    const QByteArray chart = "LineChart {\n id: chart; x: 140; y: 20; width: 100; height: 100\n"
+                             " valueSources: ArraySource { objectName: \"values\"; array: " + array(values) + " }\n}\n";
+    const QByteArray grid = "width: 100; height: 100\nchart: chart\n" + QByteArray(vertical ? "direction: GridLines.Vertical\n" : "")
+        + colours() + "minor.visible: false; major.frequency: 1\nspacing: 3\n";
+    QVERIFY2(fixture.load(scene(grid, chart)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const Grid geometry {vertical};
+    auto *source = fixture.find<QObject>(QStringLiteral("values"));
+    QVERIFY(source);
+
+    QImage image = fixture.grab();
+    const QList<double> before = linePositions(step(values, geometry.extent()), geometry.extent());
+    VERIFY_LAYERS(geometry, image, QList<double>(), before, Minor, Major);
+
+    QVariantList list;
+    for (int value : grown)
+        list.append(value);
+    QVERIFY(source->setProperty("array", list));
+    image = fixture.grab();
+    const QList<double> after = linePositions(step(grown, geometry.extent()), geometry.extent());
+    QVERIFY(after.size() > before.size());
+    VERIFY_LAYERS(geometry, image, QList<double>(), after, Minor, Major);
+}
+
+// A hidden layer draws nothing; shown again, it is back at once.
+void tst_GridLinesRender::hiddenLayerReturns()
+{
+    RenderFixture fixture(QSize(140, 140));
+    QVERIFY2(fixture.load(scene("width: 100; height: 100\n" + colours() + "minor.frequency: 1\n")),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *grid = fixture.find<GridLines>(QStringLiteral("grid"));
+    QVERIFY(grid);
+    const Grid geometry;
+    const QList<double> minor = linePositions(10, geometry.extent());
+    const QList<double> major = linePositions(20, geometry.extent());
+
+    grid->minorGroup()->setVisible(false);
+    QImage image = fixture.grab();
+    VERIFY_LAYERS(geometry, image, QList<double>(), major, Minor, Major);
+
+    grid->minorGroup()->setVisible(true);
+    image = fixture.grab();
+    VERIFY_LAYERS(geometry, image, minor, major, Minor, Major);
+
+    // The same for the major layer: the minor lines show where it lay over them.
+    grid->majorGroup()->setVisible(false);
+    image = fixture.grab();
+    VERIFY_LAYERS(geometry, image, minor, QList<double>(), Minor, Major);
+}
+
+void tst_GridLinesRender::colourChange()
+{
+    RenderFixture fixture(QSize(140, 140));
+    QVERIFY2(fixture.load(scene("width: 100; height: 100\n" + colours() + "minor.frequency: 1\n")),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *grid = fixture.find<GridLines>(QStringLiteral("grid"));
+    QVERIFY(grid);
+    const Grid geometry;
+    const QList<double> minor = linePositions(10, geometry.extent());
+    const QList<double> major = linePositions(20, geometry.extent());
+    VERIFY_LAYERS(geometry, fixture.grab(), minor, major, Minor, Major);
+
+    const QColor blue(Qt::blue);
+    grid->majorGroup()->setColor(blue);
+    VERIFY_LAYERS(geometry, fixture.grab(), minor, major, Minor, blue);
+    // A translucent colour blends with what lies under it.
+    const QColor translucent(0, 0, 0xff, 0x80);
+    grid->minorGroup()->setColor(translucent);
+    VERIFY_LAYERS(geometry, fixture.grab(), minor, major, compositeOver(translucent, Background), blue);
+}
+
+// The lines span the item at its current size: a new size repaints.
+void tst_GridLinesRender::resize()
+{
+    RenderFixture fixture(QSize(140, 140));
+    QVERIFY2(fixture.load(scene("width: 100; height: 100\n" + colours())), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *grid = fixture.find<GridLines>(QStringLiteral("grid"));
+    QVERIFY(grid);
+    fixture.grab();
+
+    grid->setWidth(70);
+    const QImage image = fixture.grab();
+    const Grid geometry {false, QSizeF(70, 100)};
+    const QList<double> positions = linePositions(20, geometry.extent());
+    VERIFY_LAYERS(geometry, image, positions, positions, Minor, Major);
+    // Nothing left where the wider grid had its lines.
+    QVERIFY(sameColor(geometry.sample(image, Left + 80 + 0.5), Background));
+    QVERIFY(sameColor(geometry.sample(image, Left + 100 - 0.5), Background));
+}
+
+// The lines are line primitives, so their width is the graphics API's: Qt Quick's OpenGL
+// context (a compatibility profile) and Vulkan with the wideLines feature draw it, while a
+// core-profile context, Direct3D and Metal draw every line 1 pixel wide.
+void tst_GridLinesRender::wideLines()
+{
+    constexpr int Width = 5;
+    RenderFixture fixture(QSize(140, 140));
+    QVERIFY2(fixture.load(scene("width: 100; height: 100\n" + colours() + "minor.visible: false; major.count: 1\n"
+                                + "major.lineWidth: " + QByteArray::number(Width) + "\n")),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+
+    // The line at 50 covers the pixels within half its width on either side.
+    const Grid geometry;
+    QList<int> covered;
+    for (int pixel = int(Left) + 40; pixel < int(Left) + 60; ++pixel) {
+        if (sameColor(geometry.sample(image, pixel + 0.5), Major))
+            covered.append(pixel);
+    }
+    QCOMPARE(covered.size(), Width);
+    const double centre = (covered.first() + covered.last() + 1) / 2.0;
+    QVERIFY2(std::abs(centre - (Left + 50)) <= 0.5, qPrintable(QString::number(centre)));
+    QCOMPARE(covered.last() - covered.first() + 1, Width);
+}
+
+QTEST_MAIN(tst_GridLinesRender)
+#include "tst_gridlinesrender.moc"
