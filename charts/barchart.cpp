@@ -1,5 +1,6 @@
 #include "barchart.h"
 
+#include <QtQuick/QQuickWindow>
 #include <QtQuick/QSGTransformNode>
 
 #include <algorithm>
@@ -48,6 +49,7 @@ void BarChart::setOrientation(Orientation orientation)
         return;
     m_orientation = orientation;
     m_orientationChanged = true;
+    followColumnCount();
     update();
     Q_EMIT orientationChanged();
 }
@@ -57,85 +59,192 @@ void BarChart::setBackgroundColor(const QColor &color)
     setLayoutProperty(m_backgroundColor, color, &BarChart::backgroundColorChanged);
 }
 
-QColor BarChart::barColor(ChartDataSource *colors, int index)
+namespace {
+// Colours of indices below this are cached: beyond it each bar has a colour index of its own
+// (IndexAllValues), so a cache would only grow with the data.
+constexpr qint64 ColorCacheLimit = qint64(1) << 16;
+}
+
+QColor BarChart::barColor(ChartDataSource *colors, qint64 index)
 {
-    if (index < 0)
+    if (index < 0 || index > std::numeric_limits<int>::max())
         return QColor();
+    // value<QColor>() takes a held QColor as it is and converts anything else through the
+    // meta-type system; what does not convert is an invalid colour.
+    const auto read = [&]() {
+        QColor color = colors->item(int(index)).value<QColor>();
+        if (color.isValid() && highlight() >= 0 && highlight() != index)
+            color = desaturate(color);
+        return color;
+    };
+    if (index >= ColorCacheLimit)
+        return read();
     if (size_t(index) >= m_colorCache.size())
         m_colorCache.resize(size_t(index) + 1);
     std::optional<QColor> &cached = m_colorCache[size_t(index)];
-    if (!cached) {
-        // value<QColor>() takes a held QColor as it is and converts anything else through the
-        // meta-type system; what does not convert is an invalid colour.
-        QColor color = colors->item(index).value<QColor>();
-        if (color.isValid() && highlight() >= 0 && highlight() != index)
-            color = desaturate(color);
-        cached = color;
-    }
+    if (!cached)
+        cached = read();
     return *cached;
+}
+
+qint64 BarChart::columnCount() const
+{
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const double length = (m_orientation == VerticalOrientation ? width() : height()) * ratio;
+    // Wider than any screen: columns are then bounded like the slots of a fixed range.
+    return length > 0.0 ? qint64(std::ceil(std::min(length, double(MaximumItems)))) : 0;
+}
+
+void BarChart::followColumnCount()
+{
+    const qint64 columns = columnCount();
+    if (columns != m_columns && (m_reduced || m_barCount > columns))
+        onDataChanged();
+}
+
+void BarChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    XYChart::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        followColumnCount();
+}
+
+void BarChart::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    XYChart::itemChange(change, data);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        followColumnCount();
+}
+
+void BarChart::clearBars()
+{
+    m_barSources.clear();
+    m_barCount = 0;
+    m_columns = 0;
+    m_reduced = false;
+    if (!m_barValues.isEmpty()) {
+        m_barValues.clear();
+        update();
+    }
 }
 
 void BarChart::onDataChanged()
 {
-    const QList<ChartDataSource *> sources = valueSources();
-    ChartDataSource *colors = colorSource();
-    // Without sources to read or colours to paint with there is nothing to draw. Keeping the
-    // previous bars would show values of sources that have left the chart.
-    if (sources.isEmpty() || !colors) {
-        if (!m_barValues.isEmpty()) {
-            m_barValues.clear();
-            update();
-        }
+    if (!colorSource() || valueSources().isEmpty()) {
+        // Without colours to paint with the bars stay as they are, but only while they show
+        // the sources they were read from: a change of that list drops them.
+        const QList<ChartDataSource *> sources = valueSources();
+        const bool same = sources.size() == m_barSources.size()
+            && std::equal(sources.cbegin(), sources.cend(), m_barSources.cbegin(),
+                          [](ChartDataSource *source, const QPointer<ChartDataSource> &read) { return source == read; });
+        if (!same || sources.isEmpty())
+            clearBars();
         return;
     }
 
     updateComputedRange();
+    // A handler of computedRangeChanged may have changed the chart; what it left is read after it.
+    const QList<ChartDataSource *> sources = valueSources();
+    ChartDataSource *colors = colorSource();
+    if (sources.isEmpty() || !colors)
+        return;
     const ComputedRange range = computedRange();
-    const qsizetype slotCount = std::clamp(range.distanceX, 0, MaximumSlots);
+    const ValueRange heights = valueRange();
 
-    // The lists are refilled in place, so a change of values reallocates nothing.
-    m_barValues.resize(slotCount);
+    // An automatic x range reads all the data, a fixed one as far as itemLimit() allows.
+    const qint64 slotCount = std::clamp<qint64>(range.distanceX, 0, itemLimit());
+    const qint64 sourceCount = sources.size();
+    const bool isStacked = stacked();
+    m_barCount = isStacked ? slotCount : slotCount * sourceCount;
+    m_columns = columnCount();
+    m_reduced = m_barCount > m_columns;
+    m_barSources.clear();
+    for (ChartDataSource *source : sources)
+        m_barSources.append(source);
     m_colorCache.clear();
 
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
     const IndexingMode mode = indexingMode();
-    const double startY = range.startY;
-    const double distanceY = range.distanceY;
-    qint64 itemIndex = range.startX;
-    int colorIndex = 0;
-
-    for (qsizetype n = 0; n < slotCount; ++n) {
-        QList<BarValue> &slot = m_barValues[zeroAtEnd ? slotCount - 1 - n : n];
+    // Slot n is item startX + n, drawn at position n (from the end with ZeroAtEnd).
+    const auto position = [&](qint64 n) { return zeroAtEnd ? slotCount - 1 - n : n; };
+    const auto colorIndex = [&](qint64 n, qint64 i) {
+        return mode == IndexEachSource ? i : mode == IndexSourceValues ? n : n * sourceCount + i;
+    };
+    const auto value = [&](ChartDataSource *source, qint64 n) {
+        const qint64 index = qint64(range.startX) + n;
+        const bool indexable = index >= std::numeric_limits<int>::min() && index <= std::numeric_limits<int>::max();
+        const double v = heights.normalised(indexable ? ChartDataSource::realValue(source->item(int(index))) : 0.0);
+        // A range of distance 0: the bar shows no foreground.
+        return std::isfinite(v) ? v : 0.0;
+    };
+    const auto fillSlot = [&](qint64 n, QList<BarValue> &slot) {
         slot.clear();
-        slot.reserve(sources.size());
-
-        const bool indexable = itemIndex >= std::numeric_limits<int>::min() && itemIndex <= std::numeric_limits<int>::max();
-        for (ChartDataSource *source : sources) {
-            const double item = indexable ? source->item(int(itemIndex)).toReal() : 0.0;
-            double value = (item - startY) / distanceY;
-            // A range of distance 0 or a non-finite item: the bar shows no foreground.
-            if (!std::isfinite(value))
-                value = 0.0;
-            slot.append({value, barColor(colors, colorIndex)});
-            if (mode != IndexSourceValues)
-                ++colorIndex;
+        slot.reserve(sourceCount);
+        double sum = 0.0;
+        for (qint64 i = 0; i < sourceCount; ++i) {
+            const double v = value(sources.at(i), n);
+            sum += v;
+            slot.append({isStacked ? sum : v, barColor(colors, colorIndex(n, i))});
         }
+    };
 
-        if (stacked()) {
-            double sum = 0.0;
-            for (BarValue &bar : slot) {
-                sum += bar.value;
-                bar.value = sum;
-            }
-        }
-
-        if (mode == IndexEachSource)
-            colorIndex = 0;
-        else if (mode == IndexSourceValues)
-            ++colorIndex;
-        ++itemIndex;
+    // The lists are refilled in place, so a change of values reallocates nothing.
+    if (!m_reduced) {
+        m_barValues.resize(slotCount);
+        for (qint64 n = 0; n < slotCount; ++n)
+            fillSlot(n, m_barValues[position(n)]);
+        update();
+        return;
     }
 
+    // Denser than the pixels: each column shows its tallest bar, or the stack with the
+    // largest total; the first of equals wins. Column c holds the bars from c * bars / columns
+    // (rounded down) on.
+    const qint64 columns = m_columns;
+    if (columns == 0) {
+        // No extent yet: nothing to draw until the item is laid out, which reads the data again.
+        m_barValues.clear();
+        update();
+        return;
+    }
+    const auto columnOf = [&](qint64 bar) { return ((bar + 1) * columns - 1) / m_barCount; };
+    std::vector<double> best(size_t(columns), -std::numeric_limits<double>::infinity());
+    std::vector<std::pair<qint64, qint64>> winner(size_t(columns), {-1, 0});
+    for (qint64 n = 0; n < slotCount; ++n) {
+        if (isStacked) {
+            double total = 0.0;
+            for (ChartDataSource *source : sources)
+                total += value(source, n);
+            const qint64 c = columnOf(position(n));
+            if (total > best[c]) {
+                best[c] = total;
+                winner[c] = {n, 0};
+            }
+            continue;
+        }
+        for (qint64 i = 0; i < sourceCount; ++i) {
+            const double v = value(sources.at(i), n);
+            const qint64 c = columnOf(position(n) * sourceCount + i);
+            if (v > best[c]) {
+                best[c] = v;
+                winner[c] = {n, i};
+            }
+        }
+    }
+
+    m_barValues.resize(columns);
+    for (qint64 c = 0; c < columns; ++c) {
+        QList<BarValue> &slot = m_barValues[c];
+        const auto [n, i] = winner[c];
+        if (n < 0) {
+            slot.clear();
+        } else if (isStacked) {
+            fillSlot(n, slot);
+        } else {
+            slot.clear();
+            slot.append({best[c], barColor(colors, colorIndex(n, i))});
+        }
+    }
     update();
 }
 
@@ -157,13 +266,42 @@ void BarChart::layoutBars(QList<BarItem> &bars) const
     const double length = m_orientation == VerticalOrientation ? width() : height();
     const bool isStacked = stacked();
     bars.reserve(slotCount * sources);
+    placeBars(bars, length, slotCount, sources, isStacked);
 
+    // Whatever spacing and bar width say, no bar reaches past the item's edges.
+    const float end = float(length);
+    for (BarItem &bar : bars) {
+        const float left = std::clamp(bar.x, 0.0f, end);
+        const float right = std::clamp(bar.x + bar.width, left, end);
+        if (std::isfinite(bar.x) && std::isfinite(bar.width) && bar.width > 0.0f) {
+            bar.x = left;
+            bar.width = right - left;
+        }
+    }
+}
+
+void BarChart::placeBars(QList<BarItem> &bars, double length, qsizetype slotCount, qsizetype sources,
+                         bool isStacked) const
+{
     // Stacked bars go from the last source to the first: the full running sum is drawn first
     // and each shorter bar over it.
     const auto emitSlot = [&](const QList<BarValue> &slot, float x, float barWidth) {
         for (qsizetype i = slot.size() - 1; i >= 0; --i)
             bars.append({x, barWidth, float(slot.at(i).value), slot.at(i).color});
     };
+
+    if (m_reduced) {
+        // One pixel column per slot, edge to edge: spacing and bar width are finer than a pixel.
+        const double pitch = length / double(slotCount);
+        for (qsizetype j = 0; j < slotCount; ++j) {
+            const QList<BarValue> &slot = m_barValues.at(j);
+            if (isStacked)
+                emitSlot(slot, float(double(j) * pitch), float(pitch));
+            else if (!slot.isEmpty())
+                bars.append({float(double(j) * pitch), float(pitch), float(slot.first().value), slot.first().color});
+        }
+        return;
+    }
 
     if (m_barWidth < 0.0) {
         const qsizetype count = isStacked ? slotCount : slotCount * sources;

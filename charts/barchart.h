@@ -39,9 +39,6 @@ public:
     };
     Q_ENUM(Orientation)
 
-    // A fixed x range wider than this draws only its first slots: each slot costs nodes.
-    static constexpr qint32 MaximumSlots = 100000;
-
     explicit BarChart(QQuickItem *parent = nullptr);
 
     double spacing() const { return m_spacing; }
@@ -59,8 +56,11 @@ public:
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color);
 
-    // Derived data: per x index slot, one value per value source in source order.
+    // Derived data: per x index slot, one value per value source in source order. Where the
+    // bars are denser than the device pixels, per pixel column instead: the tallest bar alone,
+    // or the whole stack of the slot with the largest total.
     QList<QList<BarValue>> barValues() const { return m_barValues; }
+    bool reducedToColumns() const { return m_reduced; }
 
 Q_SIGNALS:
     void spacingChanged();
@@ -72,6 +72,8 @@ Q_SIGNALS:
 protected:
     // GUI thread.
     void onDataChanged() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
     // Render thread, GUI thread blocked.
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
@@ -81,9 +83,15 @@ protected:
 private:
     template<typename T>
     void setLayoutProperty(T &member, const T &value, void (BarChart::*changed)());
-    QColor barColor(ChartDataSource *colors, int index);
+    QColor barColor(ChartDataSource *colors, qint64 index);
+    // Device pixel columns along the category axis; 0 for an item without extent.
+    qint64 columnCount() const;
+    // Whether a new column count would change what the bars were reduced to.
+    void followColumnCount();
+    void clearBars();
     // calculateBars() into a list that keeps its storage from one paint to the next.
     void layoutBars(QList<BarItem> &bars) const;
+    void placeBars(QList<BarItem> &bars, double length, qsizetype slotCount, qsizetype sources, bool isStacked) const;
 
     double m_spacing = 0.0;
     double m_barWidth = AutoWidth;
@@ -92,6 +100,13 @@ private:
     // Set by the GUI thread, cleared by the next paint, which then rebuilds the node tree.
     bool m_orientationChanged = false;
     QList<QList<BarValue>> m_barValues;
+    // The value sources the bar values were read from: while they stay the same list, the
+    // bars outlive a missing colour source.
+    QList<QPointer<ChartDataSource>> m_barSources;
+    // How many bars the data has, and the columns they were reduced to when m_reduced.
+    qint64 m_barCount = 0;
+    qint64 m_columns = 0;
+    bool m_reduced = false;
     QColor m_backgroundColor = Qt::transparent;
     // Colours of one onDataChanged() pass by colour index: many bars share an index.
     std::vector<std::optional<QColor>> m_colorCache;

@@ -202,19 +202,21 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
     const bool fromEnd = direction() == Direction::ZeroAtEnd;
     const float right = float(boundingRect().x() + width());
     const bool stacking = below.size() == count;
+    const ValueRange heights = valueRange();
 
     for (qsizetype k = 0; k < count; ++k) {
         // The x range's start is the left edge (the right one with ZeroAtEnd), so a fixed
         // range shows exactly its items across the width.
         const qint64 index = qint64(range.startX) + k;
         const QVariant value = index <= std::numeric_limits<int>::max() ? source->item(int(index)) : QVariant();
-        const float v = float(ChartDataSource::realValue(value));
+        const double v = ChartDataSource::realValue(value);
         float y = 0.0f;
         const qsizetype position = fromEnd ? count - 1 - k : k;
-        if (range.distanceY != 0.0f) {
+        if (heights.distance != 0.0) {
             // A stacked value starts where the line below it is, so only the line at the
-            // bottom is offset by the range's start.
-            y = stacking ? below.at(position).y() + v / range.distanceY : (v - range.startY) / range.distanceY;
+            // bottom is offset by the range's start. Placed in double: values beyond single
+            // precision are only narrowed once they are a fraction of the range.
+            y = float(stacking ? below.at(position).y() + heights.height(v) : heights.normalised(v));
         }
         const float x = fromEnd ? right - float(k) * step : float(k) * step;
         points[position] = QVector2D(finiteOrZero(x), finiteOrZero(y));
@@ -481,11 +483,15 @@ QSGNode *LineChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         if (raisedSlot >= 0 && c >= raisedSlot)
             slot = c == count - 1 ? raisedSlot : c + 1;
         const int i = count - 1 - slot;
-        QColor lineColor = colors ? colorAt(colors, i) : QColor(Qt::black);
+        // An invalid colour (a misspelt name, a colour source shorter than the data) draws
+        // nothing, rather than the opaque black that QColor reports for it.
+        const auto drawable = [](const QColor &color) { return color.isValid() ? color : QColor(Qt::transparent); };
+        const QColor color = colors ? colorAt(colors, i) : QColor(Qt::black);
+        QColor lineColor = drawable(color);
         QColor fillColor = lineColor;
         if (fills)
-            fillColor = colorAt(fills, i);
-        else
+            fillColor = drawable(colorAt(fills, i));
+        else if (color.isValid())
             fillColor.setAlphaF(float(opacity));
         double width = m_lineWidth;
         if (i == highlighted) {

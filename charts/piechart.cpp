@@ -2,6 +2,8 @@
 
 #include "piechartnode.h"
 
+#include <cmath>
+
 namespace Plotvane {
 
 namespace {
@@ -10,12 +12,31 @@ QColor colorAt(const ChartDataSource *source, int index)
     return source->item(index).value<QColor>();
 }
 
-double sumOf(const ChartDataSource *source)
+double sumOf(const ChartDataSource *source, double scale)
 {
     double sum = 0.0;
     for (int i = 0; i < source->itemCount(); ++i)
-        sum += ChartDataSource::realValue(source->item(i));
+        sum += ChartDataSource::realValue(source->item(i)) / scale;
     return sum;
+}
+
+// The power of two that brings the largest magnitude among the values and the range's finite
+// bounds to 1 ... 2, so that sums of values near the largest double stay finite.
+double overflowScale(const QList<ChartDataSource *> &sources, const RangeGroup &range)
+{
+    double largest = 0.0;
+    for (const ChartDataSource *source : sources) {
+        for (int i = 0; i < source->itemCount(); ++i)
+            largest = std::max(largest, std::abs(ChartDataSource::realValue(source->item(i))));
+    }
+    QList<double> bounds = {range.minimum(), range.increment()};
+    if (!range.automatic())
+        bounds += {range.from(), range.to()};
+    for (double bound : std::as_const(bounds)) {
+        if (std::isfinite(bound))
+            largest = std::max(largest, std::abs(bound));
+    }
+    return largest > 1.0 ? std::ldexp(1.0, std::ilogb(largest)) : 1.0;
 }
 }
 
@@ -92,9 +113,22 @@ void PieChart::onDataChanged()
     if (!colors || sources.isEmpty() || !m_range->isValid())
         return;
 
-    const CalculatedRange range = m_range->calculateRange(
-        sources, [](ChartDataSource *) { return 0.0; },
-        [](ChartDataSource *source) { return std::max(sumOf(source), ChartDataSource::realValue(source->maximum())); });
+    // In double, and in units of a power of two where the sums would overflow: a pie of two
+    // values near the largest double still shows two halves.
+    double scale = 1.0;
+    const auto calculate = [&]() {
+        return m_range->calculateRange(
+            sources, [](ChartDataSource *) { return 0.0; },
+            [&](ChartDataSource *source) {
+                return std::max(sumOf(source, scale), ChartDataSource::realValue(source->maximum()) / scale);
+            },
+            scale);
+    };
+    CalculatedRange range = calculate();
+    if (!std::isfinite(range.start) || !std::isfinite(range.end) || !std::isfinite(range.distance)) {
+        scale = overflowScale(sources, *m_range);
+        range = calculate();
+    }
 
     const IndexingMode mode = indexingMode();
     int colorIndex = 0;
@@ -110,13 +144,14 @@ void PieChart::onDataChanged()
         QList<QColor> ringColors;
 
         for (int j = 0; j < source->itemCount(); ++j) {
-            const double value = ChartDataSource::realValue(source->item(j));
+            const double value = ChartDataSource::realValue(source->item(j)) / scale;
             const double drawn = value - threshold;
             if (drawn > 0.0) {
                 const double limited = total + drawn < range.end ? drawn : range.end - total;
                 ringSections.append(limited);
                 QColor color = colorAt(colors, colorIndex);
-                if (highlight() >= 0 && highlight() != colorIndex)
+                // An invalid colour stays invalid: its segment is not drawn.
+                if (color.isValid() && highlight() >= 0 && highlight() != colorIndex)
                     color = desaturate(color);
                 ringColors.append(color);
                 total += limited;

@@ -59,7 +59,7 @@ bool RangeGroup::isValid() const
 }
 
 CalculatedRange RangeGroup::calculateRange(const QList<ChartDataSource *> &sources, SourceValue minimumCallback,
-                                           SourceValue maximumCallback) const
+                                           SourceValue maximumCallback, double scale) const
 {
     CalculatedRange result;
     if (m_automatic) {
@@ -70,15 +70,17 @@ CalculatedRange RangeGroup::calculateRange(const QList<ChartDataSource *> &sourc
             result.end = std::max(result.end, maximumCallback(source));
         }
     } else {
-        result.start = m_from;
-        result.end = m_to;
+        result.start = m_from / scale;
+        result.end = m_to / scale;
     }
 
-    if (result.end < m_minimum)
-        result.end = m_minimum;
+    const double minimum = m_minimum / scale;
+    const double increment = m_increment / scale;
+    if (result.end < minimum)
+        result.end = minimum;
     // An infinite increment would round every end to inf * 0 or inf: NaN or no range at all.
-    if (m_increment > 0.0 && std::isfinite(m_increment))
-        result.end = m_increment * std::ceil(result.end / m_increment);
+    if (increment > 0.0 && std::isfinite(increment))
+        result.end = increment * std::ceil(result.end / increment);
     result.distance = result.end - result.start;
     return result;
 }

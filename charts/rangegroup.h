@@ -61,8 +61,11 @@ public:
 
     bool isValid() const;
 
+    // With a scale, the callbacks return values divided by it and the result is in those
+    // units too: the fixed bounds, minimum and increment are divided alike. Charts use it
+    // where the range of the values themselves would overflow a double.
     CalculatedRange calculateRange(const QList<ChartDataSource *> &sources, SourceValue minimumCallback,
-                                   SourceValue maximumCallback) const;
+                                   SourceValue maximumCallback, double scale = 1.0) const;
 
 Q_SIGNALS:
     void fromChanged();

@@ -1,5 +1,7 @@
 #include "xychart.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,6 +16,69 @@ qint32 toIndex(double value)
     constexpr double lowest = std::numeric_limits<qint32>::lowest();
     constexpr double highest = std::numeric_limits<qint32>::max();
     return std::isnan(value) ? 0 : qint32(std::clamp(value, lowest, highest));
+}
+
+// Beyond single precision a bound saturates rather than becoming infinite.
+float toFloat(double value)
+{
+    constexpr double highest = std::numeric_limits<float>::max();
+    return std::isnan(value) ? float(value) : float(std::clamp(value, -highest, highest));
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Extremes
+{
+    double minimum = 0.0;
+    double maximum = 0.0;
+};
+
+// A source's extremes as its values are drawn, where a value that does not convert to a finite
+// number counts as 0. Such a value, first in a source, leaves the source's own extremes
+// unordered, and an infinity makes them infinite: only then are the items scanned.
+Extremes drawnExtremes(ChartDataSource *source, qint64 limit)
+{
+    const QVariant minimum = source->minimum();
+    const QVariant maximum = source->maximum();
+    if (isNumber(minimum) && isNumber(maximum)) {
+        const double low = minimum.toDouble();
+        const double high = maximum.toDouble();
+        if (std::isfinite(low) && std::isfinite(high))
+            return {low, high};
+    }
+    // Scanned as far as a chart reads.
+    const int count = int(std::min<qint64>(source->itemCount(), limit));
+    if (count <= 0)
+        return {ChartDataSource::realValue(minimum), ChartDataSource::realValue(maximum)};
+    Extremes extremes {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (int i = 0; i < count; ++i) {
+        const double value = ChartDataSource::realValue(source->item(i));
+        extremes.minimum = std::min(extremes.minimum, value);
+        extremes.maximum = std::max(extremes.maximum, value);
+    }
+    return extremes;
+}
+
+bool isFinite(const CalculatedRange &range)
+{
+    return std::isfinite(range.start) && std::isfinite(range.end) && std::isfinite(range.distance);
 }
 }
 
@@ -86,8 +151,16 @@ void XYChart::updateComputedRange()
         sources, [](ChartDataSource *) { return 0.0; },
         [](ChartDataSource *source) { return double(source->itemCount()); });
 
+    QHash<ChartDataSource *, Extremes> extremes;
+    const qint64 limit = itemLimit();
+    for (ChartDataSource *source : sources) {
+        if (!extremes.contains(source))
+            extremes.insert(source, drawnExtremes(source, limit));
+    }
+
     // The stacked maximum is the same for every source, so it is summed up only once.
     std::optional<double> stackedMaximum;
+    double scale = 1.0;
     const auto stackedMax = [&]() {
         if (!stackedMaximum) {
             double maximum = RangeGroup::SmallestPositive;
@@ -96,7 +169,7 @@ void XYChart::updateComputedRange()
             for (qint64 i = first; double(i) < x.end && i < end; ++i) {
                 double sum = 0.0;
                 for (ChartDataSource *source : sources)
-                    sum += ChartDataSource::realValue(source->item(int(i)));
+                    sum += ChartDataSource::realValue(source->item(int(i))) / scale;
                 maximum = std::max(maximum, sum);
             }
             stackedMaximum = maximum;
@@ -104,19 +177,42 @@ void XYChart::updateComputedRange()
         return *stackedMaximum;
     };
 
-    const CalculatedRange y = m_yRange->calculateRange(
-        sources, [](ChartDataSource *source) { return std::min(ChartDataSource::realValue(source->minimum()), 0.0); },
-        [&](ChartDataSource *source) {
-            return m_stacked ? stackedMax() : ChartDataSource::realValue(source->maximum());
-        });
+    const auto calculateY = [&]() {
+        stackedMaximum.reset();
+        return m_yRange->calculateRange(
+            sources, [&](ChartDataSource *source) { return std::min(extremes.value(source).minimum / scale, 0.0); },
+            [&](ChartDataSource *source) { return m_stacked ? stackedMax() : extremes.value(source).maximum / scale; },
+            scale);
+    };
+
+    CalculatedRange y = calculateY();
+    if (!isFinite(y)) {
+        // Values near the largest double, their sums or their spread overflow: the range is
+        // computed again in units of a power of two that brings the largest magnitude to 1 ... 2.
+        double largest = 0.0;
+        for (const Extremes &e : std::as_const(extremes))
+            largest = std::max({largest, std::abs(e.minimum), std::abs(e.maximum)});
+        QList<double> bounds = {m_yRange->minimum(), m_yRange->increment()};
+        if (!m_yRange->automatic())
+            bounds += {m_yRange->from(), m_yRange->to()};
+        for (double bound : std::as_const(bounds)) {
+            if (std::isfinite(bound))
+                largest = std::max(largest, std::abs(bound));
+        }
+        if (largest > 1.0) {
+            scale = std::ldexp(1.0, std::ilogb(largest));
+            y = calculateY();
+        }
+    }
+    m_valueRange = {y.start, y.end, y.distance, scale};
 
     ComputedRange range;
     range.startX = toIndex(x.start);
     range.endX = toIndex(x.end);
     range.distanceX = toIndex(x.distance);
-    range.startY = float(y.start);
-    range.endY = float(y.end);
-    range.distanceY = float(y.distance);
+    range.startY = toFloat(y.start * scale);
+    range.endY = toFloat(y.end * scale);
+    range.distanceY = toFloat(y.distance * scale);
     setComputedRange(range);
 }
 

@@ -24,6 +24,21 @@ struct PLOTVANE_EXPORT ComputedRange
     friend bool operator!=(const ComputedRange &a, const ComputedRange &b) { return !(a == b); }
 };
 
+// The y range as computed, in double precision and in units of scale (a power of two, 1
+// unless the values' range would overflow a double): the record's floats are this narrowed.
+struct PLOTVANE_EXPORT ValueRange
+{
+    double start = 0.0;
+    double end = 0.0;
+    double distance = 0.0;
+    double scale = 1.0;
+
+    // 0 at the range's start, 1 at its end; not finite for a range of no height.
+    double normalised(double value) const { return (value / scale - start) / distance; }
+    // A height in units of the range, as a stacked value adds it.
+    double height(double value) const { return value / scale / distance; }
+};
+
 // Abstract base of the charts that plot values against an item index.
 class PLOTVANE_EXPORT XYChart : public Chart
 {
@@ -57,6 +72,9 @@ public:
     void setStacked(bool stacked);
 
     ComputedRange computedRange() const { return m_computedRange; }
+    // The y range of the last updateComputedRange() before narrowing: values beyond single
+    // precision are placed by it.
+    ValueRange valueRange() const { return m_valueRange; }
     virtual void updateComputedRange();
 
     // How many items from the x range's start a chart reads at most.
@@ -76,6 +94,7 @@ private:
     Direction m_direction = Direction::ZeroAtStart;
     bool m_stacked = false;
     ComputedRange m_computedRange;
+    ValueRange m_valueRange;
 };
 
 } // namespace Plotvane

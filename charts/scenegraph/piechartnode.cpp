@@ -22,6 +22,13 @@ float finiteFloat(double value)
     const float result = float(value);
     return std::isfinite(result) ? result : 0.0f;
 }
+
+// An angle that is no finite float once in radians counts as 0, as an infinite one does.
+double radians(double degrees)
+{
+    const double result = degrees * DegreesToRadians;
+    return std::isfinite(float(result)) ? result : 0.0;
+}
 }
 
 PieChartNode::PieChartNode(const QRectF &rect)
@@ -115,7 +122,7 @@ void PieChartNode::setFromAngle(double degrees)
     if (qFuzzyCompare(degrees, m_fromAngle))
         return;
     m_fromAngle = degrees;
-    m_material->fromAngle = float(finiteOrZero(degrees) * DegreesToRadians);
+    m_material->fromAngle = float(radians(degrees));
     rebuildSegments();
 }
 
@@ -124,7 +131,7 @@ void PieChartNode::setToAngle(double degrees)
     if (qFuzzyCompare(degrees, m_toAngle))
         return;
     m_toAngle = degrees;
-    m_material->toAngle = float(finiteOrZero(degrees) * DegreesToRadians);
+    m_material->toAngle = float(radians(degrees));
     rebuildSegments();
 }
 
@@ -143,8 +150,8 @@ void PieChartNode::rebuildSegments()
     if (m_sections.isEmpty() || m_sections.size() != m_colors.size())
         return;
 
-    const double start = finiteOrZero(m_fromAngle) * DegreesToRadians;
-    const double sweep = finiteOrZero(m_toAngle - m_fromAngle) * DegreesToRadians;
+    const double start = radians(m_fromAngle);
+    const double sweep = radians(m_toAngle) - start;
     // Only the first sections fit the shader's uniform block; the rest are not drawn.
     const qsizetype count = std::min<qsizetype>(m_sections.size(), PieChartMaterial::MaximumSegments);
 
@@ -153,14 +160,22 @@ void PieChartNode::rebuildSegments()
     QList<QVector4D> &colors = m_material->colors;
     segments.resize(count);
     colors.resize(count);
+    qsizetype drawn = 0;
     double current = start;
     for (qsizetype i = 0; i < count; ++i) {
-        const float end = float(current + finiteOrZero(m_sections.at(i)) * sweep);
-        segments[i] = QVector2D(float(current), end);
-        current = end;
+        const float end = finiteFloat(current + finiteOrZero(m_sections.at(i)) * sweep);
         const QColor &color = m_colors.at(i);
-        colors[i] = QVector4D(color.redF(), color.greenF(), color.blueF(), color.alphaF());
+        // A segment of an invalid colour (a misspelt name, a colour source shorter than the
+        // data) is not drawn, rather than in the opaque black that QColor reports for it.
+        if (color.isValid()) {
+            segments[drawn] = QVector2D(float(current), end);
+            colors[drawn] = QVector4D(color.redF(), color.greenF(), color.blueF(), color.alphaF());
+            ++drawn;
+        }
+        current = end;
     }
+    segments.resize(drawn);
+    colors.resize(drawn);
     // A ring whose source summed to zero shows only its background.
     if (m_sections.size() == 1 && m_sections.first() == 0.0)
         segments.clear();

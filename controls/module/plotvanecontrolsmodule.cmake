@@ -2,12 +2,34 @@
 # the class information of the classes above. Included from controls/CMakeLists.txt so that
 # it works on the PlotvaneControls target in its own directory scope.
 
+# The files keep their folder in the source tree but lie directly in the module's folder
+# (and its icons/ folder) in the resources and in the qmldir.
+# Listed in the order of their qmldir lines.
+set(PLOTVANE_CONTROLS_QML_FILES
+    qml/Legend.qml
+    qml/LegendDelegate.qml
+    qml/Theme.qml
+    qml/LanyxTheme.qml
+)
+set(PLOTVANE_CONTROLS_ICONS
+    qml/icons/arrow-up-symbolic.png qml/icons/arrow-up-symbolic@2x.png
+    qml/icons/arrow-down-symbolic.png qml/icons/arrow-down-symbolic@2x.png)
+foreach(file IN LISTS PLOTVANE_CONTROLS_QML_FILES PLOTVANE_CONTROLS_ICONS)
+    string(REGEX REPLACE "^qml/" "" alias "${file}")
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS "${alias}")
+endforeach()
+# Theme is the module's one singleton.
+set_source_files_properties(qml/Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+
 qt_add_qml_module(PlotvaneControls
     URI org.orvik.plotvane.controls
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
     PLUGIN_TARGET PlotvaneControlsplugin
     DEPENDENCIES QtCore QtQuick
+    QML_FILES ${PLOTVANE_CONTROLS_QML_FILES}
+    # The legend's scroll arrows when the platform's icon theme has none.
+    RESOURCES ${PLOTVANE_CONTROLS_ICONS}
 )
 
 set(PLOTVANE_CONTROLS_MODULE_DIR "${PLOTVANE_INSTALL_QMLDIR}/org/orvik/plotvane/controls")

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void noColourSourceNoBars();
     void removedSourcesDropTheirBars();
     void wideFixedRangeIsBounded();
+    void denseBarsFollowTheColumns();
     void layout_data();
     void layout();
     void nodeTree();
@@ -249,8 +250,15 @@ void tst_BarChart::noColourSourceNoBars()
     chart.setColorSource(fixture.colors.get());
     QCOMPARE(chart.barValues().size(), 3);
 
-    // Without colours the chart draws nothing rather than keeping bars it can no longer follow.
+    // Without colours the bars stay while the value sources are the same list; a change of
+    // that list drops them.
+    const QList<QList<BarValue>> values = chart.barValues();
     chart.setColorSource(nullptr);
+    QCOMPARE(chart.barValues().size(), values.size());
+    QCOMPARE(chart.barValues().first().first().value, values.first().first().value);
+    fixture.sources.front()->setArray({9, 9, 9});
+    QCOMPARE(chart.barValues().first().first().value, values.first().first().value);
+    chart.removeValueSource(1);
     QVERIFY(chart.barValues().isEmpty());
 }
 
@@ -277,10 +285,12 @@ void tst_BarChart::removedSourcesDropTheirBars()
     QVERIFY(chart.barValues().isEmpty());
     QVERIFY(chart.calculateBars().isEmpty());
 
-    // A destroyed colour source reads as none; the next change finds no colours.
+    // A destroyed colour source reads as none: the bars stay until the value sources change.
     Fixture other(TwoSources);
     other.colors.reset();
     other.sources.front()->setArray({2, 2, 2});
+    QCOMPARE(other.chart->barValues().size(), 3);
+    other.sources.front().reset();
     QVERIFY(other.chart->barValues().isEmpty());
 }
 
@@ -293,10 +303,48 @@ void tst_BarChart::wideFixedRangeIsBounded()
     fixture.sources.back()->setArray({1, 2});
     fixture.chart->insertValueSource(0, fixture.sources.back().get());
 
+    // The slots past the data are read up to the item limit, far more than the item's
+    // 600 pixel columns: the bars are reduced to those.
     const QList<QList<BarValue>> bars = fixture.chart->barValues();
-    QCOMPARE(bars.size(), qsizetype(BarChart::MaximumSlots));
-    QCOMPARE(bars.at(1).first().value, 1.0);
-    QCOMPARE(bars.at(2).first().value, 0.0);
+    QVERIFY(fixture.chart->reducedToColumns());
+    QCOMPARE(bars.size(), 600);
+    QCOMPARE(bars.at(0).size(), 1);
+    QCOMPARE(bars.at(0).first().value, 1.0);
+    QCOMPARE(bars.at(1).first().value, 0.0);
+}
+
+// Bars denser than the item's pixels become one bar (or stack) per pixel column, and the
+// reduction follows the item's length along the category axis.
+void tst_BarChart::denseBarsFollowTheColumns()
+{
+    Fixture fixture({QVariantList(1000, 1), QVariantList(1000, 2)});
+    LaidOutBarChart &chart = *fixture.chart;
+    QVERIFY(chart.reducedToColumns());
+    QCOMPARE(chart.barValues().size(), 600);
+    // The tallest bar of each column alone: the second source's.
+    QCOMPARE(chart.barValues().first().size(), 1);
+    QCOMPARE(chart.barValues().first().first().value, 1.0);
+    QCOMPARE(chart.barValues().first().first().color, Palette.at(1));
+
+    chart.setWidth(2000);
+    QVERIFY(!chart.reducedToColumns());
+    QCOMPARE(chart.barValues().size(), 1000);
+    QCOMPARE(chart.barValues().first().size(), 2);
+
+    chart.setWidth(99.5);
+    QVERIFY(chart.reducedToColumns());
+    QCOMPARE(chart.barValues().size(), 100);
+
+    // Horizontal bars divide the height.
+    chart.setOrientation(BarChart::HorizontalOrientation);
+    QCOMPARE(chart.barValues().size(), 300);
+    chart.setStacked(true);
+    QCOMPARE(chart.barValues().size(), 300);
+    QCOMPARE(chart.barValues().first().size(), 2);
+    const QList<BarItem> bars = chart.calculateBars();
+    QCOMPARE(bars.size(), 600);
+    QCOMPARE(bars.first().x, 0.0f);
+    QCOMPARE(bars.last().x + bars.last().width, 300.0f);
 }
 
 void tst_BarChart::layout_data()
@@ -413,7 +461,8 @@ void tst_BarChart::repeatedPaintTouchesNothing()
     constexpr int Changed = 1234;
     Fixture fixture({QVariantList(Count, 4), QVariantList(Count, 2)});
     LaidOutBarChart &chart = *fixture.chart;
-    chart.setSize(QSizeF(1000, 200));
+    // A pixel for each bar: denser bars would be reduced to the item's pixel columns.
+    chart.setSize(orientation == BarChart::VerticalOrientation ? QSizeF(2 * Count, 200) : QSizeF(200, 2 * Count));
     chart.setOrientation(orientation);
     chart.setStacked(stacked);
 

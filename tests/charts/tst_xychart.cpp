@@ -209,9 +209,18 @@ void tst_XYChart::computedRange_data()
                                   << makeRange(std::numeric_limits<qint32>::lowest(),
                                                std::numeric_limits<qint32>::max(),
                                                std::numeric_limits<qint32>::max(), 0, 5, 5);
-    // Values that are no finite numbers count as 0.
+    // Values that are no finite numbers count as 0, also where they leave a source's own
+    // extremes unordered (NaN first) or infinite.
     QTest::newRow("NaN and infinity") << QList<QVariantList>{{qQNaN(), 2}, {qInf(), -qInf()}} << false << false
-                                      << automatic << automatic << makeRange(0, 2, 2, 0, 0, 0);
+                                      << automatic << automatic << makeRange(0, 2, 2, 0, 2, 2);
+    QTest::newRow("infinity and a negative value")
+        << QList<QVariantList>{{1, -qInf(), -3}, {qInf(), 4}} << false << false << automatic << automatic
+        << makeRange(0, 3, 3, -3, 4, 7);
+    // Past single precision the record's bounds saturate instead of becoming infinite.
+    QTest::newRow("sums beyond double") << QList<QVariantList>{{1e308}, {1e308}} << false << true << automatic
+                                        << automatic
+                                        << makeRange(0, 1, 1, 0, std::numeric_limits<float>::max(),
+                                                     std::numeric_limits<float>::max());
     QTest::newRow("NaN and infinity, stacked")
         << QList<QVariantList>{{qQNaN(), 2}, {qInf(), 3}} << false << true << automatic << automatic
         << makeRange(0, 2, 2, 0, 5, 5);

@@ -1,0 +1,280 @@
+#include "legendmodel.h"
+
+#include "chart.h"
+#include "chartdatasource.h"
+
+namespace Plotvane {
+
+namespace {
+
+// More rows than any legend can show; the cap bounds what a source that reports a huge count
+// (an axis source told to give two billion labels) can make the model allocate.
+constexpr int MaximumRows = 100000;
+
+// A source's value as text: numbers read as numbers, anything without a text form
+// (invalid, null, lists, maps, objects) as the empty string.
+QString textOf(const ChartDataSource *source, int index)
+{
+    return source ? source->item(index).toString() : QString();
+}
+
+// One conversion for the rebuild and the refresh, so colours that do not survive a round
+// trip through their text form (float channels, other colour models) never read as changed.
+QColor colorOf(const ChartDataSource *source, int index)
+{
+    if (!source)
+        return {};
+    const QVariant value = source->item(index);
+    if (value.metaType() == QMetaType::fromType<QColor>())
+        return value.value<QColor>();
+    QVariant converted = value;
+    if (!converted.convert(QMetaType::fromType<QColor>()))
+        return {};
+    return converted.value<QColor>();
+}
+
+} // namespace
+
+LegendModel::LegendModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int LegendModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant LegendModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const LegendItem &item = m_items.at(index.row());
+    switch (role) {
+    case NameRole:
+        return item.name;
+    case ShortNameRole:
+        return item.shortName;
+    case ColorRole:
+        return item.color;
+    case ValueRole:
+        return item.value;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> LegendModel::roleNames() const
+{
+    // Built once, thread-safely, and shared by every model.
+    static const QHash<int, QByteArray> roles{
+        {NameRole, QByteArrayLiteral("name")},
+        {ShortNameRole, QByteArrayLiteral("shortName")},
+        {ColorRole, QByteArrayLiteral("color")},
+        {ValueRole, QByteArrayLiteral("value")},
+    };
+    return roles;
+}
+
+void LegendModel::setChart(Chart *chart)
+{
+    if (chart == m_chart)
+        return;
+    disconnectAll();
+    m_chart = chart;
+    if (chart)
+        m_chartDestroyed = connect(chart, &QObject::destroyed, this, &LegendModel::onChartDestroyed);
+    queueUpdate();
+    Q_EMIT chartChanged();
+}
+
+void LegendModel::setSourceIndex(int index)
+{
+    if (index == m_sourceIndex)
+        return;
+    m_sourceIndex = index;
+    queueUpdate();
+    Q_EMIT sourceIndexChanged();
+}
+
+void LegendModel::queueUpdate()
+{
+    if (m_updatePending)
+        return;
+    m_updatePending = true;
+    QMetaObject::invokeMethod(this, &LegendModel::update, Qt::QueuedConnection);
+}
+
+void LegendModel::queueDataChange()
+{
+    if (m_dataChangePending)
+        return;
+    m_dataChangePending = true;
+    QMetaObject::invokeMethod(this, &LegendModel::updateData, Qt::QueuedConnection);
+}
+
+// A destroyed chart reads as none, as if it had been cleared: the rows stay as they were.
+void LegendModel::onChartDestroyed()
+{
+    disconnectAll();
+    m_chart = nullptr;
+    Q_EMIT chartChanged();
+}
+
+void LegendModel::disconnectAll()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    disconnect(m_chartDestroyed);
+}
+
+template<typename Sender, typename Signal, typename Slot>
+void LegendModel::watch(Sender *sender, Signal signal, Slot slot)
+{
+    // A refused duplicate returns an invalid handle; keeping only real ones bounds the list.
+    const QMetaObject::Connection connection = connect(sender, signal, this, slot, Qt::UniqueConnection);
+    if (connection)
+        m_connections.append(connection);
+}
+
+void LegendModel::update()
+{
+    m_updatePending = false;
+    // The chart and its sources are read here, when the work runs, never remembered from
+    // when it was queued: a chart destroyed meanwhile reads as null, a destroyed name,
+    // short-name or colour source as none, and a destroyed value source has left the list.
+    Chart *chart = m_chart;
+    if (!chart)
+        return;
+
+    beginResetModel();
+    m_items.clear();
+
+    ChartDataSource *colorSource = chart->colorSource();
+    ChartDataSource *nameSource = chart->nameSource();
+    ChartDataSource *shortNameSource = chart->shortNameSource();
+
+    watch(chart, &Chart::colorSourceChanged, &LegendModel::queueUpdate);
+    watch(chart, &Chart::nameSourceChanged, &LegendModel::queueUpdate);
+    watch(chart, &Chart::shortNameSourceChanged, &LegendModel::queueUpdate);
+
+    const QList<ChartDataSource *> valueSources = chart->valueSources();
+    const int count = countItems();
+
+    for (ChartDataSource *source : valueSources)
+        watch(source, &ChartDataSource::dataChanged, &LegendModel::queueDataChange);
+    watch(chart, &Chart::valueSourcesChanged, &LegendModel::queueUpdate);
+
+    if ((colorSource || nameSource || shortNameSource) && count > 0) {
+        for (ChartDataSource *source : {colorSource, nameSource, shortNameSource}) {
+            if (source)
+                watch(source, &ChartDataSource::dataChanged, &LegendModel::queueDataChange);
+        }
+        m_items.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            m_items.append(LegendItem{textOf(nameSource, i), textOf(shortNameSource, i),
+                                      colorOf(colorSource, i), getValueForItem(i)});
+        }
+    }
+
+    endResetModel();
+}
+
+void LegendModel::updateData()
+{
+    Chart *chart = m_chart;
+    if (!chart) {
+        m_dataChangePending = false;
+        return;
+    }
+
+    ChartDataSource *colorSource = chart->colorSource();
+    ChartDataSource *nameSource = chart->nameSource();
+    ChartDataSource *shortNameSource = chart->shortNameSource();
+    const int count = countItems();
+    m_dataChangePending = false;
+
+    if (count != m_items.size()) {
+        queueUpdate();
+        return;
+    }
+
+    QList<QList<int>> changedRoles(count);
+    for (int i = 0; i < count; ++i) {
+        LegendItem &item = m_items[i];
+        QList<int> &roles = changedRoles[i];
+
+        const QString name = textOf(nameSource, i);
+        if (name != item.name) {
+            item.name = name;
+            roles.append(NameRole);
+        }
+        const QString shortName = textOf(shortNameSource, i);
+        if (shortName != item.shortName) {
+            item.shortName = shortName;
+            roles.append(ShortNameRole);
+        }
+        const QColor color = colorOf(colorSource, i);
+        if (color != item.color) {
+            item.color = color;
+            roles.append(ColorRole);
+        }
+        const QVariant value = getValueForItem(i);
+        if (value != item.value) {
+            item.value = value;
+            roles.append(ValueRole);
+        }
+    }
+
+    for (int row = 0; row < count; ++row) {
+        if (!changedRoles.at(row).isEmpty())
+            Q_EMIT dataChanged(index(row), index(row), changedRoles.at(row));
+    }
+}
+
+int LegendModel::countItems() const
+{
+    if (!m_chart)
+        return 0;
+    const QList<ChartDataSource *> sources = m_chart->valueSources();
+    qint64 count = 0;
+    switch (m_chart->indexingMode()) {
+    case Chart::IndexSourceValues:
+        count = sources.isEmpty() ? 0 : sources.first()->itemCount();
+        break;
+    case Chart::IndexEachSource:
+        count = sources.size();
+        break;
+    case Chart::IndexAllValues:
+        // Summed wide: counts near INT_MAX must not wrap into a negative total.
+        for (const ChartDataSource *source : sources)
+            count += std::max(source->itemCount(), 0);
+        break;
+    }
+    return int(std::clamp<qint64>(count, 0, MaximumRows));
+}
+
+QVariant LegendModel::getValueForItem(int item) const
+{
+    if (!m_chart)
+        return {};
+    const QList<ChartDataSource *> sources = m_chart->valueSources();
+    switch (m_chart->indexingMode()) {
+    case Chart::IndexSourceValues:
+        return sources.isEmpty() ? QVariant() : sources.first()->item(item);
+    case Chart::IndexEachSource:
+        return item < sources.size() ? sources.at(item)->first() : QVariant();
+    case Chart::IndexAllValues:
+        for (const ChartDataSource *source : sources) {
+            const int count = std::max(source->itemCount(), 0);
+            if (item < count)
+                return source->item(item);
+            item -= count;
+        }
+        return {};
+    }
+    return {};
+}
+
+} // namespace Plotvane

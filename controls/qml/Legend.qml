@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import org.orvik.plotvane as Charts
+import org.orvik.plotvane.controls
+
+// A chart's legend: one entry per row of its model, in columns that fill the width, scrolling
+// vertically when the entries need more height than there is.
+Control {
+    id: legend
+
+    property Charts.Chart chart: null
+    property alias delegate: repeater.delegate
+    property alias model: repeater.model
+    property alias horizontalSpacing: layout.horizontalSpacing
+    property alias verticalSpacing: layout.verticalSpacing
+    property real maximumDelegateWidth: Theme.gridUnit * 10
+    property var formatValue: function(value, index) { return value }
+    property var maximumValueWidth: function(value, index) { return -1 }
+    readonly property alias preferredWidth: layout.preferredWidth
+    property string nameRole: "name"
+    property string shortNameRole: "shortName"
+    property string colorRole: "color"
+    property string valueRole: "value"
+    property bool highlightEnabled: false
+    property int highlightedIndex: -1
+
+    default property alias _children: layout.children
+
+    // Row values that are not text (numbers, null, undefined, objects) show as text or empty.
+    function _textOf(value) {
+        return value === undefined || value === null ? "" : String(value)
+    }
+    // Anything that is no valid colour (a missing role, an invalid colour, a number) is white.
+    function _colorOf(value) {
+        // Qt.lighter() by 1 reads a colour text as Qt does and is null for a text that is none.
+        if (typeof value === "string")
+            return Qt.lighter(value, 1.0) !== null ? value : "white"
+        if (typeof value === "object" && value !== null && value.valid === true)
+            return value
+        return "white"
+    }
+
+    leftPadding: 0
+    rightPadding: 0
+    topPadding: 0
+    bottomPadding: 0
+    implicitWidth: Math.max(implicitContentWidth, implicitBackgroundWidth) + leftPadding + rightPadding
+    implicitHeight: Math.max(implicitContentHeight, implicitBackgroundHeight) + topPadding + bottomPadding
+
+    contentItem: Flickable {
+        id: flickable
+
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentHeight: layout.implicitHeight
+        implicitWidth: layout.implicitWidth
+        implicitHeight: layout.implicitHeight
+        // About one line per wheel step, also in a very low legend.
+        maximumFlickVelocity: Theme.gridUnit * 50
+
+        LegendLayout {
+            id: layout
+            width: flickable.width
+            horizontalSpacing: Theme.smallSpacing
+            verticalSpacing: Theme.smallSpacing
+
+            Repeater {
+                id: repeater
+                model: LegendModel {
+                    chart: legend.chart
+                }
+                delegate: LegendDelegate {
+                    id: entry
+
+                    required property int index
+                    required property var model
+                    // Array and list models hand their row over as modelData.
+                    property var itemData: entry.model.modelData !== undefined ? entry.model.modelData : entry.model
+
+                    name: legend._textOf(itemData?.[legend.nameRole])
+                    shortName: legend._textOf(itemData?.[legend.shortNameRole])
+                    color: legend._colorOf(itemData?.[legend.colorRole])
+                    value: legend._textOf(legend.formatValue(itemData?.[legend.valueRole] ?? "", index))
+                    highlighted: legend.highlightEnabled && hovered
+                    maximumValueWidth: {
+                        const width = legend.maximumValueWidth(entry.model["value"], index)
+                        return width > 0 ? width : -1
+                    }
+
+                    LegendLayout.minimumWidth: minimumWidth
+                    LegendLayout.preferredWidth: preferredWidth
+                    LegendLayout.maximumWidth: Math.max(legend.maximumDelegateWidth, preferredWidth)
+
+                    onHoveredChanged: {
+                        if (!legend.highlightEnabled)
+                            return
+                        if (hovered)
+                            legend.highlightedIndex = index
+                        else if (legend.highlightedIndex === index)
+                            legend.highlightedIndex = -1
+                    }
+                }
+            }
+        }
+
+        // Scroll indicators: children of the flickable itself, so they do not scroll.
+        Item {
+            parent: flickable
+            y: 0
+            width: flickable.width
+            height: 1
+            visible: flickable.contentY > 0
+
+            ToolButton {
+                objectName: "legendScrollUp"
+                enabled: false
+                padding: 0
+                anchors.top: parent.top
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Theme.smallIconSize
+                height: Theme.smallIconSize
+                icon.name: "arrow-up-symbolic"
+                // Shown when the platform's icon theme has no such icon.
+                icon.source: Qt.resolvedUrl("icons/arrow-up-symbolic.png")
+                icon.width: Theme.smallIconSize
+                icon.height: Theme.smallIconSize
+            }
+        }
+
+        Item {
+            parent: flickable
+            y: flickable.height - 1
+            width: flickable.width
+            height: 1
+            visible: flickable.contentY + flickable.height < layout.height
+
+            ToolButton {
+                objectName: "legendScrollDown"
+                enabled: false
+                padding: 0
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Theme.smallIconSize
+                height: Theme.smallIconSize
+                icon.name: "arrow-down-symbolic"
+                icon.source: Qt.resolvedUrl("icons/arrow-down-symbolic.png")
+                icon.width: Theme.smallIconSize
+                icon.height: Theme.smallIconSize
+            }
+        }
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import org.orvik.plotvane as Charts
+import org.orvik.plotvane.controls
+
+// One legend entry: a colour indicator, the name and the right-aligned value.
+Control {
+    id: delegate
+
+    property string name
+    property string shortName
+    property color color
+    property string value
+    property real maximumValueWidth: 0
+    property Component indicator: Rectangle {
+        implicitWidth: Theme.cornerRadius
+        color: delegate.color
+    }
+    property bool highlighted: false
+
+    readonly property real minimumWidth: row.minimumWidth
+    readonly property real preferredWidth: row.preferredWidth
+
+    hoverEnabled: true
+    leftPadding: 0
+    rightPadding: Theme.cornerRadius
+    topPadding: 0
+    bottomPadding: 0
+    spacing: Theme.smallSpacing
+
+    // Not the implicit content width: that follows the delegate's own width and would make
+    // the legend layout loop.
+    implicitWidth: Math.max(row.preferredWidth, implicitBackgroundWidth) + leftPadding + rightPadding
+    implicitHeight: Math.max(implicitContentHeight, implicitBackgroundHeight) + topPadding + bottomPadding
+
+    contentItem: RowLayout {
+        id: row
+
+        property real actualValueWidth: delegate.maximumValueWidth > 0 ? delegate.maximumValueWidth
+                                                                        : valueLabel.implicitWidth
+        property real minimumValueWidth: delegate.width - indicatorLoader.width - delegate.spacing
+        property real minimumWidth: indicatorLoader.width + actualValueWidth + delegate.spacing
+        property real preferredWidth: Math.ceil(indicatorLoader.width) + Math.ceil(nameLabel.implicitWidth)
+                                      + Math.ceil(actualValueWidth) + Math.ceil(2 * delegate.spacing)
+                                      + delegate.leftPadding + delegate.rightPadding
+
+        spacing: delegate.spacing
+
+        Loader {
+            id: indicatorLoader
+            sourceComponent: delegate.indicator
+            Layout.preferredWidth: item ? item.implicitWidth : 0
+            Layout.fillHeight: true
+        }
+
+        Label {
+            id: nameLabel
+            // U+009C separates Qt's length variants: the short name shows when the name does not fit.
+            text: delegate.shortName.length > 0 ? delegate.name + "\u009C" + delegate.shortName : delegate.name
+            elide: Text.ElideRight
+            font: delegate.font
+            verticalAlignment: Text.AlignVCenter
+            // Squeezed to nothing it shows nothing, while still taking part in the layout.
+            opacity: width > 0 ? 1 : 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        Label {
+            id: valueLabel
+            text: delegate.value
+            elide: Text.ElideRight
+            font: nameLabel.font
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignRight
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumWidth: Math.min(row.actualValueWidth, row.minimumValueWidth)
+        }
+    }
+
+    background: Rectangle {
+        color: Qt.rgba(delegate.color.r, delegate.color.g, delegate.color.b, 0.25)
+        border.width: 1
+        border.color: delegate.color
+        radius: Theme.cornerRadius
+        visible: delegate.highlighted
+    }
+
+    ToolTip.visible: hovered && (nameLabel.truncated || valueLabel.truncated)
+    ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval
+    ToolTip.text: "%1: %2".arg(name).arg(value)
+}
