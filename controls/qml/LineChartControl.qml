@@ -19,6 +19,10 @@ Control {
     property alias xLabels: xAxisLabels
     property alias yLabels: yAxisLabels
 
+    // The two grids themselves, so that an application can restyle their layers (a dark
+    // theme needs darker lines than the built-in light grey).
+    property alias horizontalLines: horizontalLines
+    property alias verticalLines: verticalLines
     property alias verticalLinesVisible: verticalLines.visible
     property alias horizontalLinesVisible: horizontalLines.visible
     property alias xRange: lineChart.xRange
@@ -38,10 +42,7 @@ Control {
 
         GridLines {
             id: horizontalLines
-            x: lineChart.x
-            y: lineChart.y
-            width: lineChart.width
-            height: lineChart.height
+            anchors.fill: lineChart
             chart: lineChart
             major.frequency: 2
             major.lineWidth: 2
@@ -53,10 +54,7 @@ Control {
 
         GridLines {
             id: verticalLines
-            x: lineChart.x
-            y: lineChart.y
-            width: lineChart.width
-            height: lineChart.height
+            anchors.fill: lineChart
             chart: lineChart
             direction: GridLines.Vertical
             major.count: 1

@@ -17,6 +17,8 @@ Rectangle {
     // Labels along the index axis when there are no categories: indices spread edge to edge.
     // With 4·k + 1 points they fall exactly on points.
     property int indexLabelCount: 5
+    // Without index labels the plot reaches down to the bottom margin.
+    property bool indexLabelsVisible: true
     // HorizontalRightLeft for charts whose index 0 is at the right edge (XYChart.ZeroAtEnd).
     property int indexDirection: AxisLabels.HorizontalLeftRight
     // One name per bar slot, centred under the slot; empty for an index axis.
@@ -68,8 +70,8 @@ Rectangle {
         anchors.rightMargin: 22
         anchors.top: parent.top
         anchors.topMargin: 20
-        anchors.bottom: indexLabels.top
-        anchors.bottomMargin: 8
+        anchors.bottom: indexLabels.visible ? indexLabels.top : parent.bottom
+        anchors.bottomMargin: indexLabels.visible ? 8 : 16
 
         // Behind the chart: the value lines divide the height as the labels do.
         GridLines {
@@ -102,6 +104,7 @@ Rectangle {
         anchors.rightMargin: frame.slotWidth / 2
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
+        visible: frame.indexLabelsVisible
         direction: frame.indexDirection
         constrainToBounds: false
         source: frame.categories.length > 0 ? categorySource : indexSource

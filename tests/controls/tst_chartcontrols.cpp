@@ -317,6 +317,8 @@ void tst_ChartControls::objectAliases()
     QQuickItem *horizontal = grid(control, 0);
     QQuickItem *vertical = grid(control, 1);
     QVERIFY(horizontal && vertical);
+    QCOMPARE(itemProperty(control, "horizontalLines"), horizontal);
+    QCOMPARE(itemProperty(control, "verticalLines"), vertical);
     QCOMPARE(objectProperty(horizontal, "chart"), chart);
     QCOMPARE(objectProperty(vertical, "chart"), chart);
     const auto layer = [](QQuickItem *grid, const char *name) { return objectProperty(grid, name); };
