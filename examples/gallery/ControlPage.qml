@@ -17,6 +17,9 @@ Rectangle {
     palette.windowText: textColor
     palette.text: textColor
     palette.buttonText: textColor
+    // The legend's scroll arrows are disabled buttons.
+    palette.disabled.buttonText: mutedTextColor
+    palette.disabled.windowText: mutedTextColor
 
     Rectangle {
         id: card

@@ -38,8 +38,8 @@ ControlPage {
         Legend {
             id: legend
             width: parent.width - pie.width - parent.spacing
-            // Room for about a third of the entries.
-            height: Math.round(parent.height * 0.45)
+            // Room for about half of the entries.
+            height: Theme.gridUnit * 6
             anchors.verticalCenter: parent.verticalCenter
             chart: pie.chart
             highlightEnabled: true
@@ -51,6 +51,6 @@ ControlPage {
     Timer {
         interval: 200
         running: true
-        onTriggered: legend.contentItem.contentY = legend.contentItem.contentHeight * 0.15
+        onTriggered: legend.contentItem.contentY = legend.contentItem.contentHeight * 0.25
     }
 }

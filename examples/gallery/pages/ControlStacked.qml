@@ -5,14 +5,22 @@ import org.orvik.plotvane.controls
 
 // A stacked LineChartControl: each series sits on the ones before it, its area filled.
 ControlPage {
+    id: page
     LineChartControl {
         anchors.fill: parent
         anchors.margins: 16
         stacked: true
         lineWidth: 2
-        // Opaque bands in lighter shades of the line colours.
+        // Opaque bands in paler shades of the line colours (deeper ones in a dark theme).
         fillOpacity: 1.0
-        chart.fillColorSource: ColorGradientSource { baseColor: Qt.lighter(Theme.highlightColor, 1.5); itemCount: 3 }
+        chart.fillColorSource: ColorGradientSource {
+            baseColor: page.dark ? Qt.darker(Theme.highlightColor, 1.8) : Qt.lighter(Theme.highlightColor, 1.5)
+            itemCount: 3
+        }
+        horizontalLines.major.color: page.gridColor
+        horizontalLines.minor.color: page.gridColor
+        verticalLines.major.color: page.gridColor
+        verticalLines.minor.color: page.gridColor
         yRange { automatic: false; from: 0; to: 48 }
         highlightEnabled: true
         names: ["Phones", "Tablets", "Desktops"]
