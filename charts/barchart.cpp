@@ -15,7 +15,7 @@ BarChart::BarChart(QQuickItem *parent)
     // The bar values are normalised against the ranges: without this a range changed while
     // the data stays would leave the bars on the old scale, out of step with the axes.
     for (RangeGroup *range : {xRange(), yRange()})
-        connect(range, &RangeGroup::rangeChanged, this, &BarChart::onDataChanged);
+        connect(range, &RangeGroup::rangeChanged, this, &BarChart::processDataChange);
 }
 
 template<typename T>
@@ -45,6 +45,9 @@ void BarChart::setRadius(double radius)
 
 void BarChart::setOrientation(Orientation orientation)
 {
+    // QML can hand over any integer: what is not an orientation is the default.
+    if (orientation != HorizontalOrientation)
+        orientation = VerticalOrientation;
     if (orientation == m_orientation)
         return;
     m_orientation = orientation;
@@ -99,7 +102,7 @@ void BarChart::followColumnCount()
 {
     const qint64 columns = columnCount();
     if (columns != m_columns && (m_reduced || m_barCount > columns))
-        onDataChanged();
+        processDataChange();
 }
 
 void BarChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

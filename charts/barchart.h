@@ -28,12 +28,12 @@ class PLOTVANE_EXPORT BarChart : public XYChart
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
 
 public:
-    enum WidthMode {
+    enum WidthMode : qint32 {
         AutoWidth = -2, // any negative bar width means automatic width
     };
     Q_ENUM(WidthMode)
 
-    enum Orientation {
+    enum Orientation : qint32 {
         HorizontalOrientation = 1,
         VerticalOrientation = 2,
     };

@@ -3,6 +3,10 @@
 namespace Plotvane {
 
 namespace {
+// Passes of onDataChanged() for one change at most: a scene whose handlers keep changing the
+// data from inside its processing is cut here instead of recursing without end.
+constexpr int MaximumDataPasses = 8;
+
 // Identity of a list entry, safe to compare against an object that is being destroyed.
 const void *identity(const QObject *object)
 {
@@ -14,7 +18,44 @@ Chart::Chart(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
-    connect(this, &Chart::dataChanged, this, &Chart::onDataChanged);
+    connect(this, &Chart::dataChanged, this, &Chart::processDataChange);
+}
+
+void Chart::processDataChange()
+{
+    if (m_processing) {
+        m_changePending = true;
+        return;
+    }
+    // A handler run from inside may delete the chart.
+    const QPointer<Chart> self(this);
+    m_processing = true;
+    for (int pass = 0; pass < MaximumDataPasses; ++pass) {
+        m_changePending = false;
+        onDataChanged();
+        if (!self)
+            return;
+        if (!m_changePending)
+            break;
+    }
+    m_processing = false;
+    m_changePending = false;
+}
+
+QList<const QObject *> Chart::inputs() const
+{
+    QList<const QObject *> objects(m_valueSources.cbegin(), m_valueSources.cend());
+    if (m_colorSource)
+        objects.append(m_colorSource.data());
+    return objects;
+}
+
+bool Chart::refusesSource(const ChartDataSource *source) const
+{
+    if (!source || !ChartDataSource::leadsTo(source, this))
+        return false;
+    qCWarning(lcDataSource) << "Chart: a source that leads back to the chart is ignored";
+    return true;
 }
 
 void Chart::setDataSource(QPointer<ChartDataSource> &member, ChartDataSource *source,
@@ -39,7 +80,7 @@ void Chart::setShortNameSource(ChartDataSource *source)
 
 void Chart::setColorSource(ChartDataSource *source)
 {
-    if (m_colorSource == source)
+    if (m_colorSource == source || refusesSource(source))
         return;
     ChartDataSource *old = std::exchange(m_colorSource, source);
     if (old)
@@ -52,6 +93,9 @@ void Chart::setColorSource(ChartDataSource *source)
 
 void Chart::setIndexingMode(IndexingMode mode)
 {
+    // QML can hand over any integer: what is not an indexing mode is the default.
+    if (mode != IndexSourceValues && mode != IndexAllValues)
+        mode = IndexEachSource;
     if (mode == m_indexingMode)
         return;
     m_indexingMode = mode;
@@ -87,7 +131,7 @@ void Chart::updateConnections(ChartDataSource *source)
 
 void Chart::insertValueSource(int index, ChartDataSource *source)
 {
-    if (index < 0 || !source)
+    if (index < 0 || !source || refusesSource(source))
         return;
     // Past the end appends, so the list stays contiguous.
     m_valueSources.insert(qMin(qsizetype(index), m_valueSources.size()), source);
@@ -168,7 +212,7 @@ void Chart::replaceValueSource(QQmlListProperty<ChartDataSource> *list, qsizetyp
                                ChartDataSource *source)
 {
     auto *chart = static_cast<Chart *>(list->object);
-    if (!source || index < 0 || index >= chart->m_valueSources.size())
+    if (!source || index < 0 || index >= chart->m_valueSources.size() || chart->refusesSource(source))
         return;
     ChartDataSource *old = std::exchange(chart->m_valueSources[index], source);
     chart->updateConnections(old);

@@ -58,6 +58,9 @@ public:
     Q_INVOKABLE void removeValueSource(int index);
     Q_INVOKABLE void removeValueSource(QObject *source);
 
+    // The sources whose changes the chart follows: its value sources and its colour source.
+    QList<const QObject *> inputs() const;
+
     // Saturation, lightness and alpha halved: how entries other than the highlighted one look.
     static QColor desaturate(const QColor &color);
 
@@ -73,8 +76,11 @@ Q_SIGNALS:
 protected:
     void componentComplete() override;
     virtual void onDataChanged() = 0;
+    // Runs onDataChanged(), or, from inside it, has it run once more afterwards.
+    void processDataChange();
 
 private:
+    bool refusesSource(const ChartDataSource *source) const;
     void updateConnections(ChartDataSource *source);
     void onValueSourceDestroyed(QObject *source);
     void setDataSource(QPointer<ChartDataSource> &member, ChartDataSource *source,
@@ -95,6 +101,9 @@ private:
     QList<ChartDataSource *> m_valueSources;
     IndexingMode m_indexingMode = IndexEachSource;
     int m_highlight = -1;
+    // A change that arrives while onDataChanged() runs is taken up by another pass after it.
+    bool m_processing = false;
+    bool m_changePending = false;
 };
 
 } // namespace Plotvane

@@ -2,6 +2,8 @@
 
 #include "itemincubator.h"
 
+#include <QtQml/QQmlEngine>
+
 #include <algorithm>
 
 namespace Plotvane {
@@ -65,6 +67,14 @@ void ItemBuilder::build(QQuickItem *parent)
         ItemIncubator::reportErrors(m_component->errors());
         m_items = QList<std::shared_ptr<QQuickItem>>(m_count);
         return;
+    }
+
+    // Incubations belong to the engine: they are aborted while it still exists, since the
+    // engine leaves them pointing into its freed state. Its root context goes early in its
+    // destruction, before the engine's own state.
+    if (QQmlEngine *engine = m_component->engine()) {
+        connect(engine->rootContext(), &QObject::destroyed, this, &ItemBuilder::clear,
+                Qt::UniqueConnection);
     }
 
     const quint64 generation = m_generation;

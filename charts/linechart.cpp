@@ -34,6 +34,16 @@ float finiteOrZero(float value)
     return std::isfinite(value) ? value : 0.0f;
 }
 
+// The item of point k of a line of count points over the range: consecutive items while the
+// range fits, else spread evenly over the whole range, so that a line of generated items
+// (a history's fill, an axis source's values) keeps its shape however many it claims.
+qint64 pointIndex(const ComputedRange &range, qsizetype count, qsizetype k)
+{
+    if (count >= range.distanceX || count < 2)
+        return qint64(range.startX) + k;
+    return qint64(range.startX) + qint64(k) * (qint64(range.distanceX) - 1) / (qint64(count) - 1);
+}
+
 void deleteItems(const QList<QPointer<QQuickItem>> &items)
 {
     for (const QPointer<QQuickItem> &item : items)
@@ -168,8 +178,12 @@ void LineChart::updatePolish()
         }
         QList<QVector2D> points = computePoints(source, range, stacked() ? below : QList<QVector2D>(),
                                                 m_pointDelegate ? &values : nullptr);
-        if (m_pointDelegate)
-            updatePointDelegates(source, i, points, values);
+        if (m_pointDelegate) {
+            QList<QVector2D> delegatePoints;
+            QVariantList delegateValues;
+            selectDelegatePoints(source, range, points, values, &delegatePoints, &delegateValues);
+            updatePointDelegates(source, i, delegatePoints, delegateValues);
+        }
         lines.append(m_interpolate ? smooth(points, float(height())) : points);
         below = std::move(points);
     }
@@ -188,7 +202,8 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
                                           const QList<QVector2D> &below, QVariantList *values) const
 {
     // A single point has no step to a neighbour: such a line draws nothing. A fixed x range
-    // can ask for far more points than any source holds; it is cut at itemLimit().
+    // or a generated source can ask for far more points than any source holds; they are cut
+    // at itemLimit().
     const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
     QList<QVector2D> points(count);
     if (values) {
@@ -207,7 +222,7 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
     for (qsizetype k = 0; k < count; ++k) {
         // The x range's start is the left edge (the right one with ZeroAtEnd), so a fixed
         // range shows exactly its items across the width.
-        const qint64 index = qint64(range.startX) + k;
+        const qint64 index = pointIndex(range, count, k);
         const QVariant value = index <= std::numeric_limits<int>::max() ? source->item(int(index)) : QVariant();
         const double v = ChartDataSource::realValue(value);
         float y = 0.0f;
@@ -224,6 +239,27 @@ QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const Compute
             (*values)[position] = value;
     }
     return points;
+}
+
+// Delegates mark the items a source has, not the empty rest of a wide fixed range, and a
+// generated source gets no more than one per pixel column: the count of delegates is bounded
+// by the data and the pixels, never by a count or range property alone.
+void LineChart::selectDelegatePoints(ChartDataSource *source, const ComputedRange &range,
+                                     const QList<QVector2D> &points, const QVariantList &values,
+                                     QList<QVector2D> *delegatePoints, QVariantList *delegateValues) const
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qint64 columns = qint64(std::ceil(std::clamp(width() * ratio, 0.0, double(XYChart::MaximumItems))));
+    const qint64 limit = std::min<qint64>(source->itemCount(), std::max<qint64>(source->storedItemCount(), columns));
+    const qsizetype count = points.size();
+    const bool fromEnd = direction() == Direction::ZeroAtEnd;
+    for (qsizetype position = 0; position < count; ++position) {
+        const qint64 index = pointIndex(range, count, fromEnd ? count - 1 - position : position);
+        if (index >= 0 && index < limit) {
+            delegatePoints->append(points.at(position));
+            delegateValues->append(values.value(position));
+        }
+    }
 }
 
 QList<QVector2D> LineChart::smooth(const QList<QVector2D> &points, float height)
@@ -353,7 +389,13 @@ void LineChart::updatePointDelegates(ChartDataSource *source, int sourceIndex, c
 
     if (PointDelegates *old = entry())
         deleteItems(std::exchange(old->items, {}));
+    // The delegates' QML runs while they are created and may delete the source.
+    const QPointer<ChartDataSource> guard(source);
     QList<QPointer<QQuickItem>> created = createPointDelegates(source, points, values, style);
+    if (!guard) {
+        deleteItems(created);
+        return;
+    }
 
     PointDelegates *target = entry();
     if (!target) {

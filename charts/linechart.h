@@ -90,6 +90,9 @@ private:
     // GUI thread, polish pass.
     QList<QVector2D> computePoints(ChartDataSource *source, const ComputedRange &range,
                                    const QList<QVector2D> &below, QVariantList *values) const;
+    void selectDelegatePoints(ChartDataSource *source, const ComputedRange &range, const QList<QVector2D> &points,
+                              const QVariantList &values, QList<QVector2D> *delegatePoints,
+                              QVariantList *delegateValues) const;
     void updatePointDelegates(ChartDataSource *source, int sourceIndex, const QList<QVector2D> &points,
                               const QVariantList &values);
     QList<QPointer<QQuickItem>> createPointDelegates(ChartDataSource *source, const QList<QVector2D> &points,

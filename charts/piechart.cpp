@@ -45,7 +45,7 @@ PieChart::PieChart(QQuickItem *parent)
     , m_range(std::make_unique<RangeGroup>())
 {
     setIndexingMode(IndexSourceValues);
-    connect(m_range.get(), &RangeGroup::rangeChanged, this, &PieChart::onDataChanged);
+    connect(m_range.get(), &RangeGroup::rangeChanged, this, &PieChart::processDataChange);
 }
 
 PieChart::~PieChart() = default;

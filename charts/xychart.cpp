@@ -10,6 +10,9 @@
 namespace Plotvane {
 
 namespace {
+// Announcements of one range change at most, for handlers that keep moving the range.
+constexpr int MaximumRangeAnnouncements = 8;
+
 // Truncates toward zero; bounds beyond the 32-bit range saturate instead of overflowing.
 qint32 toIndex(double value)
 {
@@ -109,10 +112,13 @@ XYChart::Direction XYChart::direction() const
 
 void XYChart::setDirection(Direction direction)
 {
+    // QML can hand over any integer: what is not a direction is the default.
+    if (direction != Direction::ZeroAtEnd)
+        direction = Direction::ZeroAtStart;
     if (direction == m_direction)
         return;
     m_direction = direction;
-    onDataChanged();
+    processDataChange();
     Q_EMIT directionChanged();
 }
 
@@ -121,7 +127,7 @@ void XYChart::setStacked(bool stacked)
     if (stacked == m_stacked)
         return;
     m_stacked = stacked;
-    onDataChanged();
+    processDataChange();
     Q_EMIT stackedChanged();
 }
 
@@ -130,14 +136,31 @@ void XYChart::setComputedRange(const ComputedRange &range)
     if (range == m_computedRange)
         return;
     m_computedRange = range;
-    Q_EMIT computedRangeChanged();
+    // A handler that moves the range again is answered by another announcement after its
+    // own, not from inside it; a range that never settles is announced a bounded number of times.
+    if (m_announcingRange) {
+        m_rangePending = true;
+        return;
+    }
+    const QPointer<XYChart> self(this);
+    m_announcingRange = true;
+    for (int pass = 0; pass < MaximumRangeAnnouncements; ++pass) {
+        m_rangePending = false;
+        Q_EMIT computedRangeChanged();
+        if (!self)
+            return;
+        if (!m_rangePending)
+            break;
+    }
+    m_announcingRange = false;
+    m_rangePending = false;
 }
 
 qint64 XYChart::itemLimit() const
 {
     qint64 limit = MaximumItems;
     for (ChartDataSource *source : valueSources())
-        limit = std::max<qint64>(limit, source->itemCount());
+        limit = std::max<qint64>(limit, source->storedItemCount());
     return limit;
 }
 

@@ -51,14 +51,14 @@ class PLOTVANE_EXPORT XYChart : public Chart
     Q_PROPERTY(bool stacked READ stacked WRITE setStacked NOTIFY stackedChanged)
 
 public:
-    enum class Direction {
+    enum class Direction : qint32 {
         ZeroAtStart = 0,
         ZeroAtEnd = 1,
     };
     Q_ENUM(Direction)
 
-    // A fixed x range is bounded by no data: past the longest source, a chart reads at most
-    // this many items of it.
+    // A fixed x range, or a source's count of generated items, is bounded by no data: past the
+    // most items a source stores, a chart reads at most this many.
     static constexpr qint64 MaximumItems = qint64(1) << 20;
 
     explicit XYChart(QQuickItem *parent = nullptr);
@@ -95,6 +95,8 @@ private:
     bool m_stacked = false;
     ComputedRange m_computedRange;
     ValueRange m_valueRange;
+    bool m_announcingRange = false;
+    bool m_rangePending = false;
 };
 
 } // namespace Plotvane

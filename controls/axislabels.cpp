@@ -39,6 +39,9 @@ AxisLabelsAttached *AxisLabels::qmlAttachedProperties(QObject *object)
 
 void AxisLabels::setDirection(Direction direction)
 {
+    // QML can hand over any integer: what is not a direction is the default.
+    if (direction < HorizontalLeftRight || direction > VerticalBottomTop)
+        direction = HorizontalLeftRight;
     if (direction == m_direction)
         return;
     m_direction = direction;

@@ -21,6 +21,9 @@ GridLines::~GridLines() = default;
 
 void GridLines::setDirection(Direction direction)
 {
+    // QML can hand over any integer: what is not a direction is the default.
+    if (direction != Vertical)
+        direction = Horizontal;
     if (direction == m_direction)
         return;
     m_direction = direction;

@@ -27,7 +27,7 @@ class PLOTVANECONTROLS_EXPORT GridLines : public QQuickItem
     Q_PROPERTY(Plotvane::LinePropertiesGroup *minor READ minorGroup CONSTANT)
 
 public:
-    enum Direction {
+    enum Direction : qint32 {
         Horizontal = 0, // lines spread along the width, each spanning the height
         Vertical = 1,   // lines spread along the height, each spanning the width
     };

@@ -33,14 +33,14 @@ class PLOTVANECONTROLS_EXPORT LegendModel : public QAbstractListModel
     Q_PROPERTY(int sourceIndex READ sourceIndex WRITE setSourceIndex NOTIFY sourceIndexChanged)
 
 public:
-    enum Roles {
+    enum Roles : qint32 {
         NameRole = Qt::UserRole,
         ShortNameRole,
         ColorRole,
         ValueRole,
     };
 
-    enum SourceIndex {
+    enum SourceIndex : qint32 {
         UseSourceCount = -2,
     };
     Q_ENUM(SourceIndex)

@@ -6,13 +6,15 @@ PLOTVANE_JOBS="$(nproc)"
 PLOTVANE_XVFB_SCREEN="-screen 0 1280x1024x24"
 
 # Qt, the shader baker, the QML modules the gallery and tests import, Xvfb with Mesa's
-# software OpenGL and Vulkan drivers, and the tool chain (g++ brings the sanitizer runtimes).
+# software OpenGL and Vulkan drivers, the tool chain (g++ brings the sanitizer runtimes), and
+# Qt's SQLite driver for the test of a SQL table model.
 PLOTVANE_PACKAGES=(
     qt6-base-dev qt6-declarative-dev qt6-shadertools-dev
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
     qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
     qml6-module-qttest xvfb xauth libgl1-mesa-dri libegl1 mesa-vulkan-drivers
     ninja-build cmake g++ binutils
+    libqt6sql6-sqlite
 )
 
 plotvane_install_packages()

@@ -49,6 +49,12 @@ void ChartAxisSource::setChart(XYChart *chart)
 {
     if (chart == m_chart)
         return;
+    // An axis source among the values of its own chart (directly or through other sources)
+    // would move the range it reads each time it is read.
+    if (chart && leadsTo(chart, this)) {
+        qCWarning(lcDataSource) << "ChartAxisSource: a chart that leads back to itself is ignored";
+        return;
+    }
     if (m_chart)
         disconnect(m_chart, &XYChart::computedRangeChanged, this, &ChartDataSource::dataChanged);
     m_chart = chart;
@@ -59,6 +65,9 @@ void ChartAxisSource::setChart(XYChart *chart)
 
 void ChartAxisSource::setAxis(Axis axis)
 {
+    // QML can hand over any integer: what is not an axis is the default.
+    if (axis != YAxis)
+        axis = XAxis;
     if (axis == m_axis)
         return;
     m_axis = axis;

@@ -17,7 +17,7 @@ class PLOTVANE_EXPORT ChartAxisSource : public ChartDataSource
     Q_PROPERTY(int itemCount READ itemCount WRITE setItemCount NOTIFY itemCountChanged)
 
 public:
-    enum Axis {
+    enum Axis : qint32 {
         XAxis = 0,
         YAxis = 1,
     };
@@ -29,6 +29,9 @@ public:
     QVariant item(int index) const override;
     QVariant minimum() const override;
     QVariant maximum() const override;
+    // Every item is computed on demand from the chart's range.
+    int storedItemCount() const override { return 0; }
+    QList<const QObject *> inputs() const override { return {m_chart.data()}; }
 
     XYChart *chart() const { return m_chart; }
     Axis axis() const { return m_axis; }

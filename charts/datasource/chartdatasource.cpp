@@ -1,5 +1,9 @@
 #include "chartdatasource.h"
 
+#include "chart.h"
+
+#include <QtCore/QSet>
+
 #include <cmath>
 
 namespace Plotvane {
@@ -14,6 +18,26 @@ ChartDataSource::ChartDataSource(QObject *parent)
 QVariant ChartDataSource::first() const
 {
     return item(0);
+}
+
+bool ChartDataSource::leadsTo(const QObject *start, const QObject *target)
+{
+    // Every object is walked once, so shared inputs cost no more than a tree.
+    QList<const QObject *> pending = {start};
+    QSet<const QObject *> seen;
+    while (!pending.isEmpty()) {
+        const QObject *object = pending.takeLast();
+        if (!object || seen.contains(object))
+            continue;
+        if (object == target)
+            return true;
+        seen.insert(object);
+        if (const auto *source = qobject_cast<const ChartDataSource *>(object))
+            pending.append(source->inputs());
+        else if (const auto *chart = qobject_cast<const Chart *>(object))
+            pending.append(chart->inputs());
+    }
+    return false;
 }
 
 bool ChartDataSource::variantCompare(const QVariant &lhs, const QVariant &rhs)

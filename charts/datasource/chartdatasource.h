@@ -29,6 +29,17 @@ public:
     virtual QVariant maximum() const = 0;
     virtual QVariant first() const;
 
+    // How many items the source keeps itself; the rest of itemCount() is generated on demand.
+    // Charts bound what they read by this, never by a count property alone.
+    virtual int storedItemCount() const { return itemCount(); }
+
+    // The sources and charts this source reads and follows.
+    virtual QList<const QObject *> inputs() const { return {}; }
+
+    // True when reading from, or following the changes of, start reaches target: a link
+    // from target to start would make a loop that recurses without end.
+    static bool leadsTo(const QObject *start, const QObject *target);
+
     // True exactly when lhs orders before rhs; unordered pairs are never "less".
     static bool variantCompare(const QVariant &lhs, const QVariant &rhs);
 

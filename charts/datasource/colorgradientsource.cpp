@@ -1,5 +1,6 @@
 #include "colorgradientsource.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Plotvane {
@@ -11,9 +12,25 @@ ColorGradientSource::ColorGradientSource(QObject *parent)
 
 QVariant ColorGradientSource::item(int index) const
 {
-    if (index < 0 || index >= m_colors.size())
+    if (index < 0 || index >= m_generatedCount)
         return {};
-    return m_colors.at(index);
+    return colorAt(index);
+}
+
+QColor ColorGradientSource::colorAt(int index) const
+{
+    const double hue = m_generatedBase.hsvHueF();
+    const double sum = std::fma(double(index), 1.0 / m_generatedCount, hue);
+    float fraction = float(sum - std::trunc(sum));
+    // An achromatic base colour has hue -1, which steps into negative hues that QColor
+    // rejects; wrapping them keeps the even spacing and every colour valid. Narrowing to
+    // float can also round a fraction just below 1 up to 1.
+    if (fraction < 0.0f)
+        fraction += 1.0f;
+    if (fraction >= 1.0f)
+        fraction = 0.0f;
+    return QColor::fromHsvF(fraction, m_generatedBase.saturationF(), m_generatedBase.valueF(),
+                            m_generatedBase.alphaF());
 }
 
 void ColorGradientSource::setBaseColor(const QColor &color)
@@ -36,10 +53,11 @@ void ColorGradientSource::setItemCount(int count)
 
 QVariantList ColorGradientSource::colors() const
 {
+    const int count = std::min(m_generatedCount, MaximumListedColors);
     QVariantList list;
-    list.reserve(m_colors.size());
-    for (const QColor &color : m_colors)
-        list.append(color);
+    list.reserve(count);
+    for (int k = 0; k < count; ++k)
+        list.append(colorAt(k));
     return list;
 }
 
@@ -47,23 +65,8 @@ void ColorGradientSource::regenerateColors()
 {
     if (!m_baseColor.isValid() || m_itemCount < 1)
         return;
-
-    m_colors.clear();
-    const double step = 1.0 / m_itemCount;
-    for (int k = 0; k < m_itemCount; ++k) {
-        const double hue = m_baseColor.hsvHueF();
-        const double sum = std::fma(double(k), step, hue);
-        float fraction = float(sum - std::trunc(sum));
-        // An achromatic base colour has hue -1, which steps into negative hues that QColor
-        // rejects; wrapping them keeps the even spacing and every colour valid. Narrowing to
-        // float can also round a fraction just below 1 up to 1.
-        if (fraction < 0.0f)
-            fraction += 1.0f;
-        if (fraction >= 1.0f)
-            fraction = 0.0f;
-        m_colors.append(QColor::fromHsvF(fraction, m_baseColor.saturationF(), m_baseColor.valueF(),
-                                         m_baseColor.alphaF()));
-    }
+    m_generatedBase = m_baseColor;
+    m_generatedCount = m_itemCount;
     Q_EMIT dataChanged();
 }
 

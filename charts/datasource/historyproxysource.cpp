@@ -94,6 +94,12 @@ void HistoryProxySource::setSource(ChartDataSource *source)
 {
     if (source == m_source)
         return;
+    // A history that reads itself, directly or through other sources and charts, would
+    // sample and read itself without end.
+    if (source && leadsTo(source, this)) {
+        qCWarning(lcDataSource) << "HistoryProxySource: a source that leads back to itself is ignored";
+        return;
+    }
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
@@ -148,6 +154,9 @@ void HistoryProxySource::setInterval(int interval)
 
 void HistoryProxySource::setFillMode(FillMode mode)
 {
+    // QML can hand over any integer: what is not a fill mode is the default.
+    if (mode != FillFromStart && mode != FillFromEnd)
+        mode = DoNotFill;
     if (mode == m_fillMode)
         return;
     m_fillMode = mode;
@@ -164,10 +173,14 @@ void HistoryProxySource::clear()
 
 void HistoryProxySource::update()
 {
-    if (!m_source)
+    if (!m_source || m_sampling)
         return;
     pushSample(m_source->item(m_item));
+    const QPointer<HistoryProxySource> self(this);
+    m_sampling = true;
     Q_EMIT dataChanged();
+    if (self)
+        m_sampling = false;
 }
 
 const QVariant &HistoryProxySource::sample(int index) const

@@ -23,7 +23,7 @@ class PLOTVANE_EXPORT HistoryProxySource : public ChartDataSource
 
 public:
     // How the series is completed to its full length while the history is still short.
-    enum FillMode {
+    enum FillMode : qint32 {
         DoNotFill = 0,
         FillFromStart = 1,
         FillFromEnd = 2,
@@ -39,6 +39,9 @@ public:
     QVariant maximum() const override;
     // The newest sample, whatever the fill mode or the source.
     QVariant first() const override;
+    // The samples; fill values are made on demand.
+    int storedItemCount() const override { return m_count; }
+    QList<const QObject *> inputs() const override { return {m_source.data()}; }
 
     ChartDataSource *source() const { return m_source; }
     void setSource(ChartDataSource *source);
@@ -93,6 +96,9 @@ private:
     std::vector<QVariant> m_ring;
     qsizetype m_head = 0; // slot of the newest sample
     int m_count = 0;
+    // Set while a sample is announced: a change that this announcement causes in the source
+    // takes no second sample from inside the first.
+    bool m_sampling = false;
 };
 
 } // namespace Plotvane

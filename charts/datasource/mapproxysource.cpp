@@ -38,14 +38,11 @@ void MapProxySource::setSource(ChartDataSource *source)
 {
     if (source == m_source)
         return;
-    // A proxy that reads itself, directly or through other proxies, would recurse without end
-    // on every read and every change.
-    for (auto *proxy = qobject_cast<MapProxySource *>(source); proxy;
-         proxy = qobject_cast<MapProxySource *>(proxy->source())) {
-        if (proxy == this) {
-            qCWarning(lcDataSource) << "MapProxySource: a source that leads back to itself is ignored";
-            return;
-        }
+    // A proxy that reads itself, directly or through other sources and charts, would recurse
+    // without end on every read and every change.
+    if (source && leadsTo(source, this)) {
+        qCWarning(lcDataSource) << "MapProxySource: a source that leads back to itself is ignored";
+        return;
     }
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);

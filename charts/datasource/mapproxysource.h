@@ -22,6 +22,7 @@ public:
     // Extremes are those of the map's values, whatever the source holds.
     QVariant minimum() const override;
     QVariant maximum() const override;
+    QList<const QObject *> inputs() const override { return {m_source.data()}; }
 
     ChartDataSource *source() const { return m_source; }
     void setSource(ChartDataSource *source);

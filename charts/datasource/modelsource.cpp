@@ -3,6 +3,7 @@
 #include <QtCore/QMetaProperty>
 
 #include <limits>
+#include <utility>
 
 namespace Plotvane {
 
@@ -33,7 +34,9 @@ QVariant ModelSource::item(int index) const
             return {};
         m_role = resolveRoleName();
         if (m_role < 0) {
-            qCWarning(lcDataSource).nospace() << "ModelSource: Invalid role " << m_role << ' ' << m_roleName;
+            // Once, not once per item of every pass: a large model would flood the log.
+            if (!std::exchange(m_roleWarned, true))
+                qCWarning(lcDataSource).nospace() << "ModelSource: Invalid role " << m_role << ' ' << m_roleName;
             return {};
         }
     }
@@ -123,6 +126,8 @@ void ModelSource::setRole(int role)
     if (role == m_role)
         return;
     m_role = role;
+    m_roleFromName = false;
+    m_roleWarned = false;
     if (m_model) {
         m_roleName = QString::fromLatin1(m_model->roleNames().value(role));
         Q_EMIT roleNameChanged();
@@ -135,6 +140,8 @@ void ModelSource::setRoleName(const QString &name)
     if (name == m_roleName)
         return;
     m_roleName = name;
+    m_roleFromName = true;
+    m_roleWarned = false;
     if (m_model) {
         m_role = resolveRoleName();
         Q_EMIT roleChanged();
@@ -167,23 +174,61 @@ void ModelSource::setModel(QAbstractItemModel *model)
         resetCachedBounds();
     }
     m_model = model;
+    m_roleWarned = false;
     if (m_model) {
         // Column changes and header changes are not followed: items are rows (or row 0).
-        connect(m_model, &QAbstractItemModel::rowsInserted, this, &ChartDataSource::dataChanged);
-        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ChartDataSource::dataChanged);
-        connect(m_model, &QAbstractItemModel::rowsMoved, this, &ChartDataSource::dataChanged);
-        connect(m_model, &QAbstractItemModel::modelReset, this, &ChartDataSource::dataChanged);
-        connect(m_model, &QAbstractItemModel::dataChanged, this, &ChartDataSource::dataChanged);
-        connect(m_model, &QAbstractItemModel::layoutChanged, this, &ChartDataSource::dataChanged);
-        // Quietly forget a model that goes away; the QPointer already reads as null by then.
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, &ModelSource::onModelChanged);
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ModelSource::onModelChanged);
+        connect(m_model, &QAbstractItemModel::rowsMoved, this, &ModelSource::onModelChanged);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &ModelSource::onModelChanged);
+        connect(m_model, &QAbstractItemModel::dataChanged, this, &ModelSource::onModelChanged);
+        connect(m_model, &QAbstractItemModel::layoutChanged, this, &ModelSource::onModelChanged);
+        // A model that goes away takes its rows along: the chart must stop drawing them.
         connect(m_model, &QObject::destroyed, this, [this] {
             resetCachedBounds();
             m_model = nullptr;
+            m_roleWarned = false;
+            Q_EMIT modelChanged();
         });
         m_cachedMinimum = connectBoundProperty("minimum", "onMinimumChanged()");
         m_cachedMaximum = connectBoundProperty("maximum", "onMaximumChanged()");
+        fetchAll();
+    }
+    // A role number found by name in the old model may mean another role in the new one.
+    if (m_roleFromName && !m_roleName.isEmpty()) {
+        const int role = m_model ? resolveRoleName() : -1;
+        if (role != m_role) {
+            m_role = role;
+            Q_EMIT roleChanged();
+        }
     }
     Q_EMIT modelChanged();
+}
+
+// A model that fetches incrementally (a SQL table) holds only its first rows at first; the
+// chart shows all of them. A model whose fetchMore() brings nothing stops the loop.
+void ModelSource::fetchAll()
+{
+    if (m_fetching)
+        return;
+    const QPointer<ModelSource> self(this);
+    m_fetching = true;
+    while (self && m_model && m_model->canFetchMore(QModelIndex())) {
+        const int rows = m_model->rowCount();
+        m_model->fetchMore(QModelIndex());
+        if (!self || !m_model || m_model->rowCount() <= rows)
+            break;
+    }
+    if (self)
+        m_fetching = false;
+}
+
+void ModelSource::onModelChanged()
+{
+    if (m_fetching)
+        return;
+    fetchAll();
+    Q_EMIT dataChanged();
 }
 
 // Follows a notifying range property of the model; returns its value, or nothing to cache.

@@ -53,6 +53,7 @@ Q_SIGNALS:
 private Q_SLOTS:
     void onMinimumChanged();
     void onMaximumChanged();
+    void onModelChanged();
 
 private:
     enum class Bound { Minimum, Maximum };
@@ -62,6 +63,7 @@ private:
     QVariant scannedBound(Bound which) const;
     QVariant connectBoundProperty(const char *name, const char *slot);
     void resetCachedBounds();
+    void fetchAll();
 
     // A cache as well as a property: reads store the resolved role name here.
     mutable int m_role = -1;
@@ -72,6 +74,12 @@ private:
     QPointer<QAbstractItemModel> m_model;
     QVariant m_cachedMinimum;
     QVariant m_cachedMaximum;
+    // The role was named (not numbered) by the user, so another model resolves it afresh.
+    bool m_roleFromName = false;
+    // An unresolved role name is reported once until the name, role or model changes.
+    mutable bool m_roleWarned = false;
+    // Set while rows are fetched: their insertions are announced once, at the end.
+    bool m_fetching = false;
 };
 
 } // namespace Plotvane

@@ -161,7 +161,9 @@ void tst_LineChartDelegates::recreatedWhenCountChanges()
     const QList<QQuickItem *> after = scene.chart.pointDelegateItems(scene.first.get());
     QCOMPARE(after.size(), 6);
     QCOMPARE(centreOf(after[5]), scene.pointCentre(5, 2, 6));
-    QCOMPARE(scene.chart.childItems().size(), 12);
+    // The second source has no item 5: its line reaches that point, but no delegate marks it.
+    QCOMPARE(scene.chart.pointDelegateItems(scene.second.get()).size(), 5);
+    QCOMPARE(scene.chart.childItems().size(), 11);
 }
 
 void tst_LineChartDelegates::replacingTheDelegate()

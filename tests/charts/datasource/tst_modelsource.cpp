@@ -156,7 +156,7 @@ class tst_ModelSource : public QObject
 private Q_SLOTS:
     void withoutModel();
     void readsRoleByName();
-    void unresolvedRoleWarnsOnEveryRead();
+    void unresolvedRoleWarnsOncePerName();
     void noRoleIsQuiet();
     void invalidColumn_data();
     void invalidColumn();
@@ -198,22 +198,33 @@ void tst_ModelSource::readsRoleByName()
     QCOMPARE(source.maximum(), QVariant(3.0));
 }
 
-void tst_ModelSource::unresolvedRoleWarnsOnEveryRead()
+// Once per source and name, not once per read: a large model would flood the log on every
+// change. A new name, role or model may warn again.
+void tst_ModelSource::unresolvedRoleWarnsOncePerName()
 {
     const auto model = tableModel({{1.0}, {2.0}});
+    const auto other = tableModel({{3.0}});
     ModelSource source;
     source.setModel(model.get());
     source.setRoleName("missing");
     MessageLog log;
     QVERIFY(!source.item(0).isValid());
     QVERIFY(!source.item(1).isValid());
+    QVERIFY(!source.item(0).isValid());
     QCOMPARE(source.role(), -1);
+    source.setRoleName("absent");
+    QVERIFY(!source.item(0).isValid());
+    QVERIFY(!source.item(1).isValid());
+    source.setModel(other.get());
+    QVERIFY(!source.item(0).isValid());
 
-    QCOMPARE(log.messages.size(), 2);
-    for (const MessageLog::Message &message : std::as_const(log.messages)) {
-        QCOMPARE(message.type, QtWarningMsg);
-        QCOMPARE(message.category, DataSourceCategory);
-        QCOMPARE(message.text, R"(ModelSource: Invalid role -1 "missing")");
+    const QStringList expected = {R"(ModelSource: Invalid role -1 "missing")", R"(ModelSource: Invalid role -1 "absent")",
+                                  R"(ModelSource: Invalid role -1 "absent")"};
+    QCOMPARE(log.messages.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(log.messages.at(i).type, QtWarningMsg);
+        QCOMPARE(log.messages.at(i).category, DataSourceCategory);
+        QCOMPARE(log.messages.at(i).text, expected.at(i));
     }
 }
 
@@ -438,11 +449,12 @@ void tst_ModelSource::destroyedModelReadsAsEmpty()
     source.setRoleName("value");
     QCOMPARE(source.itemCount(), 2);
 
+    // Its chart must stop drawing the dead model's rows: the change is announced.
     QSignalSpy changed(&source, &ChartDataSource::dataChanged);
     QSignalSpy modelChanged(&source, &ModelSource::modelChanged);
     model.reset();
-    QCOMPARE(changed.count(), 0);
-    QCOMPARE(modelChanged.count(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(modelChanged.count(), 1);
     QCOMPARE(source.model(), nullptr);
     QCOMPARE(source.itemCount(), 0);
     QVERIFY(!source.item(0).isValid());

@@ -1,0 +1,130 @@
+#include "hostilehost.h"
+
+#include "barchart.h"
+#include "itembuilder.h"
+#include "linechart.h"
+
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlIncubationController>
+#include <QtTest/QtTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace Plotvane;
+
+// Objects deleted synchronously while the library is still using them, and a builder that
+// outlives its engine. The suite runs with freed memory overwritten (see CMakeLists.txt), so
+// a stale read crashes even inside Qt; scripts/run-valgrind-lifetime runs it under valgrind.
+class tst_HostileLifetime : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void barSourceDeletedByRangeHandler();
+    void lineSourceDeletedByItsDelegate();
+    void itemBuilderOutlivesItsEngine_data();
+    void itemBuilderOutlivesItsEngine();
+};
+
+void tst_HostileLifetime::barSourceDeletedByRangeHandler()
+{
+    HostileScene scene;
+    QVERIFY2(scene.loadScene("barsourcedeletedbyrangehandler"), qPrintable(scene.error()));
+    PLOTVANE_VERIFY_RENDERER(scene);
+    auto *chart = scene.find<BarChart>("chart");
+    QVERIFY(chart);
+    scene.grab();
+
+    // A change of the kept source moves the range; the handler then deletes the other one.
+    QPointer<QObject> victim = scene.find<QObject>("victim");
+    chart->setProperty("armed", true);
+    auto *kept = scene.find<QObject>("kept");
+    kept->setProperty("array", QVariantList{10, 2, 3});
+    QVERIFY(victim.isNull());
+    QCOMPARE(chart->valueSources().size(), 1);
+    const QImage attacked = scene.grab();
+
+    HostileScene reference;
+    QVERIFY2(reference.loadScene("barsourcedeletedbyrangehandler", true), qPrintable(reference.error()));
+    reference.find<QObject>("kept")->setProperty("array", QVariantList{10, 2, 3});
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(attacked, expected);
+}
+
+void tst_HostileLifetime::lineSourceDeletedByItsDelegate()
+{
+    HostileScene scene;
+    QVERIFY2(scene.loadScene("linedelegatedeletessource"), qPrintable(scene.error()));
+    PLOTVANE_VERIFY_RENDERER(scene);
+    const QImage attacked = scene.grab();
+    auto *chart = scene.find<LineChart>("chart");
+    QVERIFY(chart);
+    QVERIFY(!scene.find<QObject>("victim"));
+    QCOMPARE(chart->valueSources().size(), 1);
+    QCOMPARE(chart->pointDelegateItems(chart->valueSources().first()).size(), 3);
+
+    HostileScene reference;
+    QVERIFY2(reference.loadScene("linedelegatedeletessource", true), qPrintable(reference.error()));
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(attacked, expected);
+}
+
+namespace {
+// Never incubates: every item stays pending until the engine goes.
+class HeldIncubation : public QQmlIncubationController
+{
+};
+}
+
+void tst_HostileLifetime::itemBuilderOutlivesItsEngine_data()
+{
+    QTest::addColumn<bool>("someReady");
+    QTest::newRow("all pending") << false;
+    QTest::newRow("some ready, some pending") << true;
+}
+
+void tst_HostileLifetime::itemBuilderOutlivesItsEngine()
+{
+    QFETCH(bool, someReady);
+    HeldIncubation controller;
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->setIncubationController(&controller);
+    auto *component = new QQmlComponent(engine.get(), engine.get());
+    component->setData("import QtQuick\nItem { width: 10; Item {} Item {} }", QUrl());
+    QVERIFY2(component->isReady(), qPrintable(component->errorString()));
+    QQuickItem parent;
+
+    auto builder = std::make_unique<ItemBuilder>();
+    builder->setComponent(component);
+    builder->setCount(4);
+    builder->build(&parent);
+    QPointer<QQuickItem> ready;
+    if (someReady) {
+        // Incubation stops once one item is ready.
+        std::atomic<bool> incubating = true;
+        QObject::connect(builder.get(), &ItemBuilder::endCreate, builder.get(), [&](int, QQuickItem *item) {
+            ready = item;
+            incubating = false;
+        });
+        while (incubating && controller.incubatingObjectCount() > 0)
+            controller.incubateWhile(&incubating);
+        QVERIFY(ready);
+        QVERIFY(!builder->isFinished());
+    }
+
+    engine.reset();
+    // The builder stays usable and holds nothing of the dead engine.
+    QVERIFY(builder->component() == nullptr);
+    QVERIFY(builder->items().isEmpty());
+    QVERIFY(ready.isNull());
+    builder.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(parent.childItems().size(), 0);
+}
+
+QTEST_MAIN(tst_HostileLifetime)
+#include "tst_hostilelifetime.moc"
