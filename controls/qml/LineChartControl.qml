@@ -69,7 +69,8 @@ Control {
             id: yAxisLabels
             anchors.left: parent.left
             anchors.top: parent.top
-            anchors.bottom: xAxisLabels.top
+            // Beside the chart, also when the x labels are hidden and the chart reaches down.
+            anchors.bottom: xAxisLabels.visible ? xAxisLabels.top : legend.top
             direction: AxisLabels.VerticalBottomTop
             delegate: Label {
                 text: AxisLabels.label

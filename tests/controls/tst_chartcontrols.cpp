@@ -442,6 +442,8 @@ void tst_ChartControls::hidingLabels()
     xLabels->setVisible(false);
     QCOMPARE(chart->y() + chart->height(), legend->y());
     QCOMPARE(chart->height(), heightWithLabels + xLabels->height());
+    // The y labels still span the chart, so that each stays beside its value.
+    QCOMPARE(yLabels->y() + yLabels->height(), chart->y() + chart->height());
 }
 
 void tst_ChartControls::pieControl()
