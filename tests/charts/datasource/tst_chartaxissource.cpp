@@ -9,6 +9,7 @@
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace Plotvane;
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void defaults();
     void spacedValues_data();
     void spacedValues();
+    void widestRangesStayFinite_data();
+    void widestRangesStayFinite();
     void noValidIndexWithoutItems_data();
     void noValidIndexWithoutItems();
     void unchangedValuesDoNothing();
@@ -119,6 +122,40 @@ void tst_ChartAxisSource::spacedValues()
     QVERIFY(!source.item(-1).isValid());
     QCOMPARE(source.minimum(), minimum);
     QCOMPARE(source.maximum(), maximum);
+}
+
+void tst_ChartAxisSource::widestRangesStayFinite_data()
+{
+    QTest::addColumn<QVariantList>("values");
+
+    const double most = std::numeric_limits<float>::max();
+    // Spans that float cannot hold as a distance: the chart's range and the steps between
+    // the axis values must stay finite all the same.
+    QTest::newRow("-3e38 to 3e38") << QVariantList{-3e38, 3e38};
+    QTest::newRow("-max to max") << QVariantList{-most, most};
+    QTest::newRow("beyond float") << QVariantList{-1e300, 1e300};
+}
+
+void tst_ChartAxisSource::widestRangesStayFinite()
+{
+    QFETCH(QVariantList, values);
+
+    ArraySource data;
+    data.setArray(values);
+    RangeChart chart;
+    chart.insertValueSource(0, &data);
+    ChartAxisSource source;
+    source.setChart(&chart);
+    source.setAxis(ChartAxisSource::YAxis);
+    source.setItemCount(5);
+
+    const QVariantList items = itemsOf(source);
+    QCOMPARE(items.size(), 5);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QVERIFY2(std::isfinite(items.at(i).toFloat()), qPrintable(items.at(i).toString()));
+        if (i > 0)
+            QVERIFY(items.at(i).toFloat() > items.at(i - 1).toFloat());
+    }
 }
 
 void tst_ChartAxisSource::noValidIndexWithoutItems_data()
