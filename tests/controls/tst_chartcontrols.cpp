@@ -2,6 +2,8 @@
 #include "renderfixture.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
 #include <QtQml/QQmlListReference>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
@@ -297,6 +299,11 @@ void tst_ChartControls::objectAliases()
     QCOMPARE(objectProperty(control, "yRange"), objectProperty(chart, "yRange"));
     QVERIFY(objectProperty(chart, "xRange")->property("automatic").toBool());
     QCOMPARE(objectProperty(control, "pointDelegate"), nullptr);
+    QQmlComponent dot(fixture.view()->engine());
+    dot.setData("import QtQuick\nRectangle { width: 4; height: 4 }", QUrl());
+    QVERIFY(control->setProperty("pointDelegate", QVariant::fromValue(&dot)));
+    QCOMPARE(objectProperty(chart, "pointDelegate"), &dot);
+    control->setProperty("pointDelegate", QVariant::fromValue<QObject *>(nullptr));
     QCOMPARE(objectProperty(chart, "colorSource")->property("itemCount").toInt(), 2);
     QCOMPARE(objectProperty(objectProperty(control, "legend"), "chart"), chart);
 
