@@ -17,14 +17,14 @@ struct BarValue
 };
 
 // One bar per value source for every item index, grouped by index, side by side or stacked.
-class PLOTVANE_EXPORT BarChart : public XYChart
+class PLOTVANE_EXPORT BarChart : public Plotvane::XYChart
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
     Q_PROPERTY(qreal barWidth READ barWidth WRITE setBarWidth NOTIFY barWidthChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
-    Q_PROPERTY(BarChart::Orientation orientation READ orientation WRITE setOrientation NOTIFY orientationChanged)
+    Q_PROPERTY(Orientation orientation READ orientation WRITE setOrientation NOTIFY orientationChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
 
 public:

@@ -17,10 +17,10 @@ class PLOTVANE_EXPORT Chart : public QQuickItem
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Base class")
-    Q_PROPERTY(ChartDataSource *nameSource READ nameSource WRITE setNameSource NOTIFY nameSourceChanged)
-    Q_PROPERTY(ChartDataSource *shortNameSource READ shortNameSource WRITE setShortNameSource NOTIFY shortNameSourceChanged)
-    Q_PROPERTY(ChartDataSource *colorSource READ colorSource WRITE setColorSource NOTIFY colorSourceChanged)
-    Q_PROPERTY(QQmlListProperty<ChartDataSource> valueSources READ valueSourcesProperty NOTIFY valueSourcesChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *nameSource READ nameSource WRITE setNameSource NOTIFY nameSourceChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *shortNameSource READ shortNameSource WRITE setShortNameSource NOTIFY shortNameSourceChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *colorSource READ colorSource WRITE setColorSource NOTIFY colorSourceChanged)
+    Q_PROPERTY(QQmlListProperty<Plotvane::ChartDataSource> valueSources READ valueSourcesProperty NOTIFY valueSourcesChanged)
     Q_PROPERTY(IndexingMode indexingMode READ indexingMode WRITE setIndexingMode NOTIFY indexingModeChanged)
     Q_PROPERTY(int highlight READ highlight WRITE setHighlight RESET resetHighlight NOTIFY highlightChanged)
 

@@ -16,15 +16,15 @@ class LineChartNode;
 //
 // Sources are read in the polish pass (GUI thread), which turns them into point lists;
 // a frame only copies those lists into the line nodes.
-class PLOTVANE_EXPORT LineChart : public XYChart
+class PLOTVANE_EXPORT LineChart : public Plotvane::XYChart
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(LineChartAttached)
+    QML_ATTACHED(Plotvane::LineChartAttached)
     Q_PROPERTY(bool interpolate READ interpolate WRITE setInterpolate NOTIFY interpolateChanged)
     Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
     Q_PROPERTY(qreal fillOpacity READ fillOpacity WRITE setFillOpacity NOTIFY fillOpacityChanged)
-    Q_PROPERTY(ChartDataSource *fillColorSource READ fillColorSource WRITE setFillColorSource NOTIFY fillColorSourceChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *fillColorSource READ fillColorSource WRITE setFillColorSource NOTIFY fillColorSourceChanged)
     Q_PROPERTY(QQmlComponent *pointDelegate READ pointDelegate WRITE setPointDelegate NOTIFY pointDelegateChanged)
 
 public:

@@ -8,11 +8,11 @@
 namespace Plotvane {
 
 // One ring per value source, the first outermost; the values of a source are its segments.
-class PLOTVANE_EXPORT PieChart : public Chart
+class PLOTVANE_EXPORT PieChart : public Plotvane::Chart
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(RangeGroup *range READ range CONSTANT)
+    Q_PROPERTY(Plotvane::RangeGroup *range READ range CONSTANT)
     Q_PROPERTY(bool filled READ filled WRITE setFilled NOTIFY filledChanged)
     Q_PROPERTY(qreal thickness READ thickness WRITE setThickness NOTIFY thicknessChanged)
     Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)

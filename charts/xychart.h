@@ -40,14 +40,14 @@ struct PLOTVANE_EXPORT ValueRange
 };
 
 // Abstract base of the charts that plot values against an item index.
-class PLOTVANE_EXPORT XYChart : public Chart
+class PLOTVANE_EXPORT XYChart : public Plotvane::Chart
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Base Class")
-    Q_PROPERTY(RangeGroup *xRange READ xRange CONSTANT)
-    Q_PROPERTY(RangeGroup *yRange READ yRange CONSTANT)
-    Q_PROPERTY(XYChart::Direction direction READ direction WRITE setDirection NOTIFY directionChanged)
+    Q_PROPERTY(Plotvane::RangeGroup *xRange READ xRange CONSTANT)
+    Q_PROPERTY(Plotvane::RangeGroup *yRange READ yRange CONSTANT)
+    Q_PROPERTY(Direction direction READ direction WRITE setDirection NOTIFY directionChanged)
     Q_PROPERTY(bool stacked READ stacked WRITE setStacked NOTIFY stackedChanged)
 
 public:

@@ -51,12 +51,18 @@ plotvane_isolate_environment()
     export XDG_RUNTIME_DIR="$PLOTVANE_TMP/runtime"
 }
 
-# plotvane_build DIR BUILD_TYPE [CMAKE_ARGUMENTS...]
-# Returns on the first failure by itself: callers may run it where set -e does not apply.
-plotvane_build()
+# plotvane_configure DIR BUILD_TYPE [CMAKE_ARGUMENTS...]
+plotvane_configure()
 {
     local dir="$1" type="$2"
     shift 2
-    cmake -S "$PLOTVANE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return
-    cmake --build "$dir" --parallel "$PLOTVANE_JOBS"
+    cmake -S "$PLOTVANE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+}
+
+# plotvane_build DIR BUILD_TYPE [CMAKE_ARGUMENTS...]: configures and builds every target.
+# Returns on the first failure by itself: callers may run it where set -e does not apply.
+plotvane_build()
+{
+    plotvane_configure "$@" || return
+    cmake --build "$1" --parallel "$PLOTVANE_JOBS"
 }

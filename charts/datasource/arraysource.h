@@ -5,7 +5,7 @@
 namespace Plotvane {
 
 // The elements of a QML list, optionally repeated endlessly.
-class PLOTVANE_EXPORT ArraySource : public ChartDataSource
+class PLOTVANE_EXPORT ArraySource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT

@@ -8,12 +8,12 @@
 namespace Plotvane {
 
 // Evenly spaced values along one axis of an XY chart's computed range, for axis labels.
-class PLOTVANE_EXPORT ChartAxisSource : public ChartDataSource
+class PLOTVANE_EXPORT ChartAxisSource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(XYChart *chart READ chart WRITE setChart NOTIFY chartChanged)
-    Q_PROPERTY(ChartAxisSource::Axis axis READ axis WRITE setAxis NOTIFY axisChanged)
+    Q_PROPERTY(Plotvane::XYChart *chart READ chart WRITE setChart NOTIFY chartChanged)
+    Q_PROPERTY(Axis axis READ axis WRITE setAxis NOTIFY axisChanged)
     Q_PROPERTY(int itemCount READ itemCount WRITE setItemCount NOTIFY itemCountChanged)
 
 public:

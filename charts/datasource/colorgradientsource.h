@@ -8,7 +8,7 @@ namespace Plotvane {
 
 // A number of colours spread evenly around the hue circle from one base colour, sharing its
 // saturation, value and alpha.
-class PLOTVANE_EXPORT ColorGradientSource : public ChartDataSource
+class PLOTVANE_EXPORT ColorGradientSource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT

@@ -11,11 +11,11 @@ namespace Plotvane {
 
 // The recent history of one value of another source, newest first, sampled on each change of
 // that source or on a timer.
-class PLOTVANE_EXPORT HistoryProxySource : public ChartDataSource
+class PLOTVANE_EXPORT HistoryProxySource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ChartDataSource *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int item READ item WRITE setItem NOTIFY itemChanged)
     Q_PROPERTY(int maximumHistory READ maximumHistory WRITE setMaximumHistory NOTIFY maximumHistoryChanged)
     Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)

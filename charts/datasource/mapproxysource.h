@@ -7,11 +7,11 @@
 namespace Plotvane {
 
 // Translates another source's values through a key-to-value map.
-class PLOTVANE_EXPORT MapProxySource : public ChartDataSource
+class PLOTVANE_EXPORT MapProxySource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ChartDataSource *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QVariantMap map READ map WRITE setMap NOTIFY mapChanged)
 
 public:

@@ -8,7 +8,7 @@
 namespace Plotvane {
 
 // One role of an item model: row by row down one column, or column by column along row 0.
-class PLOTVANE_EXPORT ModelSource : public ChartDataSource
+class PLOTVANE_EXPORT ModelSource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT

@@ -5,7 +5,7 @@
 namespace Plotvane {
 
 // One value, delivered for every index.
-class PLOTVANE_EXPORT SingleValueSource : public ChartDataSource
+class PLOTVANE_EXPORT SingleValueSource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT

@@ -29,15 +29,11 @@ foreach(pack IN ITEMS barchart.frag linechart.frag piechart.frag)
         DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/shaders/sdf.glsl")
 endforeach()
 
-set(PLOTVANE_MODULE_DIR "${PLOTVANE_INSTALL_QMLDIR}/org/orvik/plotvane")
-# Library and plug-in are installed side by side in the module folder. qt_add_qml_module
-# gives the plug-in a RUNPATH towards <prefix>/lib, so this has to come after it.
-set_target_properties(Plotvane Plotvaneplugin PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS Plotvane Plotvaneplugin
-    LIBRARY DESTINATION "${PLOTVANE_MODULE_DIR}"
-)
-install(FILES
-    "${QT_QML_OUTPUT_DIRECTORY}/org/orvik/plotvane/qmldir"
-    "${QT_QML_OUTPUT_DIRECTORY}/org/orvik/plotvane/Plotvane.qmltypes"
-    DESTINATION "${PLOTVANE_MODULE_DIR}"
-)
+# The one-liner that keeps an application linked to the library: Plotvane::registerQmlModule().
+target_sources(Plotvane PRIVATE module/plotvanemodule.h)
+target_include_directories(Plotvane PUBLIC "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/module>")
+
+include("${PROJECT_SOURCE_DIR}/cmake/plotvaneinstall.cmake")
+include("${PROJECT_SOURCE_DIR}/cmake/plotvanepch.cmake")
+plotvane_precompile_qt_headers(Plotvane)
+plotvane_install_module(Plotvane Plotvaneplugin org/orvik/plotvane "${PLOTVANE_INSTALL_INCLUDEDIR}")

@@ -28,22 +28,20 @@ qt_add_qml_module(PlotvaneControls
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
     PLUGIN_TARGET PlotvaneControlsplugin
-    DEPENDENCIES QtCore QtQuick
+    # The charts module's types appear in this module's type information (GridLines.chart,
+    # AxisLabels.source, ...): without the dependency qmllint cannot resolve them.
+    DEPENDENCIES QtCore QtQuick org.orvik.plotvane
     QML_FILES ${PLOTVANE_CONTROLS_QML_FILES}
     # The legend's scroll arrows when the platform's icon theme has none.
     RESOURCES ${PLOTVANE_CONTROLS_ICONS}
 )
 
-set(PLOTVANE_CONTROLS_MODULE_DIR "${PLOTVANE_INSTALL_QMLDIR}/org/orvik/plotvane/controls")
-# The plug-in finds libPlotvaneControls beside it and libPlotvane one folder up.
-# qt_add_qml_module gives the plug-in a RUNPATH towards <prefix>/lib, so this comes after it.
-set_target_properties(PlotvaneControls PlotvaneControlsplugin PROPERTIES
-    INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
-install(TARGETS PlotvaneControls PlotvaneControlsplugin
-    LIBRARY DESTINATION "${PLOTVANE_CONTROLS_MODULE_DIR}"
-)
-install(FILES
-    "${QT_QML_OUTPUT_DIRECTORY}/org/orvik/plotvane/controls/qmldir"
-    "${QT_QML_OUTPUT_DIRECTORY}/org/orvik/plotvane/controls/PlotvaneControls.qmltypes"
-    DESTINATION "${PLOTVANE_CONTROLS_MODULE_DIR}"
-)
+# The one-liner that keeps an application linked to the library: Plotvane::registerControlsQmlModule().
+target_sources(PlotvaneControls PRIVATE module/plotvanecontrolsmodule.h)
+target_include_directories(PlotvaneControls PUBLIC "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/module>")
+
+include("${PROJECT_SOURCE_DIR}/cmake/plotvaneinstall.cmake")
+include("${PROJECT_SOURCE_DIR}/cmake/plotvanepch.cmake")
+plotvane_precompile_qt_headers(PlotvaneControls)
+plotvane_install_module(PlotvaneControls PlotvaneControlsplugin org/orvik/plotvane/controls
+    "${PLOTVANE_CONTROLS_INSTALL_INCLUDEDIR}")

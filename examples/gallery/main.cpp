@@ -2,6 +2,8 @@
 // --screenshot DIR it renders every page to DIR/<page>.png and quits. Started without a
 // display it does the latter, into ./screenshots unless DIR is given, under Xvfb.
 
+#include <plotvanecontrolsmodule.h>
+
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -14,12 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
-
-// Generated into libPlotvane and libPlotvaneControls. Taking their addresses keeps the
-// libraries linked even with --as-needed, so their types and resources are there without
-// the engine plug-ins.
-void qml_register_types_org_orvik_plotvane();
-void qml_register_types_org_orvik_plotvane_controls();
 
 namespace {
 const char *const DefaultFolder = "screenshots";
@@ -91,10 +87,9 @@ int main(int argc, char *argv[])
     parser.addOption(screenshot);
     parser.process(app);
 
-    volatile auto registerTypes = &qml_register_types_org_orvik_plotvane;
-    Q_UNUSED(registerTypes);
-    volatile auto registerControls = &qml_register_types_org_orvik_plotvane_controls;
-    Q_UNUSED(registerControls);
+    // Keep both libraries linked even with --as-needed, so their types and resources are there
+    // without the engine plug-ins.
+    Plotvane::registerControlsQmlModule();
 
     QQmlApplicationEngine engine;
     // The linked library carries its module in its resources; Qt 6.4 does not look there by itself.

@@ -5,6 +5,7 @@
 #include "expectedqmldir.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -16,7 +17,8 @@
 namespace {
 const QStringList ExpectedQmldir = expectedQmldir();
 
-const QString LibraryName = QStringLiteral("libPlotvane.so");
+// The library lies in the prefix's library folder under its SONAME; the plug-in in the module folder.
+const QString LibraryName = QStringLiteral("libPlotvane.so.1");
 const QString PluginName = QStringLiteral("libqml_org_orvik_plotvane_Plotvaneplugin.so");
 
 struct Run
@@ -146,6 +148,7 @@ private:
     {
         return m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR "/org/orvik/plotvane"));
     }
+    QString installedLibraryDir() const { return m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_LIBDIR)); }
 
     QTemporaryDir m_prefix;
     Run m_pluginProbe;
@@ -153,6 +156,9 @@ private:
 
 void tst_InstalledModule::initTestCase()
 {
+    // An absolute QML folder would install outside the temporary prefix.
+    if (QDir::isAbsolutePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR)))
+        QSKIP("PLOTVANE_INSTALL_QMLDIR is absolute: the module cannot be installed into a temporary prefix");
     QVERIFY2(m_prefix.isValid(), qPrintable(m_prefix.errorString()));
     const Run install = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
                             {QStringLiteral("--install"), QStringLiteral(PLOTVANE_BUILD_DIR), QStringLiteral("--prefix"),
@@ -164,15 +170,33 @@ void tst_InstalledModule::initTestCase()
 void tst_InstalledModule::installedFiles()
 {
     const QDir module(installedModuleDir());
-    for (const QString &name : {LibraryName, PluginName, QStringLiteral("qmldir"), QStringLiteral("Plotvane.qmltypes")})
+    for (const QString &name : {PluginName, QStringLiteral("qmldir"), QStringLiteral("Plotvane.qmltypes")})
         QVERIFY2(module.exists(name), qPrintable(module.filePath(name) + QStringLiteral(" is missing")));
+    QVERIFY2(QDir(installedLibraryDir()).exists(LibraryName), qPrintable(installedLibraryDir()));
 
     QCOMPARE(withoutTrailingEmptyLines(linesOf(module.filePath(QStringLiteral("qmldir")))), ExpectedQmldir);
 
-    // The plug-in pulls in the library beside it, wherever the prefix is.
+    // The plug-in pulls in the library through a RUNPATH relative to itself, wherever the prefix is.
     const QString plugin = module.filePath(PluginName);
     QVERIFY(dynamicEntries(plugin, QStringLiteral("NEEDED")).contains(LibraryName));
-    QCOMPARE(dynamicEntries(plugin, QStringLiteral("RUNPATH")), QStringList{QStringLiteral("$ORIGIN")});
+    const QStringList runpath = dynamicEntries(plugin, QStringLiteral("RUNPATH"));
+    QCOMPARE(runpath.size(), 1);
+    QVERIFY2(runpath.constFirst().startsWith(QLatin1String("$ORIGIN/")), qPrintable(runpath.constFirst()));
+    const QString resolved = QDir(module.filePath(runpath.constFirst().mid(8))).canonicalPath();
+    QCOMPARE(resolved, QDir(installedLibraryDir()).canonicalPath());
+
+    // Libraries, headers, package files and modules only: nothing of the tests, the gallery
+    // or the benchmark.
+    QDirIterator files(m_prefix.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = QDir(m_prefix.path()).relativeFilePath(files.next());
+        const QString name = QFileInfo(file).fileName();
+        QVERIFY2(file.startsWith(QLatin1String("include/")) || file.startsWith(QLatin1String(PLOTVANE_INSTALL_LIBDIR "/"))
+                     || file.startsWith(QLatin1String(PLOTVANE_INSTALL_QMLDIR "/")),
+                 qPrintable(file));
+        for (const char *foreign : {"tst_", "bench", "gallery", "modulehost", "TestSupport"})
+            QVERIFY2(!name.contains(QLatin1String(foreign)), qPrintable(file));
+    }
 }
 
 void tst_InstalledModule::hostDoesNotLinkLibrary()
@@ -231,7 +255,7 @@ void tst_InstalledModule::import()
     for (const QString &file : reported(host.lines, QStringLiteral("loaded")))
         loaded.append(canonical(file));
     loaded.sort();
-    QStringList expected = installed ? QStringList{canonical(QDir(installedModuleDir()).filePath(LibraryName)),
+    QStringList expected = installed ? QStringList{canonical(QDir(installedLibraryDir()).filePath(LibraryName)),
                                                    canonical(QDir(installedModuleDir()).filePath(PluginName))}
                                      : QStringList{canonical(QStringLiteral(PLOTVANE_LIBRARY_FILE)),
                                                    canonical(QStringLiteral(PLOTVANE_PLUGIN_FILE))};

@@ -29,6 +29,6 @@ Item {
         interval: 100
         running: true
         repeat: true
-        onTriggered: values.array = values.array.map(value => Math.max(0.5, Math.min(10, value + (Math.random() - 0.5) * 3)))
+        onTriggered: values.array = Array.from(values.array, value => Math.max(0.5, Math.min(10, value + (Math.random() - 0.5) * 3)))
     }
 }

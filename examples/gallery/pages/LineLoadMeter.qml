@@ -49,7 +49,7 @@ Item {
             lineWidth: 2
             interpolate: true
             fillOpacity: 0.25
-            valueSources: history
+            valueSources: [history]
             colorSource: SingleValueSource { value: "#14b1ab" }
         }
     }

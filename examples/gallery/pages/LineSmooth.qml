@@ -24,7 +24,7 @@ Item {
             lineWidth: 3
             fillOpacity: 0.25
             yRange { automatic: false; from: 0; to: 10 }
-            valueSources: values
+            valueSources: [values]
             colorSource: ArraySource { array: ["#14b1ab"] }
         }
     }

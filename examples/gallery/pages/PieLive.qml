@@ -21,8 +21,8 @@ Item {
         running: true
         repeat: true
         onTriggered: {
-            outer.array = outer.array.map(() => 1 + Math.random() * 9)
-            inner.array = inner.array.map(() => 1 + Math.random() * 9)
+            outer.array = Array.from(outer.array, () => 1 + Math.random() * 9)
+            inner.array = Array.from(inner.array, () => 1 + Math.random() * 9)
         }
     }
 }

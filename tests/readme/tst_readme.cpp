@@ -1,0 +1,181 @@
+#include "renderfixture.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QStandardItemModel>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+struct Block
+{
+    QString language;
+    QString label; // the file name in backticks on the line before, if any
+    int line = 0;
+    QString text;
+};
+
+QList<Block> readmeBlocks()
+{
+    QFile file(QStringLiteral(PLOTVANE_README));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QRegularExpression label(QStringLiteral("^`([\\w./-]+)`:$"));
+    QList<Block> blocks;
+    QString lastText;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (!line.startsWith(QLatin1String("```"))) {
+            if (!line.trimmed().isEmpty())
+                lastText = line.trimmed();
+            continue;
+        }
+        Block block;
+        block.language = line.mid(3).trimmed();
+        block.line = i + 1;
+        const QRegularExpressionMatch match = label.match(lastText);
+        if (match.hasMatch())
+            block.label = match.captured(1);
+        while (++i < lines.size() && !lines.at(i).startsWith(QLatin1String("```")))
+            block.text += lines.at(i) + QLatin1Char('\n');
+        blocks.append(block);
+        lastText.clear();
+    }
+    return blocks;
+}
+
+QString appFile(const QString &name)
+{
+    QFile file(QDir(QStringLiteral(PLOTVANE_APP_SOURCE_DIR)).filePath(name));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    // The project as the README shows it: without the header comment and the test's own target.
+    if (name == QLatin1String("CMakeLists.txt")) {
+        text = text.mid(text.indexOf(QLatin1String("cmake_minimum_required")));
+        text = text.left(text.indexOf(QLatin1String("\n# The test's own program"))).trimmed() + QLatin1Char('\n');
+    }
+    return text;
+}
+
+int pixelsUnlike(const QImage &image, const QColor &color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!sameColor(image.pixelColor(x, y), color, 8))
+                ++count;
+        }
+    }
+    return count;
+}
+}
+
+class tst_Readme : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void qmlBlocks_data();
+    void qmlBlocks();
+    void applicationFiles_data();
+    void applicationFiles();
+};
+
+void tst_Readme::qmlBlocks_data()
+{
+    QTest::addColumn<QString>("qml");
+    int count = 0;
+    for (const Block &block : readmeBlocks()) {
+        if (block.language == QLatin1String("qml")) {
+            QTest::addRow("line %d", block.line) << block.text;
+            ++count;
+        }
+    }
+    QVERIFY2(count >= 2, "the README has fewer QML examples than expected");
+}
+
+// Each block loads without an error or warning and draws something other than its background.
+void tst_Readme::qmlBlocks()
+{
+    QFETCH(QString, qml);
+
+    RenderFixture fixture(QSize(800, 400));
+    QQmlEngine *engine = fixture.view()->engine();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QStringList warnings;
+    connect(engine, &QQmlEngine::warnings, this, [&warnings](const QList<QQmlError> &list) {
+        for (const QQmlError &warning : list)
+            warnings.append(warning.toString());
+    });
+
+    QQmlComponent component(engine);
+    component.setData(qml.toUtf8(), QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("Readme.qml"))));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    // The application's window states its model as a required property, as main() gives it.
+    QStandardItemModel sales;
+    for (int units : {30, 10})
+        sales.appendRow(new QStandardItem(QString::number(units)));
+    QVariantMap initial;
+    if (qml.contains(QLatin1String("required property var sales")))
+        initial.insert(QStringLiteral("sales"), QVariant::fromValue(static_cast<QObject *>(&sales)));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(initial));
+    QVERIFY2(object, qPrintable(component.errorString()));
+
+    QImage image;
+    QColor background;
+    if (auto *window = qobject_cast<QQuickWindow *>(object.get())) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto api = window->rendererInterface()->graphicsApi();
+        QVERIFY2(api == QSGRendererInterface::OpenGL || api == QSGRendererInterface::Vulkan, "not on the real renderer");
+        QTest::qWait(200);
+        image = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+        background = window->color();
+    } else {
+        auto *item = qobject_cast<QQuickItem *>(object.release());
+        QVERIFY(item);
+        fixture.view()->setContent(QUrl(), nullptr, item);
+        fixture.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.view()));
+        PLOTVANE_VERIFY_RENDERER(fixture);
+        QTest::qWait(200); // live examples get a few samples
+        image = fixture.grab();
+        background = fixture.view()->color();
+    }
+    QVERIFY2(pixelsUnlike(image, background) > 5000, "the example draws (almost) nothing");
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void tst_Readme::applicationFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QStringList shown;
+    for (const Block &block : readmeBlocks()) {
+        if (!block.label.isEmpty()) {
+            QTest::newRow(qPrintable(block.label)) << block.label << block.text;
+            shown.append(block.label);
+        }
+    }
+    shown.sort();
+    QCOMPARE(shown, (QStringList{QStringLiteral("CMakeLists.txt"), QStringLiteral("Main.qml"), QStringLiteral("main.cpp"),
+                                 QStringLiteral("salesmodel.cpp"), QStringLiteral("salesmodel.h")}));
+}
+
+void tst_Readme::applicationFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QCOMPARE(text, appFile(name));
+}
+
+QTEST_MAIN(tst_Readme)
+
+#include "tst_readme.moc"
