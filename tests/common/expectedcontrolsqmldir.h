@@ -3,6 +3,8 @@
 #include <QtCore/QStringList>
 
 // The controls module's qmldir line by line, as the build generates it and as it is installed.
+// The dependency on the charts module lets tools resolve the charts' types that the controls'
+// type information names (GridLines.chart, AxisLabels.source).
 inline QStringList expectedControlsQmldir()
 {
     return {
@@ -13,6 +15,7 @@ inline QStringList expectedControlsQmldir()
         QStringLiteral("typeinfo PlotvaneControls.qmltypes"),
         QStringLiteral("depends QtCore"),
         QStringLiteral("depends QtQuick"),
+        QStringLiteral("depends org.orvik.plotvane"),
         QStringLiteral("prefer :/qt/qml/org/orvik/plotvane/controls/"),
         QStringLiteral("Legend 1.0 Legend.qml"),
         QStringLiteral("LegendDelegate 1.0 LegendDelegate.qml"),

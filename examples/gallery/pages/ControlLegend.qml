@@ -51,6 +51,9 @@ ControlPage {
     Timer {
         interval: 200
         running: true
-        onTriggered: legend.contentItem.contentY = legend.contentItem.contentHeight * 0.25
+        onTriggered: {
+            const entries = legend.contentItem as Flickable
+            entries.contentY = entries.contentHeight * 0.25
+        }
     }
 }

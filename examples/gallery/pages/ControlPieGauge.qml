@@ -19,7 +19,7 @@ ControlPage {
         PieChartControl {
             width: 220
             height: 220
-            valueSources: reading
+            valueSources: [reading]
             range { automatic: false; from: 0; to: 100 }
             chart.thickness: 22
             chart.fromAngle: -135
@@ -33,7 +33,7 @@ ControlPage {
         // The same control at its implicit size, five grid units square.
         PieChartControl {
             anchors.verticalCenter: parent.verticalCenter
-            valueSources: SingleValueSource { value: 100 - reading.value }
+            valueSources: [SingleValueSource { value: 100 - reading.value }]
             range { automatic: false; from: 0; to: 100 }
             chart.thickness: 8
             chart.backgroundColor: page.dark ? "#3a3c44" : "#e3e5ea"

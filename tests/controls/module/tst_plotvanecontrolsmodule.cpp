@@ -293,12 +293,12 @@ void tst_PlotvaneControlsModule::qmldirFromResources()
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     const QStringList expected = expectedControlsQmldir();
-    QCOMPARE(expected.size(), 14);
+    QCOMPARE(expected.size(), 15);
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QVERIFY2(i < lines.size(), qPrintable(QStringLiteral("only %1 lines").arg(lines.size())));
         QCOMPARE(lines.at(i), expected.at(i));
     }
-    // Qt ends the file with a newline; nothing else follows the fourteen lines.
+    // Qt ends the file with a newline; nothing else follows the fifteen lines.
     for (qsizetype i = expected.size(); i < lines.size(); ++i)
         QVERIFY2(lines.at(i).isEmpty(), qPrintable(QStringLiteral("extra line %1: %2").arg(i + 1).arg(lines.at(i))));
 
