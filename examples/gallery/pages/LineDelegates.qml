@@ -10,6 +10,7 @@ Item {
         chart: chart
         formatIndex: text => ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"][Number(text)]
         indexLabelCount: 7
+        valueLabelCount: 4
 
         LineChart {
             id: chart
