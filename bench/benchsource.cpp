@@ -1,6 +1,8 @@
 #include "benchsource.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 using namespace Plotvane;
 
@@ -17,6 +19,15 @@ int BenchSource::itemCount() const
 QVariant BenchSource::item(int index) const
 {
     return index >= 0 && index < m_values.size() ? QVariant(m_values.at(index)) : QVariant();
+}
+
+void BenchSource::readValues(int first, int count, double *data) const
+{
+    const std::span<double> values(data, size_t(std::max(count, 0)));
+    for (size_t k = 0; k < values.size(); ++k) {
+        const qint64 index = qint64(first) + qint64(k);
+        values[k] = index >= 0 && index < m_values.size() ? m_values.at(index) : 0.0;
+    }
 }
 
 QVariant BenchSource::minimum() const

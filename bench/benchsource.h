@@ -19,6 +19,7 @@ public:
     QVariant item(int index) const override;
     QVariant minimum() const override;
     QVariant maximum() const override;
+    void readValues(int first, int count, double *values) const override;
 
     // Copies the values into the storage it already has (no allocation once the size is
     // reached), updates the extremes and emits dataChanged().

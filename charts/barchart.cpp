@@ -6,8 +6,28 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace Plotvane {
+
+namespace {
+// Slots whose values are read from each source at a time.
+constexpr qint64 ReadChunk = 256;
+
+// The items from first on as toReal() reads them; indices beyond int are no values.
+void readItems(const ChartDataSource *source, qint64 first, std::span<double> values)
+{
+    const qint64 low = std::numeric_limits<int>::min();
+    const qint64 high = std::numeric_limits<int>::max();
+    std::fill(values.begin(), values.end(), 0.0);
+    if (values.empty() || first > high || first + qint64(values.size()) - 1 < low)
+        return;
+    const qint64 begin = std::max(first, low);
+    const qint64 end = std::min(first + qint64(values.size()) - 1, high);
+    source->readValues(int(begin), int(end - begin + 1), values.data() + (begin - first));
+}
+}
 
 BarChart::BarChart(QQuickItem *parent)
     : XYChart(parent)
@@ -173,10 +193,27 @@ void BarChart::onDataChanged()
     const auto colorIndex = [&](qint64 n, qint64 i) {
         return mode == IndexEachSource ? i : mode == IndexSourceValues ? n : n * sourceCount + i;
     };
-    const auto value = [&](ChartDataSource *source, qint64 n) {
-        const qint64 index = qint64(range.startX) + n;
-        const bool indexable = index >= std::numeric_limits<int>::min() && index <= std::numeric_limits<int>::max();
-        const double v = heights.normalised(indexable ? ChartDataSource::realValue(source->item(int(index))) : 0.0);
+    // The sources are read in bulk, a chunk at a time as the slots are walked in order; a
+    // slot read out of order (a column's winner) is read alone.
+    struct Reader
+    {
+        qint64 first = 0;
+        qint64 count = 0;
+        std::vector<double> items;
+    };
+    std::vector<Reader> readers(static_cast<size_t>(sourceCount));
+    const auto value = [&](qint64 i, qint64 n) {
+        Reader &reader = readers[size_t(i)];
+        if (n < reader.first || n >= reader.first + reader.count) {
+            const bool sequential = n == reader.first + reader.count;
+            reader.first = n;
+            reader.count = sequential ? std::min<qint64>(ReadChunk, slotCount - n) : 1;
+            reader.items.resize(size_t(ReadChunk));
+            readItems(sources.at(i), qint64(range.startX) + n, std::span(reader.items.data(), size_t(reader.count)));
+        }
+        // What does not convert to a finite number counts as 0, as realValue() reads it.
+        const double item = reader.items[size_t(n - reader.first)];
+        const double v = heights.normalised(std::isfinite(item) ? item : 0.0);
         // A range of distance 0: the bar shows no foreground.
         return std::isfinite(v) ? v : 0.0;
     };
@@ -185,7 +222,7 @@ void BarChart::onDataChanged()
         slot.reserve(sourceCount);
         double sum = 0.0;
         for (qint64 i = 0; i < sourceCount; ++i) {
-            const double v = value(sources.at(i), n);
+            const double v = value(i, n);
             sum += v;
             slot.append({isStacked ? sum : v, barColor(colors, colorIndex(n, i))});
         }
@@ -216,8 +253,8 @@ void BarChart::onDataChanged()
     for (qint64 n = 0; n < slotCount; ++n) {
         if (isStacked) {
             double total = 0.0;
-            for (ChartDataSource *source : sources)
-                total += value(source, n);
+            for (qint64 i = 0; i < sourceCount; ++i)
+                total += value(i, n);
             const qint64 c = columnOf(position(n));
             if (total > best[c]) {
                 best[c] = total;
@@ -226,7 +263,7 @@ void BarChart::onDataChanged()
             continue;
         }
         for (qint64 i = 0; i < sourceCount; ++i) {
-            const double v = value(sources.at(i), n);
+            const double v = value(i, n);
             const qint64 c = columnOf(position(n) * sourceCount + i);
             if (v > best[c]) {
                 best[c] = v;

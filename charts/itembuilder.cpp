@@ -77,6 +77,12 @@ void ItemBuilder::build(QQuickItem *parent)
                 Qt::UniqueConnection);
     }
 
+    // A context that is gone (a scene being unloaded, whose sources change on their way out)
+    // can create nothing: the engine would only warn once per item.
+    QQmlContext *context = m_context ? m_context.data() : qmlContext(m_component);
+    if (context && !context->isValid())
+        return;
+
     const quint64 generation = m_generation;
     const QPointer<ItemBuilder> self(this);
     // The parent may go away while items are still incubating; they then get none.
@@ -85,7 +91,6 @@ void ItemBuilder::build(QQuickItem *parent)
     m_items = QList<std::shared_ptr<QQuickItem>>(m_count);
     m_started = QList<QPointer<QQuickItem>>(m_count);
     for (int i = 0; i < m_count; ++i) {
-        QQmlContext *context = m_context ? m_context.data() : qmlContext(m_component);
         auto incubator = std::make_unique<ItemIncubator>(
             m_component, context,
             [this, visualParent, i](QQuickItem *item) { onInitialState(i, visualParent, item); },
@@ -135,6 +140,12 @@ void ItemBuilder::onCompleted(int index, ItemIncubator *incubator)
         delete object; // a root that is not an item is not kept by anyone
     // Ready items are owned by m_items now; clear() need not unparent them.
     m_started[index] = nullptr;
+
+    // A context that is gone (a scene being unloaded, whose sources change on their way out)
+    // can create nothing: the engine would only warn once per item.
+    QQmlContext *context = m_context ? m_context.data() : qmlContext(m_component);
+    if (context && !context->isValid())
+        return;
 
     const quint64 generation = m_generation;
     const QPointer<ItemBuilder> self(this);

@@ -9,8 +9,11 @@
 #include <QtQuick/QQuickWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 
 namespace Plotvane {
 
@@ -49,6 +52,95 @@ void deleteItems(const QList<QPointer<QQuickItem>> &items)
     for (const QPointer<QQuickItem> &item : items)
         delete item.data();
 }
+
+// Values read from a source at a time: the scratch space stays small whatever the count.
+constexpr qsizetype ReadChunk = 2048;
+// Device pixel columns at most; a wider item gets wider columns.
+constexpr double MaximumColumns = 1 << 16;
+
+// Bulk read of the items from first on; indices beyond int read as no value.
+void readValues(const ChartDataSource *source, qint64 first, std::span<double> values)
+{
+    const qint64 last = qint64(std::numeric_limits<int>::max());
+    const qint64 readable = first > last ? 0 : std::min<qint64>(qint64(values.size()), last - first + 1);
+    if (readable > 0)
+        source->readValues(int(first), int(readable), values.data());
+    std::fill(values.begin() + readable, values.end(), 0.0);
+}
+
+// Per column of device pixels, the points that decide its pixels: the first, the lowest, the
+// highest and the last, in their order along the line. The polyline through them covers the
+// same rows of every column and joins its neighbours at the same points.
+class ColumnReducer
+{
+public:
+    ColumnReducer(float columnWidth, int columns, qsizetype expected)
+        : m_columnWidth(columnWidth)
+        , m_columns(columns)
+    {
+        m_points.reserve(std::min<qsizetype>(expected, 4 * qsizetype(columns)));
+    }
+
+    void add(const QVector2D &point)
+    {
+        const Kept kept {point, m_order++};
+        // The points run from left to right: most stay in the column of the one before. A
+        // point right on a boundary is the last or first of its group either way, so kept.
+        if (!m_open || !(point.x() < m_nextBoundary)) {
+            const float c = std::floor(point.x() / m_columnWidth);
+            const int column = std::isfinite(c) ? int(std::clamp(c, 0.0f, float(m_columns - 1))) : 0;
+            if (!m_open || column != m_column) {
+                flush();
+                m_open = true;
+                m_column = column;
+                m_nextBoundary = column + 1 < m_columns ? float(column + 1) * m_columnWidth
+                                                        : std::numeric_limits<float>::infinity();
+                m_first = m_lowest = m_highest = m_last = kept;
+                return;
+            }
+        }
+        if (point.y() < m_lowest.point.y())
+            m_lowest = kept;
+        if (point.y() > m_highest.point.y())
+            m_highest = kept;
+        m_last = kept;
+    }
+
+    QList<QVector2D> take()
+    {
+        flush();
+        return std::move(m_points);
+    }
+
+private:
+    struct Kept
+    {
+        QVector2D point;
+        qsizetype order = 0;
+    };
+
+    void flush()
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        std::array<Kept, 4> kept = {m_first, m_lowest, m_highest, m_last};
+        std::sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) { return a.order < b.order; });
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (i == 0 || kept[i].order != kept[i - 1].order)
+                m_points.append(kept[i].point);
+        }
+    }
+
+    float m_columnWidth;
+    int m_columns;
+    QList<QVector2D> m_points;
+    bool m_open = false;
+    int m_column = 0;
+    float m_nextBoundary = 0.0f;
+    qsizetype m_order = 0;
+    Kept m_first, m_lowest, m_highest, m_last;
+};
 }
 
 LineChart::LineChart(QQuickItem *parent)
@@ -146,6 +238,14 @@ void LineChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeome
         polish();
 }
 
+void LineChart::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    XYChart::itemChange(change, value);
+    // The columns of the dense path are device pixels.
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
+        polish();
+}
+
 // GUI thread: the only place where the value sources are read for drawing.
 void LineChart::updatePolish()
 {
@@ -166,9 +266,20 @@ void LineChart::updatePolish()
     for (ChartDataSource *source : valueSources())
         sources.append(source);
 
+    // A line with more points than device pixel columns takes the dense path: it is reduced
+    // to the points that decide each column before it is stored, and drawn column by column.
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const double columnWidth = std::max(1.0 / ratio, width() / MaximumColumns);
+    m_columns = width() > 0.0 && std::isfinite(width()) && columnWidth > 0.0 ? int(std::ceil(width() / columnWidth)) : 0;
+    const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
+    const bool dense = m_columns > 0 && count > m_columns;
+    m_columnWidth = dense ? float(columnWidth) : 0.0f;
+
     QList<QList<QVector2D>> lines;
     lines.reserve(sources.size());
-    QList<QVector2D> below;
+    // The stacked height of the lines so far at every position (a few bytes per point while
+    // the pass runs).
+    std::vector<float> stack;
     QVariantList values;
     for (int i = 0; i < sources.size(); ++i) {
         ChartDataSource *source = sources.at(i);
@@ -176,16 +287,18 @@ void LineChart::updatePolish()
             lines.append(QList<QVector2D>());
             continue;
         }
-        QList<QVector2D> points = computePoints(source, range, stacked() ? below : QList<QVector2D>(),
-                                                m_pointDelegate ? &values : nullptr);
+        // Point delegates sit on the source's own points: those are reduced only after them.
+        QList<QVector2D> points = computePoints(source, range, stacked() ? &stack : nullptr,
+                                                m_pointDelegate ? &values : nullptr, dense && !m_pointDelegate);
         if (m_pointDelegate) {
             QList<QVector2D> delegatePoints;
             QVariantList delegateValues;
             selectDelegatePoints(source, range, points, values, &delegatePoints, &delegateValues);
             updatePointDelegates(source, i, delegatePoints, delegateValues);
+            if (dense)
+                points = reducePoints(points);
         }
         lines.append(m_interpolate ? smooth(points, float(height())) : points);
-        below = std::move(points);
     }
 
     QList<ChartDataSource *> current;
@@ -199,46 +312,89 @@ void LineChart::updatePolish()
 }
 
 QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const ComputedRange &range,
-                                          const QList<QVector2D> &below, QVariantList *values) const
+                                          std::vector<float> *stack, QVariantList *values, bool reduce) const
 {
     // A single point has no step to a neighbour: such a line draws nothing. A fixed x range
     // or a generated source can ask for far more points than any source holds; they are cut
     // at itemLimit().
     const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
-    QList<QVector2D> points(count);
     if (values) {
         values->clear();
         values->resize(count);
     }
     if (count == 0)
-        return points;
+        return {};
 
     const float step = float(width() / double(count - 1));
     const bool fromEnd = direction() == Direction::ZeroAtEnd;
     const float right = float(boundingRect().x() + width());
-    const bool stacking = below.size() == count;
+    // A stacked value starts where the lines below it are, so only the line at the bottom is
+    // offset by the range's start.
+    const bool onStack = stack && qsizetype(stack->size()) == count;
+    if (stack && !onStack)
+        stack->assign(size_t(count), 0.0f);
     const ValueRange heights = valueRange();
+    const bool unscaled = heights.scale == 1.0;
 
-    for (qsizetype k = 0; k < count; ++k) {
+    QList<QVector2D> points;
+    std::optional<ColumnReducer> reducer;
+    if (reduce)
+        reducer.emplace(m_columnWidth, m_columns, count);
+    else
+        points.resize(count);
+
+    // Read in chunks in the order of the list (left to right), which with ZeroAtEnd is the
+    // source's order backwards; a line cut at itemLimit() reads its items spread over the range.
+    const bool spread = pointIndex(range, count, count - 1) != qint64(range.startX) + count - 1;
+    std::array<double, ReadChunk> buffer;
+    for (qsizetype p0 = 0; p0 < count; p0 += ReadChunk) {
+        const qsizetype n = std::min(ReadChunk, count - p0);
+        const qsizetype k0 = fromEnd ? count - p0 - n : p0;
         // The x range's start is the left edge (the right one with ZeroAtEnd), so a fixed
         // range shows exactly its items across the width.
-        const qint64 index = pointIndex(range, count, k);
-        const QVariant value = index <= std::numeric_limits<int>::max() ? source->item(int(index)) : QVariant();
-        const double v = ChartDataSource::realValue(value);
-        float y = 0.0f;
-        const qsizetype position = fromEnd ? count - 1 - k : k;
-        if (heights.distance != 0.0) {
-            // A stacked value starts where the line below it is, so only the line at the
-            // bottom is offset by the range's start. Placed in double: values beyond single
-            // precision are only narrowed once they are a fraction of the range.
-            y = float(stacking ? below.at(position).y() + heights.height(v) : heights.normalised(v));
+        if (!spread) {
+            readValues(source, qint64(range.startX) + k0, std::span(buffer.data(), size_t(n)));
+        } else {
+            for (qsizetype k = k0; k < k0 + n; ++k)
+                readValues(source, pointIndex(range, count, k), std::span(buffer.data() + (k - k0), 1));
         }
-        const float x = fromEnd ? right - float(k) * step : float(k) * step;
-        points[position] = QVector2D(finiteOrZero(x), finiteOrZero(y));
-        if (values)
-            (*values)[position] = value;
+        for (qsizetype j = 0; j < n; ++j) {
+            const qsizetype position = p0 + j;
+            const qsizetype k = fromEnd ? count - 1 - position : position;
+            // What does not convert to a finite number draws at 0, as realValue() reads it.
+            const double value = buffer[size_t(k - k0)];
+            const double v = std::isfinite(value) ? value : 0.0;
+            float y = 0.0f;
+            // Placed in double: values beyond single precision are only narrowed once they
+            // are a fraction of the range. A scale of 1 divides exactly, so it is left out.
+            if (heights.distance != 0.0) {
+                const double scaled = unscaled ? v : v / heights.scale;
+                y = float(onStack ? (*stack)[position] + scaled / heights.distance
+                                  : (scaled - heights.start) / heights.distance);
+            }
+            const float x = fromEnd ? right - float(k) * step : float(k) * step;
+            const QVector2D point(finiteOrZero(x), finiteOrZero(y));
+            if (stack)
+                (*stack)[position] = point.y();
+            if (reducer)
+                reducer->add(point);
+            else
+                points[position] = point;
+            if (values) {
+                const qint64 index = pointIndex(range, count, k);
+                (*values)[position] = index <= std::numeric_limits<int>::max() ? source->item(int(index)) : QVariant();
+            }
+        }
     }
-    return points;
+    return reducer ? reducer->take() : points;
+}
+
+QList<QVector2D> LineChart::reducePoints(const QList<QVector2D> &points) const
+{
+    ColumnReducer reducer(m_columnWidth, m_columns, points.size());
+    for (const QVector2D &point : points)
+        reducer.add(point);
+    return reducer.take();
 }
 
 // Delegates mark the items a source has, not the empty rest of a wide fixed range, and a
@@ -568,6 +724,7 @@ void LineChart::updateLineNode(LineChartNode *node, int sourceIndex, const QColo
     node->setFillColor(fillColor);
     node->setLineWidth(float(width));
     const QList<QVector2D> &points = m_points.at(sourceIndex);
+    node->setColumnWidth(m_columnWidth);
     node->setValues(points);
     // The node keeps its segments for an empty list; a line without points must vanish.
     if (points.isEmpty())

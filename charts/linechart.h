@@ -7,6 +7,8 @@
 #include <QtGui/QVector2D>
 #include <QtQml/QQmlComponent>
 
+#include <vector>
+
 namespace Plotvane {
 
 class LineChartNode;
@@ -54,7 +56,9 @@ public:
     static QList<QVector2D> smooth(const QList<QVector2D> &points, float height);
 
     // Derived data of the last polish pass: the points drawn for the value source at a
-    // position of the list (empty when there is none), and the delegates of a source.
+    // position of the list (empty when there is none; for a line with more points than device
+    // pixel columns, the first, lowest, highest and last of each column), and the delegates
+    // of a source, one per point of the source.
     QList<QVector2D> points(int sourceIndex) const;
     QList<QQuickItem *> pointDelegateItems(const ChartDataSource *source) const;
 
@@ -68,6 +72,7 @@ Q_SIGNALS:
 protected:
     void onDataChanged() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
     void updatePolish() override;
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
@@ -87,9 +92,11 @@ private:
         bool raised = false;
     };
 
-    // GUI thread, polish pass.
+    // GUI thread, polish pass. With a stack the points sit on it and are added to it; with
+    // reduce, a line denser than the pixel columns keeps only the points that decide them.
     QList<QVector2D> computePoints(ChartDataSource *source, const ComputedRange &range,
-                                   const QList<QVector2D> &below, QVariantList *values) const;
+                                   std::vector<float> *stack, QVariantList *values, bool reduce) const;
+    QList<QVector2D> reducePoints(const QList<QVector2D> &points) const;
     void selectDelegatePoints(ChartDataSource *source, const ComputedRange &range, const QList<QVector2D> &points,
                               const QVariantList &values, QList<QVector2D> *delegatePoints,
                               QVariantList *delegateValues) const;
@@ -116,6 +123,9 @@ private:
     QPointer<ChartDataSource> m_fillColorSource;
     // One list per value source, in list order, so that a source listed twice keeps both lines.
     QList<QList<QVector2D>> m_points;
+    // Item pixels per device pixel column when the lines are denser than the columns, else 0.
+    float m_columnWidth = 0.0f;
+    int m_columns = 0;
     QPointer<QQmlComponent> m_pointDelegate;
     std::vector<PointDelegates> m_pointDelegates;
 

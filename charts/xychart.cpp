@@ -3,9 +3,11 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace Plotvane {
 
@@ -56,6 +58,15 @@ struct Extremes
 // A source's extremes as its values are drawn, where a value that does not convert to a finite
 // number counts as 0. Such a value, first in a source, leaves the source's own extremes
 // unordered, and an infinity makes them infinite: only then are the items scanned.
+// Items are read in bulk, this many at a time.
+constexpr int ReadChunk = 1024;
+
+// A value as realValue() reads it, from a bulk read.
+double finiteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
 Extremes drawnExtremes(ChartDataSource *source, qint64 limit)
 {
     const QVariant minimum = source->minimum();
@@ -71,10 +82,15 @@ Extremes drawnExtremes(ChartDataSource *source, qint64 limit)
     if (count <= 0)
         return {ChartDataSource::realValue(minimum), ChartDataSource::realValue(maximum)};
     Extremes extremes {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
-    for (int i = 0; i < count; ++i) {
-        const double value = ChartDataSource::realValue(source->item(i));
-        extremes.minimum = std::min(extremes.minimum, value);
-        extremes.maximum = std::max(extremes.maximum, value);
+    std::array<double, ReadChunk> chunk;
+    for (int i = 0; i < count; i += ReadChunk) {
+        const int n = std::min(ReadChunk, count - i);
+        source->readValues(i, n, chunk.data());
+        for (int k = 0; k < n; ++k) {
+            const double value = finiteOrZero(chunk[size_t(k)]);
+            extremes.minimum = std::min(extremes.minimum, value);
+            extremes.maximum = std::max(extremes.maximum, value);
+        }
     }
     return extremes;
 }
@@ -189,11 +205,26 @@ void XYChart::updateComputedRange()
             double maximum = RangeGroup::SmallestPositive;
             const qint64 first = toIndex(x.start);
             const qint64 end = std::min<qint64>(first + itemLimit(), qint64(std::numeric_limits<qint32>::max()) + 1);
-            for (qint64 i = first; double(i) < x.end && i < end; ++i) {
-                double sum = 0.0;
-                for (ChartDataSource *source : sources)
-                    sum += ChartDataSource::realValue(source->item(int(i))) / scale;
-                maximum = std::max(maximum, sum);
+            // The items i with i < x.end, read in bulk and summed in the order of the sources.
+            qint64 stop = first;
+            if (x.end > double(first))
+                stop = x.end >= double(end) ? end : std::max(first, qint64(std::ceil(x.end)));
+            std::array<double, ReadChunk> sums;
+            std::array<double, ReadChunk> chunk;
+            for (qint64 i = first; i < stop; i += ReadChunk) {
+                const qint64 n = std::min<qint64>(ReadChunk, stop - i);
+                std::fill_n(sums.begin(), n, 0.0);
+                for (ChartDataSource *source : sources) {
+                    // Indices below int's range read as no value, as item() could not be asked.
+                    const qint64 low = std::max<qint64>(i, std::numeric_limits<int>::min());
+                    std::fill_n(chunk.begin(), n, 0.0);
+                    if (low < i + n)
+                        source->readValues(int(low), int(i + n - low), chunk.data() + (low - i));
+                    for (qint64 k = 0; k < n; ++k)
+                        sums[size_t(k)] += finiteOrZero(chunk[size_t(k)]) / scale;
+                }
+                for (qint64 k = 0; k < n; ++k)
+                    maximum = std::max(maximum, sums[size_t(k)]);
             }
             stackedMaximum = maximum;
         }

@@ -1,5 +1,8 @@
 #include "arraysource.h"
 
+#include <algorithm>
+#include <span>
+
 namespace Plotvane {
 
 ArraySource::ArraySource(QObject *parent)
@@ -22,6 +25,19 @@ QVariant ArraySource::item(int index) const
     // Wrapping counts backwards from the end too: index -1 is the last element.
     const int wrapped = ((index % count) + count) % count;
     return m_array.at(wrapped);
+}
+
+void ArraySource::readValues(int first, int length, double *data) const
+{
+    const std::span<double> values(data, size_t(std::max(length, 0)));
+    // Read in place: item() would copy every element into a new QVariant.
+    const qint64 count = m_array.size();
+    for (size_t k = 0; k < values.size(); ++k) {
+        qint64 index = qint64(first) + qint64(k);
+        if (m_wrap && count > 0)
+            index = ((index % count) + count) % count;
+        values[k] = index >= 0 && index < count ? m_array.at(index).toDouble() : 0.0;
+    }
 }
 
 QVariant ArraySource::minimum() const

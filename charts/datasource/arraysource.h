@@ -19,6 +19,7 @@ public:
     QVariant item(int index) const override;
     QVariant minimum() const override;
     QVariant maximum() const override;
+    void readValues(int first, int count, double *values) const override;
 
     QVariantList array() const { return m_array; }
     void setArray(const QVariantList &array);

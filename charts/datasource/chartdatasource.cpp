@@ -4,7 +4,10 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 namespace Plotvane {
 
@@ -18,6 +21,17 @@ ChartDataSource::ChartDataSource(QObject *parent)
 QVariant ChartDataSource::first() const
 {
     return item(0);
+}
+
+void ChartDataSource::readValues(int first, int count, double *data) const
+{
+    const std::span<double> values(data, size_t(std::max(count, 0)));
+    for (size_t k = 0; k < values.size(); ++k) {
+        const qint64 index = qint64(first) + qint64(k);
+        values[k] = index >= std::numeric_limits<int>::min() && index <= std::numeric_limits<int>::max()
+            ? item(int(index)).toDouble()
+            : 0.0;
+    }
 }
 
 bool ChartDataSource::leadsTo(const QObject *start, const QObject *target)

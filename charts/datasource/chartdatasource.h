@@ -29,6 +29,12 @@ public:
     virtual QVariant maximum() const = 0;
     virtual QVariant first() const;
 
+    // Bulk read for C++ callers: values[k] becomes item(first + k).toDouble() for k below
+    // count, so what does not convert is 0 and infinities and NaN pass as they are, for the
+    // caller to treat. The default is built on item(); a source that holds numbers overrides
+    // it to skip the QVariant per value. Indices outside the source give what item() gives.
+    virtual void readValues(int first, int count, double *values) const;
+
     // How many items the source keeps itself; the rest of itemCount() is generated on demand.
     // Charts bound what they read by this, never by a count property alone.
     virtual int storedItemCount() const { return itemCount(); }

@@ -1,6 +1,7 @@
 #include "historyproxysource.h"
 
 #include <algorithm>
+#include <span>
 
 namespace Plotvane {
 
@@ -40,6 +41,23 @@ QVariant HistoryProxySource::item(int index) const
     case DoNotFill:
     default:
         return index < count ? sample(index) : QVariant();
+    }
+}
+
+void HistoryProxySource::readValues(int first, int length, double *data) const
+{
+    const std::span<double> values(data, size_t(std::max(length, 0)));
+    // As item(), read straight from the ring; a fill value is a default value, so it reads as 0.
+    std::fill(values.begin(), values.end(), 0.0);
+    if (!m_source || m_source->itemCount() == 0)
+        return;
+    const qint64 count = m_count;
+    // Where sample 0 sits among the items: FillFromEnd puts the fill before the samples.
+    const qint64 shift = m_fillMode == FillFromEnd && count < m_maximumHistory ? qint64(m_maximumHistory) - count : 0;
+    for (size_t k = 0; k < values.size(); ++k) {
+        const qint64 index = qint64(first) + qint64(k) - shift;
+        if (index >= 0 && index < count && qint64(first) + qint64(k) >= 0)
+            values[k] = sample(int(index)).toDouble();
     }
 }
 

@@ -39,6 +39,7 @@ public:
     QVariant maximum() const override;
     // The newest sample, whatever the fill mode or the source.
     QVariant first() const override;
+    void readValues(int first, int count, double *values) const override;
     // The samples; fill values are made on demand.
     int storedItemCount() const override { return m_count; }
     QList<const QObject *> inputs() const override { return {m_source.data()}; }

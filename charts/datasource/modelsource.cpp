@@ -2,7 +2,9 @@
 
 #include <QtCore/QMetaProperty>
 
+#include <algorithm>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace Plotvane {
@@ -53,6 +55,26 @@ QVariant ModelSource::item(int index) const
         modelIndex = m_model->index(index, m_column);
     }
     return modelIndex.isValid() ? m_model->data(modelIndex, m_role) : QVariant();
+}
+
+void ModelSource::readValues(int first, int count, double *data) const
+{
+    const std::span<double> values(data, size_t(std::max(count, 0)));
+    std::fill(values.begin(), values.end(), 0.0);
+    if (!m_model || values.empty())
+        return;
+    // One item() settles the role (and warns once when it cannot be resolved).
+    values[0] = item(first).toDouble();
+    if (m_role < 0 || (!m_indexColumns && (m_column < 0 || m_column >= m_model->columnCount())))
+        return;
+    for (size_t k = 1; k < values.size(); ++k) {
+        const qint64 index = qint64(first) + qint64(k);
+        if (index < 0 || index > std::numeric_limits<int>::max())
+            continue;
+        const QModelIndex modelIndex = m_indexColumns ? m_model->index(0, int(index)) : m_model->index(int(index), m_column);
+        if (modelIndex.isValid())
+            values[k] = m_model->data(modelIndex, m_role).toDouble();
+    }
 }
 
 QVariant ModelSource::minimum() const

@@ -26,6 +26,8 @@ public:
     // A model may state its own range through "minimum" and "maximum" properties.
     QVariant minimum() const override;
     QVariant maximum() const override;
+    // Resolves role and column once for the whole range instead of once per value.
+    void readValues(int first, int count, double *values) const override;
 
     // Resolves the role name on demand and keeps the result.
     int role() const;

@@ -21,10 +21,12 @@ qt_add_shaders(Plotvane "plotvane_shaders"
         shaders/piechart.frag
         shaders/linechart.vert
         shaders/linechart.frag
+        shaders/denseline.vert
+        shaders/denseline.frag
 )
 # The shader baker does not report what a shader includes: re-bake the fragment shaders
 # when the shared SDF functions change.
-foreach(pack IN ITEMS barchart.frag linechart.frag piechart.frag)
+foreach(pack IN ITEMS barchart.frag linechart.frag piechart.frag denseline.frag)
     add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/.qsb/shaders/${pack}.qsb" APPEND
         DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/shaders/sdf.glsl")
 endforeach()

@@ -1,5 +1,6 @@
 #include "linechartnode.h"
 
+#include "denselinenode.h"
 #include "linesegmentnode.h"
 
 #include <cmath>
@@ -57,7 +58,22 @@ void LineChartNode::setValues(const QList<QVector2D> &values)
     // The chart hands over the same shared list until its points change.
     if (values.constData() == m_values.constData() && values.size() == m_values.size())
         return;
+    // A dense line has a few points per pixel column: comparing them is cheaper than a rebuild.
+    if (m_columnWidth > 0.0f && values == m_values) {
+        m_values = values;
+        return;
+    }
     m_values = values;
+    m_segmentsDirty = true;
+}
+
+void LineChartNode::setColumnWidth(float width)
+{
+    if (!std::isfinite(width) || width < 0.0f)
+        width = 0.0f;
+    if (width == m_columnWidth)
+        return;
+    m_columnWidth = width;
     m_segmentsDirty = true;
 }
 
@@ -66,6 +82,14 @@ void LineChartNode::updatePoints()
     if (m_values.isEmpty() || !m_segmentsDirty)
         return;
     m_segmentsDirty = false;
+    if (m_columnWidth > 0.0f) {
+        updateDenseLine();
+        return;
+    }
+    if (m_denseLine) {
+        removeSegments();
+        m_segmentsDirty = false;
+    }
 
     const qsizetype count = m_values.size();
     const qsizetype segments = (count + LineSegmentNode::MaximumPoints - 1) / LineSegmentNode::MaximumPoints;
@@ -113,8 +137,26 @@ void LineChartNode::updatePoints()
     }
 }
 
+void LineChartNode::updateDenseLine()
+{
+    if (!m_denseLine) {
+        removeSegments();
+        m_segmentsDirty = false;
+        m_denseLine = new DenseLineNode;
+        appendChildNode(m_denseLine);
+    }
+    // The same units as the segments' shader: smoothing is in chart widths there.
+    const double chartWidth = m_rect.width();
+    // As on the segment path, a negative width draws no line.
+    const float halfWidth = m_lineWidth > NoLineWidth ? m_lineWidth * 0.5f : 0.0f;
+    const float smoothing = chartWidth > 0.0 ? float(m_smoothing * chartWidth) : 1.0f;
+    m_denseLine->setStyle(m_lineColor, m_fillColor, halfWidth, smoothing);
+    m_denseLine->setLine(m_rect, m_columnWidth, std::span(m_values.constData(), size_t(m_values.size())));
+}
+
 void LineChartNode::removeSegments()
 {
+    m_denseLine = nullptr;
     while (QSGNode *child = lastChild()) {
         removeChildNode(child);
         delete child;

@@ -10,9 +10,11 @@
 
 namespace Plotvane {
 
+class DenseLineNode;
 class LineSegmentNode;
 
-// One line of a line chart: its points cut into LineSegmentNode children of at most six points.
+// One line of a line chart: its points cut into LineSegmentNode children of at most six points,
+// or, for a line denser than the pixels, one DenseLineNode child drawing it column by column.
 class PLOTVANE_EXPORT LineChartNode : public QSGNode
 {
 public:
@@ -25,6 +27,8 @@ public:
     void setLineWidth(float width);
     // x in item pixels, y normalised: 0 at the bottom, 1 at the top.
     void setValues(const QList<QVector2D> &values);
+    // Item pixels per column of the dense path; 0 draws the line in segments.
+    void setColumnWidth(float width);
     // Rebuilds the segments; an empty value list leaves them as they are.
     void updatePoints();
     // Deletes every segment, for a line that has nothing to draw.
@@ -37,8 +41,13 @@ public:
     QColor lineColor() const { return m_lineColor; }
     QColor fillColor() const { return m_fillColor; }
     QList<QVector2D> values() const { return m_values; }
+    float columnWidth() const { return m_columnWidth; }
+    // The child that draws a dense line, null on the segment path.
+    DenseLineNode *denseLine() const { return m_denseLine; }
 
 private:
+    void updateDenseLine();
+
     QRectF m_rect;
     float m_lineWidth = 0.0f;
     float m_aspect = 1.0f;
@@ -46,6 +55,8 @@ private:
     QColor m_lineColor;
     QColor m_fillColor;
     QList<QVector2D> m_values;
+    float m_columnWidth = 0.0f;
+    DenseLineNode *m_denseLine = nullptr;
     // A frame in which nothing changed leaves the segments alone.
     bool m_segmentsDirty = true;
 };

@@ -19,16 +19,16 @@ constexpr float OutlineBottom = -0.5f;
 constexpr float OutlineLeft = -0.5f;
 constexpr float OutlineRight = 1.5f;
 
-// Kept in step with linechart.frag: how far beyond the bounds of the points a fragment can
-// still show the line or its edge, in chart widths.
-constexpr float MinimumRange = 0.01f;
+// Kept in step with linechart.frag: beyond the band of the line and its edge ramp nothing
+// shows, so the cut-off is that band with a second ramp's width to spare.
+constexpr float RangeSmoothings = 2.0f;
 // The quad reaches this far, in item pixels, beyond the rows where the shader starts to
 // draw, so that rounding in the rasteriser never drops a row it would have drawn.
 constexpr double RowMargin = 1.0;
 
 float shaderRange(float lineWidth, float smoothing)
 {
-    return std::max(MinimumRange, lineWidth + smoothing);
+    return std::max(0.0f, lineWidth) + RangeSmoothings * smoothing;
 }
 
 float finiteOrZero(double value)

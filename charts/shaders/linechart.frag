@@ -60,9 +60,9 @@ void main()
 
     vec4 fill = sdf_premultiply(fillColor);
     // Above the highest point nothing shows, below the lowest only the fill; the margin
-    // keeps the band of the line and its anti-aliased edge. LineSegmentNode crops its quad
-    // to the same range.
-    float range = max(0.01, ubuf.lineWidth + ubuf.smoothing);
+    // keeps the band of the line and its anti-aliased edge, with one more edge's width to
+    // spare. LineSegmentNode crops its quad to the same range.
+    float range = max(0.0, ubuf.lineWidth) + 2.0 * ubuf.smoothing;
     if (uv.y > bounds.y + range)
         discard;
     if (uv.y < bounds.x - range) {

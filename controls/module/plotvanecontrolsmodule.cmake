@@ -8,6 +8,8 @@
 set(PLOTVANE_CONTROLS_QML_FILES
     qml/Legend.qml
     qml/LegendDelegate.qml
+    qml/LineChartControl.qml
+    qml/PieChartControl.qml
     qml/Theme.qml
     qml/LanyxTheme.qml
 )

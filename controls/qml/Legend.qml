@@ -123,6 +123,8 @@ Control {
                 icon.name: "arrow-up-symbolic"
                 // Shown when the platform's icon theme has no such icon.
                 icon.source: Qt.resolvedUrl("icons/arrow-up-symbolic.png")
+                // In the text colour, so that the arrow shows on a dark background too.
+                icon.color: legend.palette.windowText
                 icon.width: Theme.smallIconSize
                 icon.height: Theme.smallIconSize
             }
@@ -145,6 +147,7 @@ Control {
                 height: Theme.smallIconSize
                 icon.name: "arrow-down-symbolic"
                 icon.source: Qt.resolvedUrl("icons/arrow-down-symbolic.png")
+                icon.color: legend.palette.windowText
                 icon.width: Theme.smallIconSize
                 icon.height: Theme.smallIconSize
             }

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import org.orvik.plotvane.controls
 
 ApplicationWindow {
     id: window
 
-    // One entry per page: file name under pages/ and the title shown in the list.
+    // One entry per page: its name (also the screenshot's), the title shown in the list, and
+    // optionally the file under pages/ when it is not the name, and a dark theme.
     readonly property var pages: [
         { name: "PiePlain", title: "Pie" },
         { name: "PieDonut", title: "Donut" },
@@ -30,10 +32,37 @@ ApplicationWindow {
         { name: "BarListModel", title: "Bars from a list model" },
         { name: "LineLoadMeter", title: "Load meter" },
         { name: "ColorGradient", title: "Colours from a gradient" },
-        { name: "GridLinesAlone", title: "Grid lines" }
+        { name: "GridLinesAlone", title: "Grid lines" },
+        { name: "AxisLabelsAlone", title: "Axis labels" },
+        { name: "ControlQuickStart", title: "Line chart control in a few lines" },
+        { name: "ControlLine", title: "Line chart control, live" },
+        { name: "ControlLineDark", file: "ControlLine", title: "Live line chart control, dark", dark: true },
+        { name: "ControlStacked", title: "Stacked line chart control" },
+        { name: "ControlStackedDark", file: "ControlStacked", title: "Stacked control, dark", dark: true },
+        { name: "ControlPieGauge", title: "Pie chart control as a gauge" },
+        { name: "ControlPieGaugeDark", file: "ControlPieGauge", title: "Gauge control, dark", dark: true },
+        { name: "ControlLegend", title: "Legend that scrolls" },
+        { name: "ControlLegendDark", file: "ControlLegend", title: "Legend that scrolls, dark", dark: true }
     ]
     readonly property var pageNames: pages.map(page => page.name)
     property int currentPage: 0
+    readonly property bool darkTheme: pages[currentPage].dark === true
+
+    // The dark pages override the controls' theme; leaving them brings back its own values.
+    Binding {
+        target: Theme
+        property: "backgroundColor"
+        value: "#2a2c33"
+        when: window.darkTheme
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: Theme
+        property: "highlightColor"
+        value: "#14b1ab"
+        when: window.darkTheme
+        restoreMode: Binding.RestoreBindingOrValue
+    }
 
     width: 900
     height: 600
@@ -130,7 +159,7 @@ ApplicationWindow {
             Loader {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                source: "pages/" + window.pages[window.currentPage].name + ".qml"
+                source: "pages/" + (window.pages[window.currentPage].file ?? window.pages[window.currentPage].name) + ".qml"
             }
         }
     }

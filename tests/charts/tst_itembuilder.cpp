@@ -92,6 +92,7 @@ private Q_SLOTS:
     void buildsAtOnceWithoutIncubationController();
     void deletedFromHandler_data();
     void deletedFromHandler();
+    void buildsNothingInADeadContext();
 
 private:
     std::unique_ptr<QQmlComponent> component(const char *qml);
@@ -552,6 +553,28 @@ void tst_ItemBuilder::deletedFromHandler()
     settle();
     QVERIFY(m_parent->childItems().isEmpty());
     QCOMPARE(created.count(nullptr), created.size());
+}
+
+void tst_ItemBuilder::buildsNothingInADeadContext()
+{
+    const auto delegate = component(Delegate);
+    auto *scene = new QQmlContext(m_engine->rootContext());
+    QQmlContext page(scene);
+    ItemBuilder builder;
+    Recorder recorder(&builder);
+    builder.setComponent(delegate.get());
+    builder.setContext(&page);
+    builder.setCount(3);
+    // The scene goes and takes its contexts' state with it, as when a page is unloaded.
+    delete scene;
+    QVERIFY(!page.isValid());
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    builder.build(m_parent.get());
+    incubateAll();
+    QVERIFY(builder.items().isEmpty() || std::all_of(builder.items().cbegin(), builder.items().cend(),
+                                                      [](const auto &item) { return !item; }));
+    QVERIFY(recorder.log.isEmpty());
 }
 
 QTEST_MAIN(tst_ItemBuilder)

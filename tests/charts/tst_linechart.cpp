@@ -1,11 +1,14 @@
 #include "arraysource.h"
 #include "dirtymarks.h"
 #include "linechart.h"
+#include "denselinenode.h"
 #include "linechartnode.h"
 
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <map>
+#include <random>
 
 using namespace Plotvane;
 
@@ -33,6 +36,9 @@ private Q_SLOTS:
     void smoothingLeavesDegenerateInput();
     void repaintWithoutChangeMarksNothing_data();
     void repaintWithoutChangeMarksNothing();
+    void densePointsKeepEveryColumn_data();
+    void densePointsKeepEveryColumn();
+    void denseLineIsBoundedByColumns();
 
 private:
     ArraySource m_fills;
@@ -180,7 +186,7 @@ void tst_LineChart::fixedRangeSpansTheWidth()
 void tst_LineChart::hugeFixedRangeIsCut()
 {
     // A range of two billion items would ask for gigabytes of points; the line is cut, its
-    // data still at the left edge.
+    // data still at the left edge, and what is kept is bounded by the pixel columns.
     ArraySource source;
     source.setArray(variants({1, 2}));
     PolishedLineChart chart;
@@ -193,7 +199,7 @@ void tst_LineChart::hugeFixedRangeIsCut()
     chart.updatePolish();
 
     const QList<QVector2D> points = chart.points(0);
-    QCOMPARE(points.size(), XYChart::MaximumItems);
+    QVERIFY2(points.size() <= 4 * 200, qPrintable(QString::number(points.size())));
     QCOMPARE(points.first(), QVector2D(0, 0.5f));
     QCOMPARE(points.last(), QVector2D(200, 0));
 }
@@ -421,6 +427,131 @@ void tst_LineChart::repaintWithoutChangeMarksNothing()
     for (int c = 0; c < 3; ++c)
         QCOMPARE(lines[c]->values(), chart.points(order[c]));
     QCOMPARE(lines.last()->lineWidth(), highlight >= 0 ? 3.0f : 1.0f);
+}
+
+void tst_LineChart::densePointsKeepEveryColumn_data()
+{
+    QTest::addColumn<bool>("zeroAtEnd");
+    QTest::addColumn<bool>("stacked");
+
+    QTest::newRow("plain") << false << false;
+    QTest::newRow("zero at end") << true << false;
+    QTest::newRow("stacked") << false << true;
+}
+
+// 20,000 noisy points across 200 columns: per column the kept points are points of the line
+// with its first and last point and its lowest and highest y.
+void tst_LineChart::densePointsKeepEveryColumn()
+{
+    QFETCH(bool, zeroAtEnd);
+    QFETCH(bool, stacked);
+
+    const int count = 20000;
+    const double top = 10.0;
+    std::minstd_rand random(7);
+    std::uniform_real_distribution<double> noise(0.0, 4.0);
+    QList<double> below(count);
+    QList<double> values(count);
+    for (int k = 0; k < count; ++k) {
+        below[k] = noise(random);
+        values[k] = noise(random);
+    }
+    values[12345] = 4.9; // a single spike
+    ArraySource lower;
+    lower.setArray(variants(below));
+    ArraySource source;
+    source.setArray(variants(values));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setTo(top);
+    chart.setStacked(stacked);
+    chart.setDirection(zeroAtEnd ? XYChart::Direction::ZeroAtEnd : XYChart::Direction::ZeroAtStart);
+    chart.insertValueSource(0, &lower);
+    chart.insertValueSource(1, &source);
+    chart.updatePolish();
+    const QList<QVector2D> kept = chart.points(1);
+    QVERIFY2(kept.size() <= 4 * 200, qPrintable(QString::number(kept.size())));
+
+    // The full line, left to right, as the sparse path would compute it.
+    const float step = float(200.0 / (count - 1));
+    QList<QVector2D> full(count);
+    for (int k = 0; k < count; ++k) {
+        const int position = zeroAtEnd ? count - 1 - k : k;
+        const float x = zeroAtEnd ? 200.0f - float(k) * step : float(k) * step;
+        const float y = stacked ? float(below[k] / top) + float(values[k]) / float(top) : float(values[k] / top);
+        full[position] = QVector2D(x, y);
+    }
+    struct Column
+    {
+        QVector2D first, last;
+        float lowest = 1e9f, highest = -1e9f;
+    };
+    const auto columnsOf = [](const QList<QVector2D> &points) {
+        std::map<int, Column> columns;
+        for (const QVector2D &p : points) {
+            const int c = std::clamp(int(std::floor(p.x())), 0, 199);
+            const bool fresh = !columns.count(c);
+            Column &column = columns[c];
+            if (fresh)
+                column.first = p;
+            column.last = p;
+            column.lowest = std::min(column.lowest, p.y());
+            column.highest = std::max(column.highest, p.y());
+        }
+        return columns;
+    };
+    const std::map<int, Column> expected = columnsOf(full);
+    const std::map<int, Column> actual = columnsOf(kept);
+    QCOMPARE(actual.size(), expected.size());
+    for (const auto &[c, column] : expected) {
+        const Column &got = actual.at(c);
+        QVERIFY2(qFuzzyCompare(got.first, column.first) && qFuzzyCompare(got.last, column.last),
+                 qPrintable(QStringLiteral("column %1: ends differ").arg(c)));
+        QVERIFY2(std::abs(got.lowest - column.lowest) < 1e-6f && std::abs(got.highest - column.highest) < 1e-6f,
+                 qPrintable(QStringLiteral("column %1: %2..%3, expected %4..%5")
+                                .arg(c).arg(got.lowest).arg(got.highest).arg(column.lowest).arg(column.highest)));
+    }
+    for (qsizetype i = 1; i < kept.size(); ++i)
+        QVERIFY(kept[i].x() >= kept[i - 1].x());
+    // The spike is kept.
+    const float spike = stacked ? float(below[12345] / top) + float(4.9 / top) : float(4.9 / top);
+    QVERIFY(std::any_of(kept.cbegin(), kept.cend(), [&](const QVector2D &p) { return std::abs(p.y() - spike) < 1e-6f; }));
+}
+
+// A million points: what the chart keeps and the vertices it draws grow with the columns.
+void tst_LineChart::denseLineIsBoundedByColumns()
+{
+    const int count = 1000000;
+    QVariantList values;
+    values.reserve(count);
+    for (int k = 0; k < count; ++k)
+        values.append(std::sin(k * 0.001) + 1.5);
+    ArraySource source;
+    source.setArray(values);
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(300, 100));
+    chart.insertValueSource(0, &source);
+    chart.updatePolish();
+    QVERIFY(chart.points(0).size() <= 4 * 300);
+
+    std::unique_ptr<QSGNode> root(chart.updatePaintNode(nullptr, nullptr));
+    const auto *line = static_cast<const LineChartNode *>(root->firstChild());
+    QVERIFY(line->denseLine());
+    QCOMPARE(line->childCount(), 1);
+    QCOMPARE(line->denseLine()->columnCount(), 300);
+    QVERIFY(line->denseLine()->geometry()->vertexCount() <= 4 * 300);
+
+    // Nothing new, or the same values handed over again: nothing is rewritten.
+    dirtyMarks().clear();
+    chart.updatePaintNode(root.get(), nullptr);
+    QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
+    source.setArray({});
+    source.setArray(values);
+    chart.updatePolish();
+    dirtyMarks().clear();
+    chart.updatePaintNode(root.get(), nullptr);
+    QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
 }
 
 QTEST_MAIN(tst_LineChart)

@@ -18,6 +18,7 @@ class tst_LineChartDelegates : public QObject
 
 private Q_SLOTS:
     void createdInPolish();
+    void denseLineKeepsADelegatePerPoint();
     void movedWhenCountUnchanged();
     void recreatedWhenCountChanges();
     void replacingTheDelegate();
@@ -125,6 +126,33 @@ void tst_LineChartDelegates::createdInPolish()
         QCOMPARE(centreOf(items[k]), scene.pointCentre(k, k));
         QCOMPARE(centreOf(scene.chart.pointDelegateItems(scene.second.get())[k]), scene.pointCentre(k, 4 - k));
     }
+}
+
+void tst_LineChartDelegates::denseLineKeepsADelegatePerPoint()
+{
+    // 41 points across a chart 4 pixels wide: the line is reduced to its columns, the
+    // delegates still sit on every point of the source.
+    QVariantList values;
+    for (int k = 0; k < 41; ++k)
+        values.append((k * 7) % 5);
+    ArraySource source;
+    source.setArray(values);
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(4, 200));
+    chart.insertValueSource(0, &source);
+    const auto dot = component(Dot);
+    chart.setPointDelegate(dot.get());
+    chart.updatePolish();
+
+    const QList<QQuickItem *> items = chart.pointDelegateItems(&source);
+    QCOMPARE(items.size(), 41);
+    for (int k = 0; k < 41; ++k) {
+        const double value = source.item(k).toDouble();
+        const QPointF centre = centreOf(items[k]);
+        QVERIFY(std::abs(centre.x() - k * 4.0 / 40.0) < 1e-4 && std::abs(centre.y() - (1.0 - value / 4.0) * 200.0) < 1e-3);
+        QCOMPARE(attachedTo(items[k])->value(), source.item(k));
+    }
+    QVERIFY(chart.points(0).size() <= 4 * 4);
 }
 
 void tst_LineChartDelegates::movedWhenCountUnchanged()

@@ -1,12 +1,15 @@
 #include "chart.h"
 #include "renderfixture.h"
 
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtTest/QtTest>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 using namespace Plotvane;
 
@@ -29,6 +32,10 @@ private Q_SLOTS:
     void singlePointDrawsNothing();
     void nonFiniteValuesDrawAtTheBottom();
     void hundredThousandPoints();
+    void pixelTruth_data();
+    void pixelTruth();
+    void denseLooksLikeSparse_data();
+    void denseLooksLikeSparse();
 };
 
 namespace {
@@ -416,6 +423,243 @@ void tst_LineChartRender::hundredThousandPoints()
         COMPARE_PIXEL(image, x, y + 20, Fill, 8);
         COMPARE_PIXEL(image, x, y - 20, Window, 8);
     }
+}
+
+void tst_LineChartRender::pixelTruth_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("lineWidth");
+
+    // A fixed generator, so that every run draws the same noise.
+    std::minstd_rand random(12);
+    const auto noise = [&random] { return std::uniform_real_distribution<double>(0.3, 3.7)(random); };
+
+    QList<double> sparse;
+    for (int k = 0; k < 40; ++k)
+        sparse.append(2.0 + std::sin(k * 0.7) * 1.2 + (k % 3) * 0.3);
+    QTest::newRow("sparse") << sparse << 1.0;
+
+    QList<double> sparseSteep;
+    for (int k = 0; k < 80; ++k)
+        sparseSteep.append(k % 2 ? 3.6 : 0.4);
+    QTest::newRow("sparse steep") << sparseSteep << 1.0;
+
+    // A highlighted line, 3 px, over steep spans about a pixel apart: its band reaches spans
+    // beyond the neighbours of a segment.
+    QList<double> closeSteep;
+    for (int k = 0; k < 330; ++k)
+        closeSteep.append(k % 2 ? 3.6 : 0.4);
+    QTest::newRow("sparse steep, 3 px") << closeSteep << 3.0;
+
+    QList<double> dense;
+    for (int k = 0; k < 5000; ++k)
+        dense.append(2.0 + 1.5 * std::sin(2 * std::numbers::pi * k / 5000.0 * 3.0));
+    QTest::newRow("dense") << dense << 1.0;
+
+    // Smooth and steep, at 8 points per pixel column: 40 periods across 400 pixels.
+    QList<double> steep;
+    for (int k = 0; k < 3200; ++k)
+        steep.append(2.0 + 1.7 * std::sin(2 * std::numbers::pi * k / 3200.0 * 40.0));
+    QTest::newRow("steep") << steep << 1.0;
+    QTest::newRow("steep, 3 px") << steep << 3.0;
+
+    QList<double> noisy;
+    for (int k = 0; k < 4000; ++k)
+        noisy.append(noise());
+    QTest::newRow("noisy") << noisy << 1.0;
+
+    QList<double> flat(3000, 1.0);
+    std::fill(flat.begin() + 1500, flat.end(), 3.0);
+    for (int k = 2200; k < 2400; ++k)
+        flat[k] = 3.0 - (k - 2200) / 200.0;
+    QTest::newRow("flat run") << flat << 1.0;
+
+    QList<double> spike(100000, 1.0);
+    spike[61234] = 3.5;
+    QTest::newRow("single spike") << spike << 1.0;
+}
+
+// The line against QPainter's anti-aliased polyline of 1 pixel: every pixel that the reference
+// covers has the line's colour within 1 pixel, and no pixel farther from the polyline than half
+// the line width plus 1.5 pixels has it. A wider line also covers every pixel well inside its band.
+void tst_LineChartRender::pixelTruth()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(double, lineWidth);
+
+    const QSize size(400, 300);
+    RenderFixture fixture(size);
+    QByteArray array = "ArraySource { array: [";
+    for (qsizetype k = 0; k < values.size(); ++k)
+        array += (k ? "," : "") + QByteArray::number(values[k], 'g', 17);
+    array += "] }";
+    QVERIFY2(fixture.load(lineChart("valueSources: " + array + "\ncolorSource: " + colors({Line})
+                                    + "\nlineWidth: " + QByteArray::number(lineWidth))),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab().convertToFormat(QImage::Format_ARGB32);
+
+    const Polyline line {values, size};
+    QImage reference(size, QImage::Format_ARGB32_Premultiplied);
+    reference.fill(Window);
+    {
+        QPainter painter(&reference);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Line, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        QPolygonF polygon;
+        for (qsizetype k = 0; k < values.size(); ++k)
+            polygon.append(QPointF(line.x(k), line.y(k)));
+        painter.drawPolyline(polygon);
+    }
+    reference = reference.convertToFormat(QImage::Format_ARGB32);
+
+    // Half covered or more counts as the line's colour; a faint trace is still looked for far away.
+    const auto covered = [](const QImage &picture, int x, int y) { return qRed(picture.pixel(x, y)) >= 112; };
+    const auto traced = [](const QImage &picture, int x, int y) { return qRed(picture.pixel(x, y)) >= 48; };
+    // The spans within reach of a pixel column, so that 100,000 points stay quick.
+    const auto distance = [&](QPointF p) {
+        const qsizetype from = std::max<qsizetype>(0, qsizetype((p.x() - 4.0) / line.step()));
+        const qsizetype to = std::min<qsizetype>(values.size() - 1, qsizetype((p.x() + 4.0) / line.step()) + 1);
+        double nearest = std::numeric_limits<double>::max();
+        for (qsizetype k = from; k < to; ++k) {
+            const QPointF a(line.x(k), line.y(k));
+            const QPointF e = QPointF(line.x(k + 1), line.y(k + 1)) - a;
+            const double length2 = QPointF::dotProduct(e, e);
+            const double t = length2 > 0.0 ? std::clamp(QPointF::dotProduct(p - a, e) / length2, 0.0, 1.0) : 0.0;
+            const QPointF d = p - (a + e * t);
+            nearest = std::min(nearest, std::hypot(d.x(), d.y()));
+        }
+        return nearest;
+    };
+    const double halfWidth = lineWidth / 2.0;
+
+    int referencePixels = 0;
+    QStringList missing;
+    QStringList stray;
+    QStringList hollow;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (covered(reference, x, y)) {
+                ++referencePixels;
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    for (int dx = -1; dx <= 1 && !found; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        found = nx >= 0 && ny >= 0 && nx < size.width() && ny < size.height() && covered(image, nx, ny);
+                    }
+                }
+                if (!found)
+                    missing.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+            }
+            const double fromLine = distance(QPointF(x + 0.5, y + 0.5));
+            if (traced(image, x, y) && fromLine > halfWidth + 1.5)
+                stray.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+            if (fromLine < halfWidth - 0.6 && !covered(image, x, y))
+                hollow.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+        }
+    }
+    QVERIFY(referencePixels > size.width() / 2);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 of %2 reference pixels lack the line within 1 px: %3")
+                                               .arg(missing.size()).arg(referencePixels)
+                                               .arg(missing.mid(0, 12).join(QLatin1Char(' ')))));
+    QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("%1 pixels show the line too far from it: %2")
+                                             .arg(stray.size()).arg(stray.mid(0, 12).join(QLatin1Char(' ')))));
+    QVERIFY2(hollow.isEmpty(), qPrintable(QStringLiteral("%1 pixels inside the band lack the line: %2")
+                                              .arg(hollow.size()).arg(hollow.mid(0, 12).join(QLatin1Char(' ')))));
+}
+
+void tst_LineChartRender::denseLooksLikeSparse_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<int>("sources");
+    // Half the widest line's width, for the band left out of the comparison.
+    QTest::addColumn<double>("halfWidth");
+
+    const QByteArray fill = "colorSource: " + colors({Line, Qt::green}) + "\nfillColorSource: " + colors({Fill, QColor(0, 0x80, 0)});
+    QTest::newRow("fill") << "lineWidth: 2\n" + fill << 1 << 1.0;
+    QTest::newRow("zero at end") << "lineWidth: 2\ndirection: XYChart.ZeroAtEnd\n" + fill << 1 << 1.0;
+    QTest::newRow("smoothed") << "lineWidth: 2\ninterpolate: true\n" + fill << 1 << 1.0;
+    QTest::newRow("stacked") << "lineWidth: 2\nstacked: true\n" + fill << 2 << 1.0;
+    QTest::newRow("highlighted") << "highlight: 1\n" + fill << 2 << 1.5;
+    QTest::newRow("translucent") << "lineWidth: 4\nfillOpacity: 0.25\ncolorSource: " + colors({QColor(255, 255, 0, 102)})
+                                 << 1 << 2.0;
+}
+
+// The same curves sampled sparser and denser than the pixel columns: away from the band of the
+// lines every pixel matches, and well inside the band of the top line both show its colour.
+void tst_LineChartRender::denseLooksLikeSparse()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(int, sources);
+    QFETCH(double, halfWidth);
+
+    const QSize size(400, 300);
+    const auto curve = [](int source, double t) {
+        return source == 0 ? 1.5 + 0.9 * std::sin(2 * std::numbers::pi * t * 1.5) : 1.0 + 0.5 * std::cos(2 * std::numbers::pi * t);
+    };
+    const auto render = [&](int count, QImage *image) {
+        QByteArrayList arrays;
+        for (int i = 0; i < sources; ++i) {
+            QList<double> values;
+            for (int k = 0; k < count; ++k)
+                values.append(curve(i, double(k) / (count - 1)));
+            arrays.append(array(values));
+        }
+        RenderFixture fixture(size);
+        QVERIFY2(fixture.load(lineChart("valueSources: [" + arrays.join(", ") + "]\n" + properties)),
+                 qPrintable(fixture.error()));
+        PLOTVANE_VERIFY_RENDERER(fixture);
+        *image = fixture.grab();
+    };
+    QImage sparse;
+    QImage dense;
+    render(100, &sparse);
+    render(4000, &dense);
+    QVERIFY(!sparse.isNull() && !dense.isNull());
+
+    // The curves in window pixels, stacked like the chart stacks them.
+    const bool stacked = properties.contains("stacked: true");
+    const bool reversed = properties.contains("ZeroAtEnd");
+    QList<Polyline> lines;
+    for (int i = 0; i < sources; ++i) {
+        QList<double> values;
+        for (int k = 0; k < 2000; ++k) {
+            const double t = double(k) / 1999.0;
+            const double u = reversed ? 1.0 - t : t;
+            values.append(curve(i, u) + (stacked && i == 1 ? curve(0, u) : 0.0));
+        }
+        lines.append(Polyline {values, size});
+    }
+    const bool highlighted = properties.contains("highlight: 1");
+    const Polyline &topLine = lines.at(highlighted ? 1 : 0);
+
+    int compared = 0;
+    int inBand = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 1; x + 1 < size.width(); ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            double nearest = std::numeric_limits<double>::max();
+            for (const Polyline &line : std::as_const(lines)) {
+                if (std::abs(line.yAt(centre.x()) - centre.y()) < 40.0)
+                    nearest = std::min(nearest, line.distance(centre));
+            }
+            const QColor a = pixelAt(sparse, centre.x(), centre.y());
+            const QColor b = pixelAt(dense, centre.x(), centre.y());
+            if (nearest > halfWidth + 2.5) {
+                ++compared;
+                QVERIFY2(sameColor(b, a, 10), qPrintable(QStringLiteral("(%1, %2): dense %3, sparse %4")
+                                                             .arg(x).arg(y).arg(b.name(QColor::HexArgb), a.name(QColor::HexArgb))));
+            } else if (halfWidth >= 1.0 && std::abs(topLine.yAt(centre.x()) - centre.y()) < 40.0
+                       && topLine.distance(centre) < halfWidth - 0.75) {
+                ++inBand;
+                QVERIFY2(sameColor(b, a, 24), qPrintable(QStringLiteral("(%1, %2) on the line: dense %3, sparse %4")
+                                                             .arg(x).arg(y).arg(b.name(QColor::HexArgb), a.name(QColor::HexArgb))));
+            }
+        }
+    }
+    QVERIFY(compared > size.width() * size.height() / 2);
+    QVERIFY(halfWidth < 1.0 || inBand > size.width() / 2);
 }
 
 QTEST_MAIN(tst_LineChartRender)

@@ -1,19 +1,28 @@
 import QtQuick
+import Gallery
 import org.orvik.plotvane
 
 // The second series keeps its colour; the bars of the others are desaturated.
 Item {
-    BarChart {
+    AxesFrame {
         anchors.fill: parent
         anchors.margins: 40
-        spacing: 6
-        radius: 4
-        highlight: 1
-        valueSources: [
-            ArraySource { array: [12, 19, 8, 15, 22] },
-            ArraySource { array: [7, 11, 14, 9, 16] },
-            ArraySource { array: [4, 6, 10, 12, 5] }
-        ]
-        colorSource: ArraySource { array: ["#e8505b", "#f9d56e", "#14b1ab"] }
+        chart: chart
+        categories: ["Mon", "Tue", "Wed", "Thu", "Fri"]
+
+        BarChart {
+            id: chart
+            anchors.fill: parent
+            yRange { automatic: false; from: 0; to: 24 }
+            spacing: 6
+            radius: 4
+            highlight: 1
+            valueSources: [
+                ArraySource { array: [12, 19, 8, 15, 22] },
+                ArraySource { array: [7, 11, 14, 9, 16] },
+                ArraySource { array: [4, 6, 10, 12, 5] }
+            ]
+            colorSource: ArraySource { array: ["#e8505b", "#f9d56e", "#14b1ab"] }
+        }
     }
 }

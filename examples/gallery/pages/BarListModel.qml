@@ -1,4 +1,5 @@
 import QtQuick
+import Gallery
 import org.orvik.plotvane
 
 // A list model read through one model source per role. Every tick one team's score rises
@@ -26,19 +27,25 @@ Item {
             teams.move(row, to, 1)
     }
 
-    BarChart {
+    AxesFrame {
         anchors.fill: parent
         anchors.margins: 40
-        stacked: true
-        spacing: 12
-        radius: 4
-        backgroundColor: "#2c2e35"
-        yRange { automatic: false; from: 0; to: 60 }
-        valueSources: [
-            ModelSource { model: teams; roleName: "score" },
-            ModelSource { model: teams; roleName: "bonus" }
-        ]
-        colorSource: ArraySource { array: ["#4c7bd9", "#a86bd1"] }
+        chart: chart
+        categories: ["1st", "2nd", "3rd", "4th", "5th", "6th", "7th"]
+
+        BarChart {
+            id: chart
+            anchors.fill: parent
+            stacked: true
+            spacing: 12
+            radius: 4
+            yRange { automatic: false; from: 0; to: 60 }
+            valueSources: [
+                ModelSource { model: teams; roleName: "score" },
+                ModelSource { model: teams; roleName: "bonus" }
+            ]
+            colorSource: ArraySource { array: ["#4c7bd9", "#a86bd1"] }
+        }
     }
 
     Timer {

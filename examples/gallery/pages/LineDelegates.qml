@@ -1,17 +1,21 @@
 import QtQuick
+import Gallery
 import org.orvik.plotvane
 
 // A dot on every point with the value it marks above it.
 Item {
-    Rectangle {
+    AxesFrame {
         anchors.fill: parent
         anchors.margins: 40
-        radius: 4
-        color: "#2c2e35"
+        chart: chart
+        formatIndex: text => ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"][Number(text)]
+        indexLabelCount: 7
+        valueLabelCount: 4
 
         LineChart {
+            id: chart
             anchors.fill: parent
-            anchors.margins: 40
+            anchors.topMargin: 28
             lineWidth: 2
             fillOpacity: 0.2
             yRange { automatic: false; from: 0; to: 30 }

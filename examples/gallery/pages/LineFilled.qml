@@ -1,24 +1,25 @@
 import QtQuick
+import Gallery
 import org.orvik.plotvane
 
 // Overlapping areas: each line fills below itself in its colour at 35 % opacity.
 Item {
-    Rectangle {
+    AxesFrame {
         anchors.fill: parent
         anchors.margins: 40
-        radius: 4
-        color: "#2c2e35"
+        chart: chart
+        formatIndex: text => text + " h"
 
         LineChart {
+            id: chart
             anchors.fill: parent
-            anchors.margins: 16
             lineWidth: 2
             fillOpacity: 0.35
             yRange { automatic: false; from: 0; to: 12 }
             // The first source is drawn on top.
             valueSources: [
-                ArraySource { array: [6, 5, 7, 4, 6, 3, 5, 4, 2, 4, 3, 5] },
-                ArraySource { array: [2, 4, 3, 6, 5, 8, 7, 6, 9, 8, 10, 9] }
+                ArraySource { array: [6, 5, 7, 4, 6, 3, 5, 4, 2, 4, 3, 5, 4] },
+                ArraySource { array: [2, 4, 3, 6, 5, 8, 7, 6, 9, 8, 10, 9, 11] }
             ]
             colorSource: ArraySource { array: ["#f9d56e", "#4c7bd9"] }
         }

@@ -1,25 +1,32 @@
 import QtQuick
+import Gallery
 import org.orvik.plotvane
+import org.orvik.plotvane.controls
 
 // The recent history of two changing readings, newest at the right edge.
 Item {
-    Rectangle {
+    AxesFrame {
         anchors.fill: parent
         anchors.margins: 40
-        radius: 4
-        color: "#2c2e35"
+        chart: chart
+        // Index 0 is the newest sample, at the right edge; 161 samples of 50 ms make labels
+        // every 2 s.
+        indexDirection: AxisLabels.HorizontalRightLeft
+        indexLinesVisible: false
+        formatIndex: text => Number(text) === 0 ? "now" : "−" + Number(text) * 0.05 + " s"
+        formatValue: text => text + " %"
 
         LineChart {
+            id: chart
             anchors.fill: parent
-            anchors.margins: 16
             direction: XYChart.ZeroAtEnd
             lineWidth: 2
             fillOpacity: 0.3
             yRange { automatic: false; from: 0; to: 100 }
             // The lower reading first, so that its line is drawn over the other's area.
             valueSources: [
-                HistoryProxySource { source: temperature; maximumHistory: 150; fillMode: HistoryProxySource.FillFromStart },
-                HistoryProxySource { source: load; maximumHistory: 150; fillMode: HistoryProxySource.FillFromStart }
+                HistoryProxySource { source: temperature; maximumHistory: 161; fillMode: HistoryProxySource.FillFromStart },
+                HistoryProxySource { source: load; maximumHistory: 161; fillMode: HistoryProxySource.FillFromStart }
             ]
             colorSource: ArraySource { array: ["#e8505b", "#14b1ab"] }
         }
@@ -36,7 +43,7 @@ Item {
 
     // Starts with a full history rather than an empty chart.
     Component.onCompleted: {
-        for (let i = 0; i < 150; ++i)
+        for (let i = 0; i < 161; ++i)
             step()
     }
 

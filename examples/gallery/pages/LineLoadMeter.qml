@@ -1,5 +1,7 @@
 import QtQuick
+import Gallery
 import org.orvik.plotvane
+import org.orvik.plotvane.controls
 
 // A load meter: a history source samples a busy value ten times a second and keeps the last
 // ten seconds. The newest sample is at the right edge; the line scrolls to the left.
@@ -22,28 +24,40 @@ Item {
     HistoryProxySource {
         id: history
         source: load
-        maximumHistory: 100
+        maximumHistory: 101
         // Zeros stand in for samples not yet taken, so the line always spans the chart.
         fillMode: HistoryProxySource.FillFromStart
     }
 
-    LineChart {
-        id: chart
+    AxesFrame {
+        id: frame
         anchors.fill: parent
         anchors.margins: 40
-        direction: XYChart.ZeroAtEnd
-        yRange { automatic: false; from: 0; to: 100 }
-        lineWidth: 2
-        interpolate: true
-        fillOpacity: 0.25
-        valueSources: [history]
-        colorSource: SingleValueSource { value: "#14b1ab" }
+        anchors.topMargin: 72
+        chart: chart
+        // 101 samples of 100 ms: labels every 2.5 s, the newest at the right edge.
+        indexDirection: AxisLabels.HorizontalRightLeft
+        indexLinesVisible: false
+        formatIndex: text => Number(text) === 0 ? "now" : "−" + Number(text) / 10 + " s"
+        formatValue: text => text + " %"
+
+        LineChart {
+            id: chart
+            anchors.fill: parent
+            direction: XYChart.ZeroAtEnd
+            yRange { automatic: false; from: 0; to: 100 }
+            lineWidth: 2
+            interpolate: true
+            fillOpacity: 0.25
+            valueSources: [history]
+            colorSource: SingleValueSource { value: "#14b1ab" }
+        }
     }
 
     Text {
-        anchors.left: chart.left
-        anchors.bottom: chart.top
-        anchors.bottomMargin: 8
+        anchors.left: frame.left
+        anchors.bottom: frame.top
+        anchors.bottomMargin: 12
         text: "Load " + Math.round(load.value) + " %"
         color: "#c9ccd4"
         font.pixelSize: 16

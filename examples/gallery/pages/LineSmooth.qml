@@ -1,21 +1,20 @@
 import QtQuick
+import Gallery
 import org.orvik.plotvane
 
 // The same values straight and smoothed: the curve never overshoots its points.
 Item {
-    Rectangle {
+    AxesFrame {
         anchors.fill: parent
         anchors.margins: 40
-        radius: 4
-        color: "#2c2e35"
+        chart: straight
 
         LineChart {
             id: straight
             anchors.fill: parent
-            anchors.margins: 16
             lineWidth: 1
             yRange { automatic: false; from: 0; to: 10 }
-            valueSources: ArraySource { id: values; array: [1, 2, 8, 8.5, 3, 3, 6, 9, 4, 5] }
+            valueSources: ArraySource { id: values; array: [1, 2, 8, 8.5, 3, 3, 6, 9, 4] }
             colorSource: ArraySource { array: ["#8b8f9a"] }
         }
 

@@ -4,7 +4,9 @@
 #include <QtGui/QColor>
 #include <QtTest/QtTest>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace Plotvane;
 
@@ -18,6 +20,7 @@ private Q_SLOTS:
     void variantCompare_data();
     void variantCompare();
     void firstOfEmptySource();
+    void defaultBulkReadUsesItem();
     void realValue_data();
     void realValue();
     void loggingCategoryShowsWarningsOnly();
@@ -30,6 +33,23 @@ class EmptyAnsweringSource : public ChartDataSource
 public:
     int itemCount() const override { return 0; }
     QVariant item(int index) const override { return QStringLiteral("item %1").arg(index); }
+    QVariant minimum() const override { return {}; }
+    QVariant maximum() const override { return {}; }
+};
+
+// item(i) is i / 2 as a number, every third one as text, and nothing below 0; 5 is NaN.
+class IndexSource : public ChartDataSource
+{
+public:
+    int itemCount() const override { return 10; }
+    QVariant item(int index) const override
+    {
+        if (index < 0)
+            return {};
+        if (index == 5)
+            return qQNaN();
+        return index % 3 == 0 ? QVariant(QString::number(index / 2.0, 'g', 17)) : QVariant(index / 2.0);
+    }
     QVariant minimum() const override { return {}; }
     QVariant maximum() const override { return {}; }
 };
@@ -86,6 +106,23 @@ void tst_ChartDataSource::firstOfEmptySource()
     const ArraySource empty;
     QCOMPARE(empty.itemCount(), 0);
     QVERIFY(!empty.first().isValid());
+}
+
+void tst_ChartDataSource::defaultBulkReadUsesItem()
+{
+    const IndexSource source;
+    std::vector<double> values(6);
+    source.readValues(-2, int(values.size()), values.data());
+    QCOMPARE(values, (std::vector<double> {0, 0, 0, 0.5, 1, 1.5}));
+    // NaN passes as it is: the caller decides what it draws.
+    source.readValues(5, 1, values.data());
+    QVERIFY(std::isnan(values[0]));
+    // Indices past the largest int are no values, not a wrapped-around index.
+    source.readValues(std::numeric_limits<int>::max() - 1, int(values.size()), values.data());
+    QCOMPARE(values[0], std::numeric_limits<int>::max() / 2.0 - 0.5);
+    QCOMPARE(values[1], std::numeric_limits<int>::max() / 2.0);
+    QCOMPARE(values[2], 0.0);
+    QCOMPARE(values[5], 0.0);
 }
 
 void tst_ChartDataSource::realValue_data()

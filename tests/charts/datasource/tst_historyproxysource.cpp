@@ -161,6 +161,9 @@ void tst_HistoryProxySource::fillModes()
     // Fill values are typed like the samples, not just equal to them after conversion.
     for (const QVariant &item : items)
         QCOMPARE(item.metaType(), samples.first().metaType());
+    // The bulk read agrees with item(), beyond both ends too.
+    const QString bulk = bulkReadDiffers(history, -2, history.itemCount() + 4);
+    QVERIFY2(bulk.isEmpty(), qPrintable(bulk));
 }
 
 void tst_HistoryProxySource::loweringMaximumDropsOldestQuietly()

@@ -161,6 +161,8 @@ private Q_SLOTS:
     void invalidColumn_data();
     void invalidColumn();
     void indexesColumnsOfFirstRow();
+    void bulkReadMatchesItems_data();
+    void bulkReadMatchesItems();
     void roleSignals_data();
     void roleSignals();
     void notifyingModelRange();
@@ -267,6 +269,35 @@ void tst_ModelSource::invalidColumn()
     QCOMPARE(log.messages.first().type, QtDebugMsg);
     QCOMPARE(log.messages.first().category, DataSourceCategory);
     QCOMPARE(log.messages.first().text, QString("ModelSource: Invalid column %1").arg(column));
+}
+
+void tst_ModelSource::bulkReadMatchesItems_data()
+{
+    QTest::addColumn<bool>("indexColumns");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("roleName");
+
+    QTest::newRow("rows") << false << 1 << QStringLiteral("value");
+    QTest::newRow("columns of the first row") << true << 0 << QStringLiteral("value");
+    QTest::newRow("invalid column") << false << 7 << QStringLiteral("value");
+    QTest::newRow("display role") << false << 0 << QStringLiteral("display");
+}
+
+void tst_ModelSource::bulkReadMatchesItems()
+{
+    QFETCH(bool, indexColumns);
+    QFETCH(int, column);
+    QFETCH(QString, roleName);
+
+    // Numbers, a numeric string, a word and no value: each read as item() would be.
+    const auto model = tableModel({{1.5, 2, QStringLiteral("3.25")}, {QStringLiteral("x"), QVariant(), -4}, {7, 8, 9}});
+    ModelSource source;
+    source.setModel(model.get());
+    source.setRoleName(roleName);
+    source.setColumn(column);
+    source.setIndexColumns(indexColumns);
+    const QString bulk = bulkReadDiffers(source, -2, 7);
+    QVERIFY2(bulk.isEmpty(), qPrintable(bulk));
 }
 
 void tst_ModelSource::indexesColumnsOfFirstRow()

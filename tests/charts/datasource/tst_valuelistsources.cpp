@@ -3,6 +3,8 @@
 #include "singlevaluesource.h"
 #include "signalrecorder.h"
 
+#include "itemsof.h"
+
 #include <QtGui/QColor>
 #include <QtTest/QtTest>
 
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void arrayExtremes_data();
     void arrayExtremes();
     void arraySetters();
+    void arrayBulkRead_data();
+    void arrayBulkRead();
 
     void singleValue();
     void singleValueSetter();
@@ -154,6 +158,35 @@ void tst_ValueListSources::arraySetters()
     const QMetaObject *meta = source.metaObject();
     for (const char *name : {"array", "wrap"})
         QCOMPARE(meta->property(meta->indexOfProperty(name)).notifySignal().name(), QByteArray("dataChanged"));
+}
+
+void tst_ValueListSources::arrayBulkRead_data()
+{
+    QTest::addColumn<QVariantList>("array");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+
+    const QVariantList mixed = {1.5, QStringLiteral("2.5"), QStringLiteral("word"), QVariant(), qQNaN(), qInf(), 7};
+    QTest::newRow("within") << mixed << false << 0 << 6;
+    QTest::newRow("beyond both ends") << mixed << false << -3 << 12;
+    QTest::newRow("wrapping, backwards too") << mixed << true << -8 << 20;
+    QTest::newRow("empty, wrapping") << QVariantList() << true << -2 << 4;
+    QTest::newRow("up to the largest index") << mixed << true << std::numeric_limits<int>::max() - 2 << 3;
+}
+
+void tst_ValueListSources::arrayBulkRead()
+{
+    QFETCH(QVariantList, array);
+    QFETCH(bool, wrap);
+    QFETCH(int, first);
+    QFETCH(int, count);
+
+    ArraySource source;
+    source.setArray(array);
+    source.setWrap(wrap);
+    const QString bulk = bulkReadDiffers(source, first, count);
+    QVERIFY2(bulk.isEmpty(), qPrintable(bulk));
 }
 
 void tst_ValueListSources::singleValue()

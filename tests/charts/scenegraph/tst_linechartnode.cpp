@@ -1,3 +1,4 @@
+#include "denselinenode.h"
 #include "linechartmaterial.h"
 #include "linechartnode.h"
 #include "linesegmentnode.h"
@@ -16,6 +17,8 @@ class tst_LineChartNode : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void denseColumns_data();
+    void denseColumns();
     void segments_data();
     void segments();
     void neighboursAcrossSegments();
@@ -188,9 +191,8 @@ void tst_LineChartNode::outlineInChartWidths()
     const LineSegmentNode::Vertex *vertices = verticesOf(segment);
     // Strip order: top left, bottom left, top right, bottom right. The visible fill takes the
     // quad to the bottom; above, it ends a pixel over the band of the points: highest y 0.4,
-    // and half the line width 1 px plus the smoothing 1 / 412 px, in units of 400 px, raised
-    // to the shader's least range.
-    const float range = std::max(0.01f, 1.0f / 400.0f + 1.0f / std::hypot(400.0f, 100.0f));
+    // and half the line width 1 px plus twice the smoothing 1 / 412 px, in units of 400 px.
+    const float range = 1.0f / 400.0f + 2.0f / std::hypot(400.0f, 100.0f);
     const float top = 100.0f - (0.4f * yAspect + range) / yAspect * 100.0f - 1.0f;
     const float corners[4][4] = {{0, top, 0, top / 100.0f}, {0, 100, 0, 1},
                                  {200, top, xAspect, top / 100.0f}, {200, 100, xAspect, 1}};
@@ -273,9 +275,9 @@ void tst_LineChartNode::quadCoversOnlyDrawnRows()
     const LineSegmentNode::Vertex *vertices = verticesOf(segment);
 
     // The rows in which the shader can draw anything: within half the line width and the
-    // smoothing of the points, plus one pixel; below them only when the fill shows.
+    // twice the smoothing of the points, plus one pixel; below them only when the fill shows.
     const float aspect = 0.25f;
-    const float range = std::max(0.01f, lineWidth / 2.0f / 400.0f + 1.0f / std::hypot(400.0f, 100.0f));
+    const float range = lineWidth / 2.0f / 400.0f + 2.0f / std::hypot(400.0f, 100.0f);
     const float pixel = aspect / 100.0f;
     const float highest = *std::max_element(ys.begin(), ys.end()) * aspect;
     const float lowest = *std::min_element(ys.begin(), ys.end()) * aspect;
@@ -313,8 +315,8 @@ void tst_LineChartNode::rangeChangeMovesTheQuad_data()
     QTest::newRow("wider line") << 0.04f << 0.001f << QColor(Qt::transparent) << true;
     QTest::newRow("more smoothing") << 0.02f << 0.005f << QColor(Qt::transparent) << true;
     QTest::newRow("visible fill") << 0.02f << 0.001f << QColor(Qt::blue) << true;
-    // Both within the least range the shader keeps: the same rows, the material alone changes.
-    QTest::newRow("thin line within the least range") << 0.0f << 0.001f << QColor(Qt::transparent) << false;
+    // There is no least range: a thinner line crops its quad closer to the band.
+    QTest::newRow("thinner line") << 0.0f << 0.001f << QColor(Qt::transparent) << true;
 }
 
 void tst_LineChartNode::rangeChangeMovesTheQuad()
@@ -333,7 +335,6 @@ void tst_LineChartNode::rangeChangeMovesTheQuad()
         segment.setValues(values);
         segment.update();
     };
-    // A thin line starts within the least range too.
     LineSegmentNode segment(QRectF(0, 0, 50, 100));
     start(segment, lineWidth == 0.0f ? 0.005f : 0.02f);
     const LineSegmentNode::Vertex before[2] = {verticesOf(&segment)[0], verticesOf(&segment)[1]};
@@ -466,6 +467,62 @@ void tst_LineChartNode::rewritesOnlyWhatChanged()
         QVERIFY(!marksOf(before[i]).testFlag(QSGNode::DirtyMaterial));
     }
     QCOMPARE(marksOf(&node), QSGNode::DirtyState());
+}
+
+void tst_LineChartNode::denseColumns_data()
+{
+    QTest::addColumn<QList<QVector2D>>("points");
+    // Per column of a chart 10 px wide and 100 high: the rows the line covers (top > bottom: none).
+    QTest::addColumn<QList<QPointF>>("rows");
+    QTest::addColumn<int>("quads");
+
+    const QPointF none(1e9, -1e9);
+    // From (0.5, 70) to (3.5, 10) in rows: 20 rows down per pixel, crossing the columns' edges.
+    QTest::newRow("slope") << QList<QVector2D> {{0.5f, 0.3f}, {3.5f, 0.9f}}
+                           << QList<QPointF> {{60, 70}, {40, 60}, {20, 40}, {10, 20}, none, none, none, none, none, none}
+                           << 1;
+    // A spike at one x among flat points: its column covers all the rows between.
+    QTest::newRow("spike") << QList<QVector2D> {{4.5f, 0.1f}, {5.2f, 0.1f}, {5.2f, 0.9f}, {5.3f, 0.1f}, {9.5f, 0.1f}}
+                           << QList<QPointF> {none, none, none, none, {90, 90}, {10, 90}, {90, 90}, {90, 90}, {90, 90}, {90, 90}}
+                           << 2;
+}
+
+void tst_LineChartNode::denseColumns()
+{
+    QFETCH(QList<QVector2D>, points);
+    QFETCH(QList<QPointF>, rows);
+    QFETCH(int, quads);
+
+    LineChartNode node;
+    node.setRect(QRectF(0, 0, 10, 100), 1.0);
+    node.setLineColor(Qt::red);
+    node.setFillColor(Qt::transparent);
+    node.setLineWidth(1.0f);
+    node.setColumnWidth(1.0f);
+    node.setValues(points);
+    node.updatePoints();
+    const DenseLineNode *dense = node.denseLine();
+    QVERIFY(dense);
+    QCOMPARE(node.childCount(), 1);
+    QCOMPARE(dense->columnCount(), 10);
+    for (int c = 0; c < 10; ++c) {
+        const QPointF expected = rows.at(c);
+        if (expected.x() > expected.y()) {
+            QVERIFY2(dense->columnTop(c) > dense->columnBottom(c), qPrintable(QString::number(c)));
+            continue;
+        }
+        QVERIFY2(std::abs(dense->columnTop(c) - expected.x()) < 1e-3 && std::abs(dense->columnBottom(c) - expected.y()) < 1e-3,
+                 qPrintable(QStringLiteral("column %1: %2..%3").arg(c).arg(dense->columnTop(c)).arg(dense->columnBottom(c))));
+    }
+    // One quad per four columns that show the line.
+    QCOMPARE(dense->geometry()->vertexCount(), 4 * quads);
+
+    // Back to segments: the dense child goes.
+    node.setColumnWidth(0.0f);
+    node.updatePoints();
+    QVERIFY(!node.denseLine());
+    QVERIFY(node.childCount() > 0);
+    QVERIFY(dynamic_cast<LineSegmentNode *>(node.firstChild()));
 }
 
 QTEST_MAIN(tst_LineChartNode)

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import Gallery
+import org.orvik.plotvane
+import org.orvik.plotvane.controls
+
+// A LineChartControl with four live series: grid, both axes and a legend in one declaration.
+// Hovering a legend entry highlights its line; the colours come from the theme.
+ControlPage {
+    id: page
+    LineChartControl {
+        id: control
+        anchors.fill: parent
+        anchors.margins: 16
+        highlightEnabled: true
+        lineWidth: 2
+        names: ["Web", "Mail", "Backup", "Updates"]
+        yRange { automatic: false; from: 0; to: 100 }
+        legend.formatValue: value => Math.round(value) + " %"
+
+        // The newest sample at the right edge; 21 samples of half a second, so that the five
+        // labels mark every 2.5 s.
+        chart.direction: XYChart.ZeroAtEnd
+        xLabels.direction: AxisLabels.HorizontalRightLeft
+        xLabels.delegate: Label {
+            text: Number(AxisLabels.label) === 0 ? "now" : "−" + Number(AxisLabels.label) / 2 + " s"
+        }
+
+        // Grid lines a shade off the background, in either theme.
+        horizontalLines.major.color: page.gridColor
+        horizontalLines.minor.color: page.gridColor
+        verticalLines.major.color: page.gridColor
+        verticalLines.minor.color: page.gridColor
+        valueSources: [
+            HistoryProxySource { source: web; maximumHistory: 21; fillMode: HistoryProxySource.FillFromStart },
+            HistoryProxySource { source: mail; maximumHistory: 21; fillMode: HistoryProxySource.FillFromStart },
+            HistoryProxySource { source: backup; maximumHistory: 21; fillMode: HistoryProxySource.FillFromStart },
+            HistoryProxySource { source: updates; maximumHistory: 21; fillMode: HistoryProxySource.FillFromStart }
+        ]
+    }
+
+    SingleValueSource { id: web; value: 70 }
+    SingleValueSource { id: mail; value: 45 }
+    SingleValueSource { id: backup; value: 25 }
+    SingleValueSource { id: updates; value: 10 }
+
+    function drift(source, low, high) {
+        source.value = Math.max(low, Math.min(high, source.value + (Math.random() - 0.5) * 10))
+    }
+    function step() {
+        drift(web, 50, 95)
+        drift(mail, 30, 65)
+        drift(backup, 12, 40)
+        drift(updates, 2, 20)
+    }
+
+    // Opens on a full history, then adds a sample twice a second.
+    Component.onCompleted: {
+        for (let i = 0; i < 21; ++i)
+            step()
+    }
+    Timer {
+        interval: 500
+        running: true
+        repeat: true
+        onTriggered: page.step()
+    }
+}
