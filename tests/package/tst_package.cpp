@@ -2,6 +2,8 @@
 // prefix, then a CMake project outside the source tree finds it with find_package, links
 // Plotvane::Plotvane and draws a C++ model; pkg-config's flags build a program as well.
 
+#include "processrun.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -9,56 +11,9 @@
 #include <QtTest/QTest>
 
 namespace {
-struct Run
-{
-    int exitCode = -1;
-    QString output;
-    QString errorOutput;
-};
-
-// Tools and the compiler are not instrumented: the sanitizer preload would only report their leaks.
-QProcessEnvironment toolEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("LD_PRELOAD"));
-    return environment;
-}
-
-// The programs keep the sanitizer settings but must find the modules only in what they link.
-QProcessEnvironment programEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QML_IMPORT_PATH"));
-    environment.remove(QStringLiteral("QML2_IMPORT_PATH"));
-    return environment;
-}
-
-Run run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = toolEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(240000)) {
-        process.kill();
-        process.waitForFinished();
-        result.errorOutput = QStringLiteral("did not finish: ") + process.errorString();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.errorOutput = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
-}
-
-QString failureText(const QString &what, const Run &result)
-{
-    return QStringLiteral("%1: exit %2\nstdout:\n%3\nstderr:\n%4").arg(what).arg(result.exitCode).arg(result.output, result.errorOutput);
-}
-
 QStringList dynamicEntries(const QString &file, const QString &tag)
 {
-    const Run readelf = run(QStringLiteral(PLOTVANE_READELF), {QStringLiteral("-d"), file});
+    const ProcessRun readelf = runProcess(QStringLiteral(PLOTVANE_READELF), {QStringLiteral("-d"), file});
     const QRegularExpression entry(QStringLiteral("\\(%1\\).*\\[(.*)\\]").arg(tag));
     QStringList values;
     for (const QString &line : readelf.output.split(QLatin1Char('\n'))) {
@@ -71,13 +26,13 @@ QStringList dynamicEntries(const QString &file, const QString &tag)
 
 bool hasSection(const QString &file, const QString &section)
 {
-    const Run readelf = run(QStringLiteral(PLOTVANE_READELF), {QStringLiteral("-S"), QStringLiteral("-W"), file});
+    const ProcessRun readelf = runProcess(QStringLiteral(PLOTVANE_READELF), {QStringLiteral("-S"), QStringLiteral("-W"), file});
     return readelf.output.contains(QLatin1Char(' ') + section + QLatin1Char(' '));
 }
 
-Run install(const QString &prefix, const QStringList &extra = {})
+ProcessRun install(const QString &prefix, const QStringList &extra = {})
 {
-    return run(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
+    return runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
                QStringList{QStringLiteral("--install"), QStringLiteral(PLOTVANE_BUILD_DIR), QStringLiteral("--prefix"), prefix}
                    + extra);
 }
@@ -111,12 +66,12 @@ void tst_Package::initTestCase()
     if (QDir::isAbsolutePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR)))
         QSKIP("PLOTVANE_INSTALL_QMLDIR is absolute: the modules cannot be installed into a temporary prefix");
     QVERIFY2(m_prefix.isValid() && m_work.isValid(), qPrintable(m_prefix.errorString()));
-    const Run installed = install(m_prefix.path());
-    QVERIFY2(installed.exitCode == 0, qPrintable(failureText(QStringLiteral("install"), installed)));
+    const ProcessRun installed = install(m_prefix.path());
+    QVERIFY2(installed.exitCode == 0, qPrintable(describeRun(QStringLiteral("install"), installed)));
 
     // Configured as a user would, with the prefix on CMake's search path; --as-needed drops
     // any library the application does not reference, which the one-liner must prevent.
-    const Run configure = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
+    const ProcessRun configure = runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
                               {QStringLiteral("-S"), QStringLiteral(PLOTVANE_APP_SOURCE_DIR), QStringLiteral("-B"), appBuildDir(),
                                QStringLiteral("-G"), QStringLiteral("Ninja"),
                                QStringLiteral("-DCMAKE_MAKE_PROGRAM=" PLOTVANE_MAKE_PROGRAM),
@@ -125,10 +80,10 @@ void tst_Package::initTestCase()
                                QStringLiteral("-DCMAKE_CXX_FLAGS=" PLOTVANE_APP_FLAGS),
                                QStringLiteral("-DCMAKE_EXE_LINKER_FLAGS=-Wl,--as-needed " PLOTVANE_APP_FLAGS),
                                QStringLiteral("-DPLOTVANE_APP_CHECK=ON")});
-    QVERIFY2(configure.exitCode == 0, qPrintable(failureText(QStringLiteral("configure"), configure)));
-    const Run build = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
+    QVERIFY2(configure.exitCode == 0, qPrintable(describeRun(QStringLiteral("configure"), configure)));
+    const ProcessRun build = runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
                           {QStringLiteral("--build"), appBuildDir(), QStringLiteral("--parallel"), QStringLiteral("2")});
-    QVERIFY2(build.exitCode == 0, qPrintable(failureText(QStringLiteral("build"), build)));
+    QVERIFY2(build.exitCode == 0, qPrintable(describeRun(QStringLiteral("build"), build)));
 }
 
 void tst_Package::packageFiles()
@@ -165,8 +120,8 @@ void tst_Package::applicationLinksLibrary()
 
 void tst_Package::applicationDraws()
 {
-    const Run check = run(QDir(appBuildDir()).filePath(QStringLiteral("app-check")), {}, programEnvironment());
-    QVERIFY2(check.exitCode == 0, qPrintable(failureText(QStringLiteral("app-check"), check)));
+    const ProcessRun check = runProcess(QDir(appBuildDir()).filePath(QStringLiteral("app-check")), {}, isolatedEnvironment());
+    QVERIFY2(check.exitCode == 0, qPrintable(describeRun(QStringLiteral("app-check"), check)));
     QVERIFY2(check.output.contains(QLatin1String("pie drawn from the C++ model")), qPrintable(check.output));
 }
 
@@ -177,10 +132,10 @@ void tst_Package::pkgConfigBuild()
     QProcessEnvironment environment = toolEnvironment();
     environment.insert(QStringLiteral("PKG_CONFIG_PATH"), QDir(libraryDir()).filePath(QStringLiteral("pkgconfig")));
     const QStringList packages = {QStringLiteral("Plotvane"), QStringLiteral("PlotvaneControls")};
-    const Run flags = run(QStringLiteral(PLOTVANE_PKG_CONFIG), QStringList{QStringLiteral("--cflags"), QStringLiteral("--libs")} + packages,
+    const ProcessRun flags = runProcess(QStringLiteral(PLOTVANE_PKG_CONFIG), QStringList{QStringLiteral("--cflags"), QStringLiteral("--libs")} + packages,
                           environment);
-    QVERIFY2(flags.exitCode == 0, qPrintable(failureText(QStringLiteral("pkg-config"), flags)));
-    const Run libdir = run(QStringLiteral(PLOTVANE_PKG_CONFIG), {QStringLiteral("--variable=libdir"), QStringLiteral("Plotvane")}, environment);
+    QVERIFY2(flags.exitCode == 0, qPrintable(describeRun(QStringLiteral("pkg-config"), flags)));
+    const ProcessRun libdir = runProcess(QStringLiteral(PLOTVANE_PKG_CONFIG), {QStringLiteral("--variable=libdir"), QStringLiteral("Plotvane")}, environment);
     QCOMPARE(QDir(libdir.output.trimmed()).canonicalPath(), QDir(libraryDir()).canonicalPath());
 
     const QString program = m_work.filePath(QStringLiteral("pkgconfigcheck"));
@@ -188,11 +143,11 @@ void tst_Package::pkgConfigBuild()
                              QStringLiteral("-o"), program, QStringLiteral("-Wl,-rpath,") + libdir.output.trimmed()};
     arguments += QString::fromLocal8Bit(PLOTVANE_APP_FLAGS).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     arguments += flags.output.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    const Run compile = run(QStringLiteral(PLOTVANE_CXX), arguments);
-    QVERIFY2(compile.exitCode == 0, qPrintable(failureText(QStringLiteral("compile"), compile)));
+    const ProcessRun compile = runProcess(QStringLiteral(PLOTVANE_CXX), arguments);
+    QVERIFY2(compile.exitCode == 0, qPrintable(describeRun(QStringLiteral("compile"), compile)));
 
-    const Run check = run(program, {}, programEnvironment());
-    QVERIFY2(check.exitCode == 0, qPrintable(failureText(QStringLiteral("pkgconfigcheck"), check)));
+    const ProcessRun check = runProcess(program, {}, isolatedEnvironment());
+    QVERIFY2(check.exitCode == 0, qPrintable(describeRun(QStringLiteral("pkgconfigcheck"), check)));
     QCOMPARE(check.output.trimmed(), QStringLiteral("3 9"));
 }
 
@@ -203,8 +158,8 @@ void tst_Package::strippedInstall()
     QCOMPARE(hasSection(library, QStringLiteral(".debug_info")), !PLOTVANE_INSTALL_STRIP);
 
     QTemporaryDir stripped;
-    const Run installed = install(stripped.path(), {QStringLiteral("--strip")});
-    QVERIFY2(installed.exitCode == 0, qPrintable(failureText(QStringLiteral("install --strip"), installed)));
+    const ProcessRun installed = install(stripped.path(), {QStringLiteral("--strip")});
+    QVERIFY2(installed.exitCode == 0, qPrintable(describeRun(QStringLiteral("install --strip"), installed)));
     const QString strippedLibrary = QDir(stripped.filePath(QStringLiteral(PLOTVANE_INSTALL_LIBDIR))).filePath(QStringLiteral("libPlotvane.so.1"));
     QVERIFY(!hasSection(strippedLibrary, QStringLiteral(".debug_info")));
     QVERIFY(!hasSection(strippedLibrary, QStringLiteral(".symtab")));
@@ -218,10 +173,10 @@ void tst_Package::qmllintInstalled()
     if (QByteArray(PLOTVANE_QMLLINT).isEmpty())
         QSKIP("qmllint is not installed");
     const QStringList files = {QStringLiteral(PLOTVANE_LINTED_APP_QML), QStringLiteral(PLOTVANE_LINTED_CONTROLS_QML)};
-    const Run lint = run(QStringLiteral(PLOTVANE_QMLLINT),
+    const ProcessRun lint = runProcess(QStringLiteral(PLOTVANE_QMLLINT),
                          QStringList{QStringLiteral("-I"), m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR))} + files);
     QVERIFY2(lint.exitCode == 0 && !(lint.output + lint.errorOutput).contains(QLatin1String("Warning")),
-             qPrintable(failureText(QStringLiteral("qmllint"), lint)));
+             qPrintable(describeRun(QStringLiteral("qmllint"), lint)));
 }
 
 void tst_Package::qmlFolderDefault_data()
@@ -241,15 +196,15 @@ void tst_Package::qmlFolderDefault()
     QFETCH(QString, qmlFolder);
 
     QTemporaryDir build;
-    const Run configure = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
+    const ProcessRun configure = runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
                               {QStringLiteral("-S"), QStringLiteral(PLOTVANE_SOURCE_DIR), QStringLiteral("-B"), build.path(),
                                QStringLiteral("-G"), QStringLiteral("Ninja"),
                                QStringLiteral("-DCMAKE_MAKE_PROGRAM=" PLOTVANE_MAKE_PROGRAM),
                                QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + prefix,
                                QStringLiteral("-DPLOTVANE_BUILD_TESTS=OFF"), QStringLiteral("-DPLOTVANE_BUILD_EXAMPLES=OFF"),
                                QStringLiteral("-DPLOTVANE_BUILD_BENCH=OFF")});
-    QVERIFY2(configure.exitCode == 0, qPrintable(failureText(QStringLiteral("configure"), configure)));
-    const Run cache = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND), {QStringLiteral("-L"), QStringLiteral("-N"), build.path()});
+    QVERIFY2(configure.exitCode == 0, qPrintable(describeRun(QStringLiteral("configure"), configure)));
+    const ProcessRun cache = runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND), {QStringLiteral("-L"), QStringLiteral("-N"), build.path()});
     const QRegularExpression entry(QStringLiteral("^PLOTVANE_INSTALL_QMLDIR:STRING=(.*)$"), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = entry.match(cache.output);
     QVERIFY2(match.hasMatch(), qPrintable(cache.output));

@@ -2,6 +2,8 @@
 // module offers resolves from the build tree and from an installed prefix, so the types and
 // components can only arrive through the engine plug-in and the libraries it pulls in.
 
+#include "processrun.h"
+
 #include "expectedcontrolsqmldir.h"
 
 #include <QtCore/QDir>
@@ -13,42 +15,6 @@
 #include <QtTest/QTest>
 
 namespace {
-struct Run
-{
-    int exitCode = -1;
-    QStringList lines;
-    QString errorOutput;
-};
-
-Run run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        result.errorOutput = QStringLiteral("did not finish: ") + process.errorString();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'));
-    if (!result.lines.isEmpty() && result.lines.constLast().isEmpty())
-        result.lines.removeLast();
-    result.errorOutput = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
-}
-
-// The host finds the modules only where it is told.
-QProcessEnvironment hostEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QML_IMPORT_PATH"));
-    environment.remove(QStringLiteral("QML2_IMPORT_PATH"));
-    return environment;
-}
-
 QStringList fileLines(const QString &path)
 {
     QFile file(path);
@@ -108,7 +74,7 @@ void tst_ControlsImport::initTestCase()
     // Tools are not instrumented: no sanitizer preload for cmake.
     QProcessEnvironment tools = QProcessEnvironment::systemEnvironment();
     tools.remove(QStringLiteral("LD_PRELOAD"));
-    const Run install = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
+    const ProcessRun install = runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
                             {QStringLiteral("--install"), QStringLiteral(PLOTVANE_BUILD_DIR), QStringLiteral("--prefix"),
                              m_prefix.path()},
                             tools);
@@ -134,7 +100,7 @@ void tst_ControlsImport::everyName()
     QStringList arguments = {QStringLiteral("import"), importDir, QStringLiteral("org.orvik.plotvane.controls")};
     for (const auto &[name, expected] : expectations())
         arguments.append(name);
-    const Run host = run(QStringLiteral(PLOTVANE_HOST), arguments, hostEnvironment());
+    const ProcessRun host = runProcess(QStringLiteral(PLOTVANE_HOST), arguments, isolatedEnvironment());
     QVERIFY2(host.exitCode == 0, qPrintable(host.errorOutput));
 
     for (const auto &[name, expected] : expectations()) {

@@ -2,6 +2,8 @@
 // then a separate process that links Qt only imports the module from there, so the types
 // can only arrive through the engine plug-in and the library it pulls in.
 
+#include "processrun.h"
+
 #include "expectedqmldir.h"
 
 #include <QtCore/QDir>
@@ -21,55 +23,11 @@ const QStringList ExpectedQmldir = expectedQmldir();
 const QString LibraryName = QStringLiteral("libPlotvane.so.1");
 const QString PluginName = QStringLiteral("libqml_org_orvik_plotvane_Plotvaneplugin.so");
 
-struct Run
-{
-    int exitCode = -1;
-    QStringList lines;
-    QString errorOutput;
-};
-
-// Tools (cmake, readelf, nm) are not instrumented: the sanitizer preload of the test
-// environment would only make them report their own leaks.
-QProcessEnvironment toolEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("LD_PRELOAD"));
-    return environment;
-}
-
-// The hosts keep the sanitizer settings but must find the module only where they are told.
-QProcessEnvironment hostEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QML_IMPORT_PATH"));
-    environment.remove(QStringLiteral("QML2_IMPORT_PATH"));
-    return environment;
-}
-
-Run run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        result.errorOutput = QStringLiteral("did not finish: ") + process.errorString();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'));
-    if (!result.lines.isEmpty() && result.lines.constLast().isEmpty())
-        result.lines.removeLast();
-    result.errorOutput = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
-}
 
 // Values of one tag of an ELF file's dynamic section, e.g. NEEDED or RUNPATH.
 QStringList dynamicEntries(const QString &file, const QString &tag)
 {
-    const Run readelf = run(QStringLiteral(PLOTVANE_READELF), {QStringLiteral("-d"), file}, toolEnvironment());
+    const ProcessRun readelf = runProcess(QStringLiteral(PLOTVANE_READELF), {QStringLiteral("-d"), file}, toolEnvironment());
     if (readelf.exitCode != 0)
         return {QStringLiteral("readelf failed: ") + readelf.errorOutput};
     const QRegularExpression entry(QStringLiteral("\\(%1\\).*\\[(.*)\\]").arg(tag));
@@ -120,13 +78,6 @@ QString canonical(const QString &path)
     const QString resolved = QFileInfo(path).canonicalFilePath();
     return resolved.isEmpty() ? path : resolved;
 }
-
-QString failureText(const Run &result)
-{
-    return QStringLiteral("exit %1\nstdout:\n%2\nstderr:\n%3")
-        .arg(result.exitCode)
-        .arg(result.lines.join(QLatin1Char('\n')), result.errorOutput);
-}
 }
 
 class tst_InstalledModule : public QObject
@@ -151,7 +102,7 @@ private:
     QString installedLibraryDir() const { return m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_LIBDIR)); }
 
     QTemporaryDir m_prefix;
-    Run m_pluginProbe;
+    ProcessRun m_pluginProbe;
 };
 
 void tst_InstalledModule::initTestCase()
@@ -160,11 +111,11 @@ void tst_InstalledModule::initTestCase()
     if (QDir::isAbsolutePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR)))
         QSKIP("PLOTVANE_INSTALL_QMLDIR is absolute: the module cannot be installed into a temporary prefix");
     QVERIFY2(m_prefix.isValid(), qPrintable(m_prefix.errorString()));
-    const Run install = run(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
+    const ProcessRun install = runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
                             {QStringLiteral("--install"), QStringLiteral(PLOTVANE_BUILD_DIR), QStringLiteral("--prefix"),
                              m_prefix.path()},
                             toolEnvironment());
-    QVERIFY2(install.exitCode == 0, qPrintable(failureText(install)));
+    QVERIFY2(install.exitCode == 0, qPrintable(describeRun(QStringLiteral("install"), install)));
 }
 
 void tst_InstalledModule::installedFiles()
@@ -237,8 +188,8 @@ void tst_InstalledModule::import()
     for (const auto &[type, reason] : refused)
         arguments.append(type);
 
-    const Run host = run(QStringLiteral(PLOTVANE_HOST), arguments, hostEnvironment());
-    QVERIFY2(host.exitCode == 0, qPrintable(failureText(host)));
+    const ProcessRun host = runProcess(QStringLiteral(PLOTVANE_HOST), arguments, isolatedEnvironment());
+    QVERIFY2(host.exitCode == 0, qPrintable(describeRun(QStringLiteral("host"), host)));
 
     for (const QString &type : created)
         QCOMPARE(reported(host.lines, type), QStringList{QStringLiteral("created Plotvane::") + type});
@@ -265,10 +216,10 @@ void tst_InstalledModule::import()
 
 void tst_InstalledModule::pluginExports()
 {
-    const Run nm = run(QStringLiteral(PLOTVANE_NM), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+    const ProcessRun nm = runProcess(QStringLiteral(PLOTVANE_NM), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
                                                      QDir(installedModuleDir()).filePath(PluginName)},
                        toolEnvironment());
-    QVERIFY2(nm.exitCode == 0, qPrintable(failureText(nm)));
+    QVERIFY2(nm.exitCode == 0, qPrintable(describeRun(QStringLiteral("nm"), nm)));
     QStringList functions;
     for (const QString &line : nm.lines) {
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -305,12 +256,12 @@ void tst_InstalledModule::pluginLoader()
     QFETCH(QString, expected);
 
     if (m_pluginProbe.exitCode < 0) {
-        m_pluginProbe = run(QStringLiteral(PLOTVANE_HOST),
+        m_pluginProbe = runProcess(QStringLiteral(PLOTVANE_HOST),
                             {QStringLiteral("plugin"), QDir(installedModuleDir()).filePath(PluginName)},
-                            hostEnvironment());
+                            isolatedEnvironment());
     }
-    QVERIFY2(m_pluginProbe.exitCode == 0, qPrintable(failureText(m_pluginProbe)));
-    QVERIFY2(reported(m_pluginProbe.lines, QStringLiteral("load failed")).isEmpty(), qPrintable(failureText(m_pluginProbe)));
+    QVERIFY2(m_pluginProbe.exitCode == 0, qPrintable(describeRun(QStringLiteral("m_pluginProbe"), m_pluginProbe)));
+    QVERIFY2(reported(m_pluginProbe.lines, QStringLiteral("load failed")).isEmpty(), qPrintable(describeRun(QStringLiteral("m_pluginProbe"), m_pluginProbe)));
     QCOMPARE(reported(m_pluginProbe.lines, report), QStringList{expected});
 }
 
