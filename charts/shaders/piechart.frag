@@ -78,12 +78,6 @@ void main()
     float thickness = (ubuf.outerRadius - ubuf.innerRadius) / 2.0;
     float rounding = ubuf.smoothEnds > 0 ? thickness : 0.0;
 
-    // A closed background has no ends to round.
-    float background = closes(ubuf.fromAngle, ubuf.toAngle)
-        ? closed_ring(ubuf.innerRadius, ubuf.outerRadius)
-        : rounded_segment(ubuf.fromAngle, ubuf.toAngle, ubuf.innerRadius, ubuf.outerRadius, rounding + 0.001);
-    color = sdf_render(background, color, sdf_premultiply(ubuf.backgroundColor));
-
     // A segment changes a fragment only where its field is below its edge ramp. Its field is
     // at least the distance to the ring and, outside its sector, the distance to the sector
     // grown by the rounding, so only segments whose sector comes that close need evaluating.
@@ -98,8 +92,17 @@ void main()
     bool bounded = ubuf.innerRadius + rounding >= 0.0 && thickness >= 0.0;
     float ringDistance = bounded ? abs(radius - (ubuf.innerRadius + ubuf.outerRadius) / 2.0) - thickness : -1.0;
 
+    // Far from the ring every field is past its edge ramp, the background's too: those
+    // fragments stay transparent without evaluating anything.
     if (ringDistance < evaluated) {
         bool ringApplied = ringDistance < edge;
+        // A closed background has no ends to round.
+        float background = closes(ubuf.fromAngle, ubuf.toAngle)
+            ? closed_ring(ubuf.innerRadius, ubuf.outerRadius)
+            : rounded_segment(ubuf.fromAngle, ubuf.toAngle, ubuf.innerRadius, ubuf.outerRadius, rounding + 0.001);
+        vec4 painted = sdf_render(background, color, sdf_premultiply(ubuf.backgroundColor));
+        color = ringApplied ? painted : color;
+
         // atan(0, 0) is undefined; at the centre every angle is within reach anyway.
         float theta = radius > 0.0 ? atan(uv.x, uv.y) : 0.0;
         float appliedAngle = bounded ? angular_reach(rounding + edge, radius) : 4.0;
