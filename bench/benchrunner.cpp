@@ -214,6 +214,11 @@ int BenchRunner::run()
         m_results.memory.append(measureMemory({QStringLiteral("memory-pie"), QStringLiteral("memory"),
                                                QStringLiteral("Pie: %1 × %2").arg(o.pieRings).arg(o.pieSegments),
                                                {ChartKind::Pie, o.pieRings, o.pieSegments, w}, {}}));
+        // The largest line of the scaling scenes: what a chart keeps beyond its pixels shows here.
+        const int longest = o.scalingPoints.isEmpty() ? o.linePoints : o.scalingPoints.constLast();
+        m_results.memory.append(measureMemory({QStringLiteral("memory-longest-line"), QStringLiteral("memory"),
+                                               QStringLiteral("One line of %1").arg(count(longest)),
+                                               {ChartKind::Lines, 1, longest, w}, {}}));
     }
 
     m_results.seconds = double(clock.elapsed()) / 1000.0;
