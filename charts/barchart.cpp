@@ -1,5 +1,7 @@
 #include "barchart.h"
 
+#include "chartreading_p.h"
+
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/QSGTransformNode>
 
@@ -11,23 +13,51 @@
 
 namespace Plotvane {
 
-namespace {
-// Slots whose values are read from each source at a time.
-constexpr qint64 ReadChunk = 256;
-
-// The items from first on as toReal() reads them; indices beyond int are no values.
-void readItems(const ChartDataSource *source, qint64 first, std::span<double> values)
+// The normalised height of every slot of every source, read in bulk a chunk at a time as the
+// slots are walked in order; a slot read out of order (a column's winner) is read alone.
+class SlotReader
 {
-    const qint64 low = std::numeric_limits<int>::min();
-    const qint64 high = std::numeric_limits<int>::max();
-    std::fill(values.begin(), values.end(), 0.0);
-    if (values.empty() || first > high || first + qint64(values.size()) - 1 < low)
-        return;
-    const qint64 begin = std::max(first, low);
-    const qint64 end = std::min(first + qint64(values.size()) - 1, high);
-    source->readValues(int(begin), int(end - begin + 1), values.data() + (begin - first));
-}
-}
+public:
+    SlotReader(const QList<ChartDataSource *> &sources, qint64 firstItem, qint64 slotCount, const ValueRange &heights)
+        : m_sources(sources)
+        , m_firstItem(firstItem)
+        , m_slotCount(slotCount)
+        , m_heights(heights)
+        , m_readers(size_t(sources.size()))
+    {
+    }
+
+    // Source i at slot n, as a fraction of the range.
+    double value(qsizetype i, qint64 n)
+    {
+        Reader &reader = m_readers[size_t(i)];
+        if (n < reader.first || n >= reader.first + reader.count) {
+            const bool sequential = n == reader.first + reader.count;
+            reader.first = n;
+            reader.count = sequential ? std::min<qint64>(ChartReading::ChunkSize, m_slotCount - n) : 1;
+            reader.items.resize(size_t(ChartReading::ChunkSize));
+            ChartReading::readValues(m_sources.at(i), m_firstItem + n,
+                                     std::span(reader.items.data(), size_t(reader.count)));
+        }
+        const double v = m_heights.normalised(ChartReading::finiteOrZero(reader.items[size_t(n - reader.first)]));
+        // A range of distance 0: the bar shows no foreground.
+        return ChartReading::finiteOrZero(v);
+    }
+
+private:
+    struct Reader
+    {
+        qint64 first = 0;
+        qint64 count = 0;
+        std::vector<double> items;
+    };
+
+    const QList<ChartDataSource *> &m_sources;
+    qint64 m_firstItem;
+    qint64 m_slotCount;
+    ValueRange m_heights;
+    std::vector<Reader> m_readers;
+};
 
 BarChart::BarChart(QQuickItem *parent)
     : XYChart(parent)
@@ -35,7 +65,7 @@ BarChart::BarChart(QQuickItem *parent)
     // The bar values are normalised against the ranges: without this a range changed while
     // the data stays would leave the bars on the old scale, out of step with the axes.
     for (RangeGroup *range : {xRange(), yRange()})
-        connect(range, &RangeGroup::rangeChanged, this, &BarChart::processDataChange);
+        connect(range, &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Values); });
 }
 
 template<typename T>
@@ -90,17 +120,8 @@ constexpr qint64 ColorCacheLimit = qint64(1) << 16;
 
 QColor BarChart::barColor(ChartDataSource *colors, qint64 index)
 {
-    if (index < 0 || index > std::numeric_limits<int>::max())
-        return QColor();
-    // value<QColor>() takes a held QColor as it is and converts anything else through the
-    // meta-type system; what does not convert is an invalid colour.
-    const auto read = [&]() {
-        QColor color = colors->item(int(index)).value<QColor>();
-        if (color.isValid() && highlight() >= 0 && highlight() != index)
-            color = desaturate(color);
-        return color;
-    };
-    if (index >= ColorCacheLimit)
+    const auto read = [&]() { return ChartReading::highlighted(ChartReading::colorAt(colors, index), index, highlight()); };
+    if (index < 0 || index >= ColorCacheLimit)
         return read();
     if (size_t(index) >= m_colorCache.size())
         m_colorCache.resize(size_t(index) + 1);
@@ -122,7 +143,7 @@ void BarChart::followColumnCount()
 {
     const qint64 columns = columnCount();
     if (columns != m_columns && (m_reduced || m_barCount > columns))
-        processDataChange();
+        scheduleChange(Change::Values);
 }
 
 void BarChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -153,6 +174,42 @@ void BarChart::clearBars()
 
 void BarChart::onDataChanged()
 {
+    scheduleChange(announcedChange());
+}
+
+// GUI thread: the only place where the value sources are read for drawing, once per frame
+// however many changes arrived.
+void BarChart::updatePolish()
+{
+    const Changes changes = beginPass();
+    const QPointer<BarChart> self(this);
+    if (changes & Change::Values)
+        readBars();
+    else if (changes & Change::Style)
+        restyleBars();
+    // A handler of computedRangeChanged may have deleted the chart.
+    if (self)
+        endPass();
+}
+
+void BarChart::restyleBars()
+{
+    ChartDataSource *colors = colorSource();
+    // Bars that were never read with colours have nothing to restyle: they are read now.
+    if (!colors || m_barSources.isEmpty()) {
+        readBars();
+        return;
+    }
+    m_colorCache.clear();
+    for (QList<BarValue> &slot : m_barValues) {
+        for (BarValue &bar : slot)
+            bar.color = barColor(colors, bar.colorIndex);
+    }
+    update();
+}
+
+void BarChart::readBars()
+{
     if (!colorSource() || valueSources().isEmpty()) {
         // Without colours to paint with the bars stay as they are, but only while they show
         // the sources they were read from: a change of that list drops them.
@@ -165,20 +222,19 @@ void BarChart::onDataChanged()
         return;
     }
 
+    const QPointer<BarChart> self(this);
     updateComputedRange();
-    // A handler of computedRangeChanged may have changed the chart; what it left is read after it.
+    // A handler of computedRangeChanged may have changed the chart, or deleted it; what it
+    // left is read after it.
+    if (!self)
+        return;
     const QList<ChartDataSource *> sources = valueSources();
     ChartDataSource *colors = colorSource();
     if (sources.isEmpty() || !colors)
         return;
-    const ComputedRange range = computedRange();
-    const ValueRange heights = valueRange();
 
-    // An automatic x range reads all the data, a fixed one as far as itemLimit() allows.
-    const qint64 slotCount = std::clamp<qint64>(range.distanceX, 0, itemLimit());
-    const qint64 sourceCount = sources.size();
-    const bool isStacked = stacked();
-    m_barCount = isStacked ? slotCount : slotCount * sourceCount;
+    const qint64 slotCount = std::clamp<qint64>(computedRange().distanceX, 0, itemLimit());
+    m_barCount = stacked() ? slotCount : slotCount * sources.size();
     m_columns = columnCount();
     m_reduced = m_barCount > m_columns;
     m_barSources.clear();
@@ -186,85 +242,83 @@ void BarChart::onDataChanged()
         m_barSources.append(source);
     m_colorCache.clear();
 
+    if (m_reduced)
+        reduceToColumns(sources, colors);
+    else
+        fillSlots(sources, colors);
+    update();
+}
+
+namespace {
+// Slot n is item startX + n, drawn at position n (from the end with ZeroAtEnd).
+qint64 slotPosition(bool zeroAtEnd, qint64 slotCount, qint64 n)
+{
+    return zeroAtEnd ? slotCount - 1 - n : n;
+}
+}
+
+void BarChart::fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors)
+{
+    const qint64 slotCount = std::clamp<qint64>(computedRange().distanceX, 0, itemLimit());
+    SlotReader reader(sources, computedRange().startX, slotCount, valueRange());
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
-    const IndexingMode mode = indexingMode();
-    // Slot n is item startX + n, drawn at position n (from the end with ZeroAtEnd).
-    const auto position = [&](qint64 n) { return zeroAtEnd ? slotCount - 1 - n : n; };
-    const auto colorIndex = [&](qint64 n, qint64 i) {
-        return mode == IndexEachSource ? i : mode == IndexSourceValues ? n : n * sourceCount + i;
-    };
-    // The sources are read in bulk, a chunk at a time as the slots are walked in order; a
-    // slot read out of order (a column's winner) is read alone.
-    struct Reader
-    {
-        qint64 first = 0;
-        qint64 count = 0;
-        std::vector<double> items;
-    };
-    std::vector<Reader> readers(static_cast<size_t>(sourceCount));
-    const auto value = [&](qint64 i, qint64 n) {
-        Reader &reader = readers[size_t(i)];
-        if (n < reader.first || n >= reader.first + reader.count) {
-            const bool sequential = n == reader.first + reader.count;
-            reader.first = n;
-            reader.count = sequential ? std::min<qint64>(ReadChunk, slotCount - n) : 1;
-            reader.items.resize(size_t(ReadChunk));
-            readItems(sources.at(i), qint64(range.startX) + n, std::span(reader.items.data(), size_t(reader.count)));
-        }
-        // What does not convert to a finite number counts as 0, as realValue() reads it.
-        const double item = reader.items[size_t(n - reader.first)];
-        const double v = heights.normalised(std::isfinite(item) ? item : 0.0);
-        // A range of distance 0: the bar shows no foreground.
-        return std::isfinite(v) ? v : 0.0;
-    };
-    const auto fillSlot = [&](qint64 n, QList<BarValue> &slot) {
-        slot.clear();
-        slot.reserve(sourceCount);
-        double sum = 0.0;
-        for (qint64 i = 0; i < sourceCount; ++i) {
-            const double v = value(i, n);
-            sum += v;
-            slot.append({isStacked ? sum : v, barColor(colors, colorIndex(n, i))});
-        }
-    };
-
     // The lists are refilled in place, so a change of values reallocates nothing.
-    if (!m_reduced) {
-        m_barValues.resize(slotCount);
-        for (qint64 n = 0; n < slotCount; ++n)
-            fillSlot(n, m_barValues[position(n)]);
-        update();
-        return;
-    }
+    m_barValues.resize(slotCount);
+    for (qint64 n = 0; n < slotCount; ++n)
+        fillSlot(reader, sources.size(), colors, n, m_barValues[slotPosition(zeroAtEnd, slotCount, n)]);
+}
 
-    // Denser than the pixels: each column shows its tallest bar, or the stack with the
-    // largest total; the first of equals wins. Column c holds the bars from c * bars / columns
-    // (rounded down) on.
+void BarChart::fillSlot(SlotReader &reader, qsizetype sourceCount, ChartDataSource *colors, qint64 n,
+                        QList<BarValue> &slot)
+{
+    slot.clear();
+    slot.reserve(sourceCount);
+    const bool isStacked = stacked();
+    double sum = 0.0;
+    for (qsizetype i = 0; i < sourceCount; ++i) {
+        const double v = reader.value(i, n);
+        sum += v;
+        // The bar chart visits value index by value index, source by source within it.
+        const qint64 index = ChartReading::colorIndex(indexingMode(), i, n, n * sourceCount + i);
+        slot.append({isStacked ? sum : v, barColor(colors, index), index});
+    }
+}
+
+// Denser than the pixels: each column shows its tallest bar, or the stack with the largest
+// total; the first of equals wins. Column c holds the bars from c * bars / columns (rounded
+// down) on.
+void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors)
+{
     const qint64 columns = m_columns;
     if (columns == 0) {
         // No extent yet: nothing to draw until the item is laid out, which reads the data again.
         m_barValues.clear();
-        update();
         return;
     }
+    const qint64 slotCount = std::clamp<qint64>(computedRange().distanceX, 0, itemLimit());
+    const qsizetype sourceCount = sources.size();
+    const bool isStacked = stacked();
+    const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
+    SlotReader reader(sources, computedRange().startX, slotCount, valueRange());
     const auto columnOf = [&](qint64 bar) { return ((bar + 1) * columns - 1) / m_barCount; };
     std::vector<double> best(size_t(columns), -std::numeric_limits<double>::infinity());
     std::vector<std::pair<qint64, qint64>> winner(size_t(columns), {-1, 0});
     for (qint64 n = 0; n < slotCount; ++n) {
+        const qint64 position = slotPosition(zeroAtEnd, slotCount, n);
         if (isStacked) {
             double total = 0.0;
-            for (qint64 i = 0; i < sourceCount; ++i)
-                total += value(i, n);
-            const qint64 c = columnOf(position(n));
+            for (qsizetype i = 0; i < sourceCount; ++i)
+                total += reader.value(i, n);
+            const qint64 c = columnOf(position);
             if (total > best[c]) {
                 best[c] = total;
                 winner[c] = {n, 0};
             }
             continue;
         }
-        for (qint64 i = 0; i < sourceCount; ++i) {
-            const double v = value(i, n);
-            const qint64 c = columnOf(position(n) * sourceCount + i);
+        for (qsizetype i = 0; i < sourceCount; ++i) {
+            const double v = reader.value(i, n);
+            const qint64 c = columnOf(position * sourceCount + i);
             if (v > best[c]) {
                 best[c] = v;
                 winner[c] = {n, i};
@@ -279,17 +333,18 @@ void BarChart::onDataChanged()
         if (n < 0) {
             slot.clear();
         } else if (isStacked) {
-            fillSlot(n, slot);
+            fillSlot(reader, sourceCount, colors, n, slot);
         } else {
+            const qint64 index = ChartReading::colorIndex(indexingMode(), i, n, n * sourceCount + i);
             slot.clear();
-            slot.append({best[c], barColor(colors, colorIndex(n, i))});
+            slot.append({best[c], barColor(colors, index), index});
         }
     }
-    update();
 }
 
 QList<BarItem> BarChart::calculateBars() const
 {
+    flushChanges();
     QList<BarItem> bars;
     layoutBars(bars);
     return bars;

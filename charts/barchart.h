@@ -8,12 +8,17 @@
 
 namespace Plotvane {
 
+class SlotReader;
+
 // One bar's derived data: its value normalised against the y range (a running sum of such
 // values when stacked) and its colour.
 struct BarValue
 {
     double value = 0.0;
     QColor color;
+    // Where the colour came from, so that a change of highlight or colours restyles the bar
+    // without reading the values again.
+    qint64 colorIndex = -1;
 };
 
 // One bar per value source for every item index, grouped by index, side by side or stacked.
@@ -59,8 +64,16 @@ public:
     // Derived data: per x index slot, one value per value source in source order. Where the
     // bars are denser than the device pixels, per pixel column instead: the tallest bar alone,
     // or the whole stack of the slot with the largest total.
-    QList<QList<BarValue>> barValues() const { return m_barValues; }
-    bool reducedToColumns() const { return m_reduced; }
+    QList<QList<BarValue>> barValues() const
+    {
+        flushChanges();
+        return m_barValues;
+    }
+    bool reducedToColumns() const
+    {
+        flushChanges();
+        return m_reduced;
+    }
 
 Q_SIGNALS:
     void spacingChanged();
@@ -72,6 +85,7 @@ Q_SIGNALS:
 protected:
     // GUI thread.
     void onDataChanged() override;
+    void updatePolish() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
@@ -84,6 +98,11 @@ private:
     template<typename T>
     void setLayoutProperty(T &member, const T &value, void (BarChart::*changed)());
     QColor barColor(ChartDataSource *colors, qint64 index);
+    void readBars();
+    void restyleBars();
+    void fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors);
+    void reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors);
+    void fillSlot(SlotReader &reader, qsizetype sourceCount, ChartDataSource *colors, qint64 n, QList<BarValue> &slot);
     // Device pixel columns along the category axis; 0 for an item without extent.
     qint64 columnCount() const;
     // Whether a new column count would change what the bars were reduced to.

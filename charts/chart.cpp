@@ -6,6 +6,9 @@ namespace {
 // Passes of onDataChanged() for one change at most: a scene whose handlers keep changing the
 // data from inside its processing is cut here instead of recursing without end.
 constexpr int MaximumDataPasses = 8;
+// Forwardings of one source change at most, for handlers of the chart's dataChanged() that
+// change the data again every time.
+constexpr int MaximumForwards = 8;
 
 // Identity of a list entry, safe to compare against an object that is being destroyed.
 const void *identity(const QObject *object)
@@ -40,6 +43,77 @@ void Chart::processDataChange()
     }
     m_processing = false;
     m_changePending = false;
+}
+
+void Chart::forwardSourceChange(ChartDataSource *source)
+{
+    if (m_forwarding) {
+        m_forwardPending = true;
+        return;
+    }
+    // A change of the colour source alone restyles; one of a value source reads again.
+    const Changes change = m_valueSources.contains(source) ? Change::Values : Change::Style;
+    const QPointer<Chart> self(this);
+    m_forwarding = true;
+    for (int pass = 0; pass < MaximumForwards; ++pass) {
+        m_forwardPending = false;
+        const Changes outer = std::exchange(m_announcedChange, change);
+        Q_EMIT dataChanged();
+        if (!self)
+            return;
+        m_announcedChange = outer;
+        if (!m_forwardPending)
+            break;
+    }
+    m_forwarding = false;
+    m_forwardPending = false;
+}
+
+void Chart::announceStyleChange()
+{
+    const Changes outer = std::exchange(m_announcedChange, Change::Style);
+    const QPointer<Chart> self(this);
+    Q_EMIT dataChanged();
+    if (self)
+        m_announcedChange = outer;
+}
+
+void Chart::scheduleChange(Changes changes)
+{
+    m_pendingChanges |= changes;
+    if (m_inPass)
+        return; // endPass() schedules it
+    polish();
+    update();
+}
+
+Chart::Changes Chart::beginPass()
+{
+    m_inPass = true;
+    return std::exchange(m_pendingChanges, {});
+}
+
+void Chart::endPass()
+{
+    m_inPass = false;
+    if (!m_pendingChanges || m_deferredPassQueued)
+        return;
+    m_deferredPassQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_deferredPassQueued = false;
+        if (m_pendingChanges) {
+            polish();
+            update();
+        }
+    }, Qt::QueuedConnection);
+}
+
+void Chart::flushChanges() const
+{
+    if (!m_pendingChanges || m_inPass)
+        return;
+    // The derived data is the chart's cache of its sources: filling it is not a change of state.
+    const_cast<Chart *>(this)->updatePolish();
 }
 
 QList<const QObject *> Chart::inputs() const
@@ -108,8 +182,10 @@ void Chart::setHighlight(int highlight)
     if (highlight == m_highlight)
         return;
     m_highlight = highlight;
-    Q_EMIT dataChanged();
-    Q_EMIT highlightChanged();
+    const QPointer<Chart> self(this);
+    announceStyleChange();
+    if (self)
+        Q_EMIT highlightChanged();
 }
 
 void Chart::resetHighlight()
@@ -126,7 +202,7 @@ void Chart::updateConnections(ChartDataSource *source)
     if (listed)
         connect(source, &QObject::destroyed, this, &Chart::onValueSourceDestroyed);
     if (listed || source == m_colorSource)
-        connect(source, &ChartDataSource::dataChanged, this, &Chart::dataChanged);
+        connect(source, &ChartDataSource::dataChanged, this, [this, source] { forwardSourceChange(source); });
 }
 
 void Chart::insertValueSource(int index, ChartDataSource *source)
@@ -205,7 +281,12 @@ void Chart::clearValueSources(QQmlListProperty<ChartDataSource> *list)
     const QList<ChartDataSource *> old = std::exchange(chart->m_valueSources, {});
     for (ChartDataSource *source : old)
         chart->updateConnections(source);
+    // Announced like every other change of the list, so that what follows it (a legend)
+    // does not keep the old entries.
+    const QPointer<Chart> self(chart);
     Q_EMIT chart->dataChanged();
+    if (self)
+        Q_EMIT chart->valueSourcesChanged();
 }
 
 void Chart::replaceValueSource(QQmlListProperty<ChartDataSource> *list, qsizetype index,
@@ -217,7 +298,10 @@ void Chart::replaceValueSource(QQmlListProperty<ChartDataSource> *list, qsizetyp
     ChartDataSource *old = std::exchange(chart->m_valueSources[index], source);
     chart->updateConnections(old);
     chart->updateConnections(source);
+    const QPointer<Chart> self(chart);
     Q_EMIT chart->dataChanged();
+    if (self)
+        Q_EMIT chart->valueSourcesChanged();
 }
 
 void Chart::removeLastValueSource(QQmlListProperty<ChartDataSource> *list)

@@ -33,6 +33,15 @@ public:
     };
     Q_ENUM(IndexingMode)
 
+    // For chart implementations: what a polish pass has to redo, read the values again or
+    // only restyle what was read (a change of highlight or colours).
+    enum class Change : quint8 {
+        Values = 0x1, // the sources' values and the ranges
+        Style = 0x2,  // colours and highlight only
+        Layout = 0x4, // what is derived from the values, as after a resize: the ranges stay
+    };
+    Q_DECLARE_FLAGS(Changes, Change)
+
     explicit Chart(QQuickItem *parent = nullptr);
 
     ChartDataSource *nameSource() const { return m_nameSource; }
@@ -79,8 +88,28 @@ protected:
     // Runs onDataChanged(), or, from inside it, has it run once more afterwards.
     void processDataChange();
 
+    // The rhythm of every chart: a change marks what is out of date and schedules one polish
+    // pass, however many signals arrive before the frame; the pass reads the sources. The
+    // item is marked for repaint here, not from the pass, so that a change costs one frame.
+    void scheduleChange(Changes changes);
+    // What the dataChanged() being processed stands for: Style while a setter that only
+    // restyles announces it, else Values.
+    Changes announcedChange() const { return m_announcedChange; }
+    // Called by updatePolish() around its work: takes the changes to process, and, at the
+    // end, schedules what arrived meanwhile for the next turn of the event loop. Handlers of
+    // the signals the pass emits, and sources that signal while they are read, must not start
+    // the pass again from inside it: that would never leave the window's polish loop.
+    Changes beginPass();
+    void endPass();
+    bool inPass() const { return m_inPass; }
+    // Runs a pending pass at once: for readers of the derived data that cannot wait for a
+    // frame (code and tests without a window). Never from the render thread.
+    void flushChanges() const;
+
 private:
     bool refusesSource(const ChartDataSource *source) const;
+    void announceStyleChange();
+    void forwardSourceChange(ChartDataSource *source);
     void updateConnections(ChartDataSource *source);
     void onValueSourceDestroyed(QObject *source);
     void setDataSource(QPointer<ChartDataSource> &member, ChartDataSource *source,
@@ -104,6 +133,16 @@ private:
     // A change that arrives while onDataChanged() runs is taken up by another pass after it.
     bool m_processing = false;
     bool m_changePending = false;
+    // A source's dataChanged() is forwarded as the chart's: one that arrives while it is being
+    // forwarded is forwarded once more afterwards, a bounded number of times.
+    bool m_forwarding = false;
+    bool m_forwardPending = false;
+    Changes m_announcedChange = Change::Values;
+    Changes m_pendingChanges;
+    bool m_inPass = false;
+    bool m_deferredPassQueued = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Chart::Changes)
 
 } // namespace Plotvane

@@ -148,8 +148,8 @@ LineChart::LineChart(QQuickItem *parent)
 {
     // The base recomputes the range at once; the points must follow it too, not only the next
     // data change.
-    connect(xRange(), &RangeGroup::rangeChanged, this, [this] { polish(); });
-    connect(yRange(), &RangeGroup::rangeChanged, this, [this] { polish(); });
+    connect(xRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
+    connect(yRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
 }
 
 LineChart::~LineChart() = default;
@@ -159,7 +159,7 @@ void LineChart::setInterpolate(bool interpolate)
     if (interpolate == m_interpolate)
         return;
     m_interpolate = interpolate;
-    polish();
+    scheduleChange(Change::Layout);
     Q_EMIT interpolateChanged();
 }
 
@@ -186,7 +186,7 @@ void LineChart::setFillColorSource(ChartDataSource *source)
     if (source == m_fillColorSource)
         return;
     m_fillColorSource = source;
-    update();
+    scheduleChange(Change::Style);
     Q_EMIT fillColorSourceChanged();
 }
 
@@ -199,7 +199,7 @@ void LineChart::setPointDelegate(QQmlComponent *component)
     const std::vector<PointDelegates> old = std::exchange(m_pointDelegates, {});
     for (const PointDelegates &delegates : old)
         deleteItems(delegates.items);
-    polish();
+    scheduleChange(Change::Layout);
     Q_EMIT pointDelegateChanged();
 }
 
@@ -227,15 +227,14 @@ QList<QQuickItem *> LineChart::pointDelegateItems(const ChartDataSource *source)
 
 void LineChart::onDataChanged()
 {
-    m_dataDirty = true;
-    polish();
+    scheduleChange(announcedChange());
 }
 
 void LineChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     XYChart::geometryChange(newGeometry, oldGeometry);
     if (newGeometry != oldGeometry)
-        polish();
+        scheduleChange(Change::Layout);
 }
 
 void LineChart::itemChange(ItemChange change, const ItemChangeData &value)
@@ -243,22 +242,35 @@ void LineChart::itemChange(ItemChange change, const ItemChangeData &value)
     XYChart::itemChange(change, value);
     // The columns of the dense path are device pixels.
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
-        polish();
+        scheduleChange(Change::Layout);
 }
 
 // GUI thread: the only place where the value sources are read for drawing.
 void LineChart::updatePolish()
 {
     // Delegate QML may call ensurePolished(); a nested pass is put off to the next one.
-    if (m_polishing) {
-        polish();
+    if (inPass()) {
+        scheduleChange(Change::Layout);
         return;
     }
-    QScopedValueRollback<bool> guard(m_polishing, true);
+    const QPointer<LineChart> self(this);
+    const Changes changes = beginPass();
+    if (changes & (Change::Values | Change::Layout))
+        updatePoints(changes & Change::Values);
+    else if (changes & Change::Style)
+        restylePointDelegates();
+    // Handlers of the signals emitted above may have deleted the chart.
+    if (self)
+        endPass();
+}
 
-    if (m_dataDirty) {
+void LineChart::updatePoints(bool readRange)
+{
+    const QPointer<LineChart> self(this);
+    if (readRange) {
         updateComputedRange();
-        m_dataDirty = false;
+        if (!self)
+            return;
     }
     const ComputedRange range = computedRange();
     // Delegate QML runs in this pass and may destroy a source.
@@ -295,6 +307,8 @@ void LineChart::updatePolish()
             QVariantList delegateValues;
             selectDelegatePoints(source, range, points, values, &delegatePoints, &delegateValues);
             updatePointDelegates(source, i, delegatePoints, delegateValues);
+            if (!self)
+                return;
             if (dense)
                 points = reducePoints(points);
         }
@@ -306,9 +320,26 @@ void LineChart::updatePolish()
         if (source)
             current.append(source);
     }
-    removeStalePointDelegates(current);
     m_points = std::move(lines);
-    update();
+    removeStalePointDelegates(current);
+}
+
+void LineChart::restylePointDelegates()
+{
+    const QList<ChartDataSource *> sources = valueSources();
+    for (int i = 0; i < sources.size(); ++i) {
+        const DelegateStyle style = delegateStyle(i);
+        // Copies: the delegates' bindings run below and may change the chart's bookkeeping.
+        QList<QPointer<QQuickItem>> items;
+        for (const PointDelegates &delegates : m_pointDelegates) {
+            if (delegates.source == sources.at(i))
+                items = delegates.items;
+        }
+        for (const QPointer<QQuickItem> &item : std::as_const(items)) {
+            if (item)
+                applyStyle(item, style);
+        }
+    }
 }
 
 QList<QVector2D> LineChart::computePoints(ChartDataSource *source, const ComputedRange &range,
@@ -626,6 +657,21 @@ void LineChart::updatePointDelegate(QQuickItem *item, const QVector2D &point, co
     // Placed last: the item's size may follow the values just set, like a label's width.
     if (guard)
         centreOnPoint(item, point);
+}
+
+void LineChart::applyStyle(QQuickItem *item, const DelegateStyle &style)
+{
+    // The values stay; the item keeps its centre if the style changes its size.
+    const QPointer<QQuickItem> guard(item);
+    const QPointF centre = item->position() + QPointF(item->width() * 0.5, item->height() * 0.5);
+    item->setZ(style.raised ? 1 : 0);
+    if (auto *attached = qobject_cast<LineChartAttached *>(qmlAttachedPropertiesObject<LineChart>(item, true))) {
+        attached->setColor(style.color);
+        attached->setName(style.name);
+        attached->setShortName(style.shortName);
+    }
+    if (guard)
+        item->setPosition(centre - QPointF(item->width() * 0.5, item->height() * 0.5));
 }
 
 void LineChart::centreOnPoint(QQuickItem *item, const QVector2D &point) const

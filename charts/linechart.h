@@ -107,6 +107,9 @@ private:
     void updatePointDelegate(QQuickItem *item, const QVector2D &point, const QVariant &value,
                              const DelegateStyle &style);
     void centreOnPoint(QQuickItem *item, const QVector2D &point) const;
+    void applyStyle(QQuickItem *item, const DelegateStyle &style);
+    void updatePoints(bool readRange);
+    void restylePointDelegates();
     DelegateStyle delegateStyle(int sourceIndex) const;
     void removeStalePointDelegates(const QList<ChartDataSource *> &sources);
 
@@ -118,8 +121,6 @@ private:
     bool m_interpolate = false;
     double m_lineWidth = 1.0;
     double m_fillOpacity = 0.0;
-    bool m_dataDirty = true;
-    bool m_polishing = false;
     QPointer<ChartDataSource> m_fillColorSource;
     // One list per value source, in list order, so that a source listed twice keeps both lines.
     QList<QList<QVector2D>> m_points;

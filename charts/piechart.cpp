@@ -1,42 +1,24 @@
 #include "piechart.h"
 
+#include "chartreading_p.h"
 #include "piechartnode.h"
+
+#include <QtCore/QHash>
 
 #include <cmath>
 
 namespace Plotvane {
 
 namespace {
-QColor colorAt(const ChartDataSource *source, int index)
+// Every value of a source, once per pass, as it is drawn: what does not convert to a finite
+// number is 0.
+std::vector<double> drawnValues(const ChartDataSource *source)
 {
-    return source->item(index).value<QColor>();
-}
-
-double sumOf(const ChartDataSource *source, double scale)
-{
-    double sum = 0.0;
-    for (int i = 0; i < source->itemCount(); ++i)
-        sum += ChartDataSource::realValue(source->item(i)) / scale;
-    return sum;
-}
-
-// The power of two that brings the largest magnitude among the values and the range's finite
-// bounds to 1 ... 2, so that sums of values near the largest double stay finite.
-double overflowScale(const QList<ChartDataSource *> &sources, const RangeGroup &range)
-{
-    double largest = 0.0;
-    for (const ChartDataSource *source : sources) {
-        for (int i = 0; i < source->itemCount(); ++i)
-            largest = std::max(largest, std::abs(ChartDataSource::realValue(source->item(i))));
-    }
-    QList<double> bounds = {range.minimum(), range.increment()};
-    if (!range.automatic())
-        bounds += {range.from(), range.to()};
-    for (double bound : std::as_const(bounds)) {
-        if (std::isfinite(bound))
-            largest = std::max(largest, std::abs(bound));
-    }
-    return largest > 1.0 ? std::ldexp(1.0, std::ilogb(largest)) : 1.0;
+    std::vector<double> values(size_t(std::max(source->itemCount(), 0)));
+    ChartReading::readValues(source, 0, values);
+    for (double &value : values)
+        value = ChartReading::finiteOrZero(value);
+    return values;
 }
 }
 
@@ -45,7 +27,7 @@ PieChart::PieChart(QQuickItem *parent)
     , m_range(std::make_unique<RangeGroup>())
 {
     setIndexingMode(IndexSourceValues);
-    connect(m_range.get(), &RangeGroup::rangeChanged, this, &PieChart::processDataChange);
+    connect(m_range.get(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Values); });
 }
 
 PieChart::~PieChart() = default;
@@ -105,13 +87,61 @@ void PieChart::setSmoothEnds(bool smoothEnds)
 
 void PieChart::onDataChanged()
 {
+    scheduleChange(announcedChange());
+}
+
+// GUI thread: the only place where the value sources are read for drawing, once per frame
+// however many changes arrived.
+void PieChart::updatePolish()
+{
+    const Changes changes = beginPass();
+    if (changes & Change::Values)
+        readSections();
+    else if (changes & Change::Style)
+        restyleSections();
+    endPass();
+}
+
+void PieChart::restyleSections()
+{
+    ChartDataSource *colors = colorSource();
+    if (!colors || m_sections.isEmpty()) {
+        readSections();
+        return;
+    }
+    for (qsizetype ring = 0; ring < m_sectionColors.size(); ++ring) {
+        QList<QColor> &ringColors = m_sectionColors[ring];
+        const QList<qint64> &indices = m_sectionColorIndices.at(ring);
+        for (qsizetype j = 0; j < ringColors.size(); ++j) {
+            const QColor color = ChartReading::colorAt(colors, indices.at(j));
+            ringColors[j] = m_emptyRings.at(ring) ? color : ChartReading::highlighted(color, indices.at(j), highlight());
+        }
+    }
+    update();
+}
+
+void PieChart::readSections()
+{
     m_sections.clear();
     m_sectionColors.clear();
+    m_sectionColorIndices.clear();
+    m_emptyRings.clear();
 
     const QList<ChartDataSource *> sources = valueSources();
     ChartDataSource *colors = colorSource();
     if (!colors || sources.isEmpty() || !m_range->isValid())
         return;
+
+    std::vector<std::vector<double>> values;
+    values.reserve(size_t(sources.size()));
+    QHash<const ChartDataSource *, size_t> ringOf;
+    double largest = 0.0;
+    for (const ChartDataSource *source : sources) {
+        ringOf.insert(source, values.size());
+        values.push_back(drawnValues(source));
+        for (double value : values.back())
+            largest = std::max(largest, std::abs(value));
+    }
 
     // In double, and in units of a power of two where the sums would overflow: a pie of two
     // values near the largest double still shows two halves.
@@ -120,40 +150,41 @@ void PieChart::onDataChanged()
         return m_range->calculateRange(
             sources, [](ChartDataSource *) { return 0.0; },
             [&](ChartDataSource *source) {
-                return std::max(sumOf(source, scale), ChartDataSource::realValue(source->maximum()) / scale);
+                double sum = 0.0;
+                for (double value : values[ringOf.value(source)])
+                    sum += value / scale;
+                return std::max(sum, ChartDataSource::realValue(source->maximum()) / scale);
             },
             scale);
     };
     CalculatedRange range = calculate();
     if (!std::isfinite(range.start) || !std::isfinite(range.end) || !std::isfinite(range.distance)) {
-        scale = overflowScale(sources, *m_range);
+        scale = ChartReading::overflowScale(largest, *m_range);
         range = calculate();
     }
 
     const IndexingMode mode = indexingMode();
-    int colorIndex = 0;
+    qint64 colorIndex = 0;
     m_sections.reserve(sources.size());
     m_sectionColors.reserve(sources.size());
 
-    for (ChartDataSource *source : sources) {
+    for (const std::vector<double> &ringValues : values) {
         // The range's start is taken from the running sum before anything is drawn, and the
         // drawn values are capped so that they never add up past the range's end.
         double threshold = range.start;
         double total = 0.0;
         QList<double> ringSections;
         QList<QColor> ringColors;
+        QList<qint64> ringIndices;
 
-        for (int j = 0; j < source->itemCount(); ++j) {
-            const double value = ChartDataSource::realValue(source->item(j)) / scale;
+        for (double raw : ringValues) {
+            const double value = raw / scale;
             const double drawn = value - threshold;
             if (drawn > 0.0) {
                 const double limited = total + drawn < range.end ? drawn : range.end - total;
                 ringSections.append(limited);
-                QColor color = colorAt(colors, colorIndex);
-                // An invalid colour stays invalid: its segment is not drawn.
-                if (color.isValid() && highlight() >= 0 && highlight() != colorIndex)
-                    color = desaturate(color);
-                ringColors.append(color);
+                ringColors.append(ChartReading::highlighted(ChartReading::colorAt(colors, colorIndex), colorIndex, highlight()));
+                ringIndices.append(colorIndex);
                 total += limited;
             }
             threshold = std::max(threshold - value, 0.0);
@@ -161,16 +192,20 @@ void PieChart::onDataChanged()
                 ++colorIndex;
         }
 
-        if (total == 0.0) {
+        const bool empty = total == 0.0;
+        if (empty) {
             // Nothing to draw: the ring shows only its background.
             ringSections = {0.0};
-            ringColors = {colorAt(colors, colorIndex)};
+            ringColors = {ChartReading::colorAt(colors, colorIndex)};
+            ringIndices = {colorIndex};
         } else {
             for (double &section : ringSections)
                 section /= range.distance;
         }
         m_sections.append(ringSections);
         m_sectionColors.append(ringColors);
+        m_sectionColorIndices.append(ringIndices);
+        m_emptyRings.append(empty);
 
         if (mode == IndexSourceValues)
             colorIndex = 0;

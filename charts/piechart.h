@@ -49,8 +49,16 @@ public:
     void setSmoothEnds(bool smoothEnds);
 
     // Derived data: per ring, the fractions of the sweep and their colours.
-    QList<QList<double>> sections() const { return m_sections; }
-    QList<QList<QColor>> sectionColors() const { return m_sectionColors; }
+    QList<QList<double>> sections() const
+    {
+        flushChanges();
+        return m_sections;
+    }
+    QList<QList<QColor>> sectionColors() const
+    {
+        flushChanges();
+        return m_sectionColors;
+    }
 
 Q_SIGNALS:
     void filledChanged();
@@ -63,9 +71,12 @@ Q_SIGNALS:
 
 protected:
     void onDataChanged() override;
+    void updatePolish() override;
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
 private:
+    void readSections();
+    void restyleSections();
     template<typename T>
     void setDrawingProperty(T &member, const T &value, void (PieChart::*changed)());
 
@@ -79,6 +90,10 @@ private:
     bool m_smoothEnds = false;
     QList<QList<double>> m_sections;
     QList<QList<QColor>> m_sectionColors;
+    // Where each section's colour came from; a ring that shows only its background keeps its
+    // colour as it is under a highlight.
+    QList<QList<qint64>> m_sectionColorIndices;
+    QList<bool> m_emptyRings;
 };
 
 } // namespace Plotvane

@@ -1,5 +1,7 @@
 #include "xychart.h"
 
+#include "chartreading_p.h"
+
 #include <QtCore/QHash>
 
 #include <algorithm>
@@ -58,15 +60,6 @@ struct Extremes
 // A source's extremes as its values are drawn, where a value that does not convert to a finite
 // number counts as 0. Such a value, first in a source, leaves the source's own extremes
 // unordered, and an infinity makes them infinite: only then are the items scanned.
-// Items are read in bulk, this many at a time.
-constexpr int ReadChunk = 1024;
-
-// A value as realValue() reads it, from a bulk read.
-double finiteOrZero(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
-}
-
 Extremes drawnExtremes(ChartDataSource *source, qint64 limit)
 {
     const QVariant minimum = source->minimum();
@@ -82,16 +75,10 @@ Extremes drawnExtremes(ChartDataSource *source, qint64 limit)
     if (count <= 0)
         return {ChartDataSource::realValue(minimum), ChartDataSource::realValue(maximum)};
     Extremes extremes {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
-    std::array<double, ReadChunk> chunk;
-    for (int i = 0; i < count; i += ReadChunk) {
-        const int n = std::min(ReadChunk, count - i);
-        source->readValues(i, n, chunk.data());
-        for (int k = 0; k < n; ++k) {
-            const double value = finiteOrZero(chunk[size_t(k)]);
-            extremes.minimum = std::min(extremes.minimum, value);
-            extremes.maximum = std::max(extremes.maximum, value);
-        }
-    }
+    ChartReading::forEachValue(source, 0, count, [&](qint64, double value) {
+        extremes.minimum = std::min(extremes.minimum, value);
+        extremes.maximum = std::max(extremes.maximum, value);
+    });
     return extremes;
 }
 
@@ -190,12 +177,15 @@ void XYChart::updateComputedRange()
         sources, [](ChartDataSource *) { return 0.0; },
         [](ChartDataSource *source) { return double(source->itemCount()); });
 
+    // Read only when asked: a fixed range needs no extremes.
     QHash<ChartDataSource *, Extremes> extremes;
     const qint64 limit = itemLimit();
-    for (ChartDataSource *source : sources) {
-        if (!extremes.contains(source))
-            extremes.insert(source, drawnExtremes(source, limit));
-    }
+    const auto extremesOf = [&](ChartDataSource *source) {
+        auto it = extremes.find(source);
+        if (it == extremes.end())
+            it = extremes.insert(source, drawnExtremes(source, limit));
+        return *it;
+    };
 
     // The stacked maximum is the same for every source, so it is summed up only once.
     std::optional<double> stackedMaximum;
@@ -209,19 +199,15 @@ void XYChart::updateComputedRange()
             qint64 stop = first;
             if (x.end > double(first))
                 stop = x.end >= double(end) ? end : std::max(first, qint64(std::ceil(x.end)));
-            std::array<double, ReadChunk> sums;
-            std::array<double, ReadChunk> chunk;
-            for (qint64 i = first; i < stop; i += ReadChunk) {
-                const qint64 n = std::min<qint64>(ReadChunk, stop - i);
+            std::array<double, ChartReading::ChunkSize> sums;
+            std::array<double, ChartReading::ChunkSize> chunk;
+            for (qint64 i = first; i < stop; i += ChartReading::ChunkSize) {
+                const qint64 n = std::min<qint64>(ChartReading::ChunkSize, stop - i);
                 std::fill_n(sums.begin(), n, 0.0);
                 for (ChartDataSource *source : sources) {
-                    // Indices below int's range read as no value, as item() could not be asked.
-                    const qint64 low = std::max<qint64>(i, std::numeric_limits<int>::min());
-                    std::fill_n(chunk.begin(), n, 0.0);
-                    if (low < i + n)
-                        source->readValues(int(low), int(i + n - low), chunk.data() + (low - i));
+                    ChartReading::readValues(source, i, std::span(chunk.data(), size_t(n)));
                     for (qint64 k = 0; k < n; ++k)
-                        sums[size_t(k)] += finiteOrZero(chunk[size_t(k)]) / scale;
+                        sums[size_t(k)] += ChartReading::finiteOrZero(chunk[size_t(k)]) / scale;
                 }
                 for (qint64 k = 0; k < n; ++k)
                     maximum = std::max(maximum, sums[size_t(k)]);
@@ -234,8 +220,8 @@ void XYChart::updateComputedRange()
     const auto calculateY = [&]() {
         stackedMaximum.reset();
         return m_yRange->calculateRange(
-            sources, [&](ChartDataSource *source) { return std::min(extremes.value(source).minimum / scale, 0.0); },
-            [&](ChartDataSource *source) { return m_stacked ? stackedMax() : extremes.value(source).maximum / scale; },
+            sources, [&](ChartDataSource *source) { return std::min(extremesOf(source).minimum / scale, 0.0); },
+            [&](ChartDataSource *source) { return m_stacked ? stackedMax() : extremesOf(source).maximum / scale; },
             scale);
     };
 
@@ -244,19 +230,13 @@ void XYChart::updateComputedRange()
         // Values near the largest double, their sums or their spread overflow: the range is
         // computed again in units of a power of two that brings the largest magnitude to 1 ... 2.
         double largest = 0.0;
-        for (const Extremes &e : std::as_const(extremes))
+        for (ChartDataSource *source : sources) {
+            const Extremes e = extremesOf(source);
             largest = std::max({largest, std::abs(e.minimum), std::abs(e.maximum)});
-        QList<double> bounds = {m_yRange->minimum(), m_yRange->increment()};
-        if (!m_yRange->automatic())
-            bounds += {m_yRange->from(), m_yRange->to()};
-        for (double bound : std::as_const(bounds)) {
-            if (std::isfinite(bound))
-                largest = std::max(largest, std::abs(bound));
         }
-        if (largest > 1.0) {
-            scale = std::ldexp(1.0, std::ilogb(largest));
+        scale = ChartReading::overflowScale(largest, *m_yRange);
+        if (scale != 1.0)
             y = calculateY();
-        }
     }
     m_valueRange = {y.start, y.end, y.distance, scale};
 

@@ -41,12 +41,16 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 const QList<QColor> Palette = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow};
 
 // Gives the tests the render-thread side, which they call on their own thread: no window
-// exists, so nothing else touches the chart.
+// exists, so nothing else touches the chart. As in a frame, the polish pass runs first.
 class LaidOutBarChart : public BarChart
 {
 public:
     using BarChart::calculateBars;
-    using BarChart::updatePaintNode;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override
+    {
+        ensurePolished();
+        return BarChart::updatePaintNode(node, data);
+    }
 };
 
 // A chart with its value sources (destroyed first, as sources often are) and a colour source.
@@ -287,6 +291,7 @@ void tst_BarChart::removedSourcesDropTheirBars()
 
     // A destroyed colour source reads as none: the bars stay until the value sources change.
     Fixture other(TwoSources);
+    QCOMPARE(other.chart->barValues().size(), 3);
     other.colors.reset();
     other.sources.front()->setArray({2, 2, 2});
     QCOMPARE(other.chart->barValues().size(), 3);

@@ -255,10 +255,12 @@ void tst_Chart::valueSourceOperations_data()
     QTest::newRow("append") << ab << Append << 0 << "c" << "a,b,c" << 1 << 1;
     QTest::newRow("append null") << ab << Append << 0 << "" << "a,b" << 0 << 0;
     QTest::newRow("append again") << ab << Append << 0 << "a" << "a,b,a" << 1 << 1;
-    QTest::newRow("clear") << ab << Clear << 0 << "" << "" << 1 << 0;
-    QTest::newRow("replace") << ab << Replace << 1 << "c" << "a,c" << 1 << 0;
+    // Clearing and replacing announce the new list like every other change of it, so that a
+    // legend following the chart drops the old entries.
+    QTest::newRow("clear") << ab << Clear << 0 << "" << "" << 1 << 1;
+    QTest::newRow("replace") << ab << Replace << 1 << "c" << "a,c" << 1 << 1;
     QTest::newRow("replace null") << ab << Replace << 1 << "" << "a,b" << 0 << 0;
-    QTest::newRow("replace with itself") << ab << Replace << 0 << "a" << "a,b" << 1 << 0;
+    QTest::newRow("replace with itself") << ab << Replace << 0 << "a" << "a,b" << 1 << 1;
     QTest::newRow("remove last") << ab << RemoveLast << 0 << "" << "a" << 1 << 1;
     QTest::newRow("remove last of none") << QStringList() << RemoveLast << 0 << "" << "" << 0 << 0;
     QTest::newRow("insert first") << ab << Insert << 0 << "c" << "c,a,b" << 1 << 1;
@@ -334,13 +336,13 @@ void tst_Chart::valueSourceOperationsFromQml_data()
 
     QTest::newRow("push") << "[a]" << "valueSources.push(b)" << "a,b" << 1 << 1;
     QTest::newRow("push null") << "[a]" << "valueSources.push(null)" << "a" << 0 << 0;
-    QTest::newRow("assign empty") << "[a, b]" << "valueSources = []" << "" << 1 << 0;
-    QTest::newRow("length 0") << "[a, b]" << "valueSources.length = 0" << "" << 1 << 0;
+    QTest::newRow("assign empty") << "[a, b]" << "valueSources = []" << "" << 1 << 1;
+    QTest::newRow("length 0") << "[a, b]" << "valueSources.length = 0" << "" << 1 << 1;
     // Assigning a list is a clear and one append per element.
-    QTest::newRow("assign a list") << "[a]" << "valueSources = [b, c]" << "b,c" << 3 << 2;
-    QTest::newRow("replace") << "[a, b]" << "valueSources[0] = c" << "c,b" << 1 << 0;
+    QTest::newRow("assign a list") << "[a]" << "valueSources = [b, c]" << "b,c" << 3 << 3;
+    QTest::newRow("replace") << "[a, b]" << "valueSources[0] = c" << "c,b" << 1 << 1;
     QTest::newRow("replace null") << "[a, b]" << "valueSources[0] = null" << "a,b" << 0 << 0;
-    QTest::newRow("replace one of two entries") << "[a, a]" << "valueSources[1] = b" << "a,b" << 1 << 0;
+    QTest::newRow("replace one of two entries") << "[a, a]" << "valueSources[1] = b" << "a,b" << 1 << 1;
     QTest::newRow("shorten by one") << "[a, b]" << "valueSources.length = 1" << "a" << 1 << 1;
     QTest::newRow("insertValueSource") << "[a, b]" << "insertValueSource(1, c)" << "a,c,b" << 1 << 1;
     QTest::newRow("insertValueSource past the end") << "[a]" << "insertValueSource(3, c)" << "a,c" << 1 << 1;

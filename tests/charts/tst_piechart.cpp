@@ -35,11 +35,16 @@ private Q_SLOTS:
 };
 
 namespace {
-// Exposes the render-thread entry point, which the tests call as the scene graph would.
+// Exposes the render-thread entry point, which the tests call as the scene graph would:
+// after the polish pass.
 class TestPieChart : public PieChart
 {
 public:
-    using PieChart::updatePaintNode;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override
+    {
+        ensurePolished();
+        return PieChart::updatePaintNode(node, data);
+    }
 };
 
 const QVariantList palette = {QStringLiteral("#ff0000"), QStringLiteral("#00ff00"), QStringLiteral("#0000ff"),

@@ -42,9 +42,9 @@ void tst_HostileLifetime::barSourceDeletedByRangeHandler()
     chart->setProperty("armed", true);
     auto *kept = scene.find<QObject>("kept");
     kept->setProperty("array", QVariantList{10, 2, 3});
+    const QImage attacked = scene.grab();
     QVERIFY(victim.isNull());
     QCOMPARE(chart->valueSources().size(), 1);
-    const QImage attacked = scene.grab();
 
     HostileScene reference;
     QVERIFY2(reference.loadScene("barsourcedeletedbyrangehandler", true), qPrintable(reference.error()));
