@@ -7,11 +7,14 @@
 #include <QtGui/QVector2D>
 #include <QtQml/QQmlComponent>
 
+#include <memory>
 #include <vector>
 
 namespace Plotvane {
 
 class LineChartNode;
+class PointDelegates;
+struct PointDelegateStyle;
 
 // One line per value source with the area below it filled, optionally stacked on the
 // previous source, smoothed, and marked at every point by a delegate item.
@@ -45,15 +48,10 @@ public:
     ChartDataSource *fillColorSource() const { return m_fillColorSource; }
     void setFillColorSource(ChartDataSource *source);
 
-    QQmlComponent *pointDelegate() const { return m_pointDelegate; }
+    QQmlComponent *pointDelegate() const;
     void setPointDelegate(QQmlComponent *component);
 
     static LineChartAttached *qmlAttachedProperties(QObject *object);
-
-    // Monotone cubic Hermite smoothing of points (x in pixels, y normalised) for a chart of
-    // the given height: about one sample per 2 pixels where the line bends, never
-    // overshooting its points. Fewer than two points, repeated x or no height: unchanged.
-    static QList<QVector2D> smooth(const QList<QVector2D> &points, float height);
 
     // Derived data of the last polish pass: the points drawn for the value source at a
     // position of the list (empty when there is none; for a line with more points than device
@@ -77,41 +75,13 @@ protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
 private:
-    // The delegate items of one value source, in the order of its points.
-    struct PointDelegates
-    {
-        QPointer<ChartDataSource> source;
-        QList<QPointer<QQuickItem>> items;
-    };
-    // What every delegate of one source shows besides its value.
-    struct DelegateStyle
-    {
-        QColor color;
-        QString name;
-        QString shortName;
-        bool raised = false;
-    };
-
-    // GUI thread, polish pass. With a stack the points sit on it and are added to it; with
-    // reduce, a line denser than the pixel columns keeps only the points that decide them.
-    QList<QVector2D> computePoints(ChartDataSource *source, const ComputedRange &range,
-                                   std::vector<float> *stack, QVariantList *values, bool reduce) const;
-    QList<QVector2D> reducePoints(const QList<QVector2D> &points) const;
+    // GUI thread, polish pass.
+    void updatePoints(bool readRange);
     void selectDelegatePoints(ChartDataSource *source, const ComputedRange &range, const QList<QVector2D> &points,
                               const QVariantList &values, QList<QVector2D> *delegatePoints,
                               QVariantList *delegateValues) const;
-    void updatePointDelegates(ChartDataSource *source, int sourceIndex, const QList<QVector2D> &points,
-                              const QVariantList &values);
-    QList<QPointer<QQuickItem>> createPointDelegates(ChartDataSource *source, const QList<QVector2D> &points,
-                                                     const QVariantList &values, const DelegateStyle &style);
-    void updatePointDelegate(QQuickItem *item, const QVector2D &point, const QVariant &value,
-                             const DelegateStyle &style);
-    void centreOnPoint(QQuickItem *item, const QVector2D &point) const;
-    void applyStyle(QQuickItem *item, const DelegateStyle &style);
-    void updatePoints(bool readRange);
+    PointDelegateStyle delegateStyle(int sourceIndex) const;
     void restylePointDelegates();
-    DelegateStyle delegateStyle(int sourceIndex) const;
-    void removeStalePointDelegates(const QList<ChartDataSource *> &sources);
 
     // Render thread, GUI thread blocked.
     void updateLineNode(LineChartNode *node, int sourceIndex, const QColor &lineColor,
@@ -127,8 +97,7 @@ private:
     // Item pixels per device pixel column when the lines are denser than the columns, else 0.
     float m_columnWidth = 0.0f;
     int m_columns = 0;
-    QPointer<QQmlComponent> m_pointDelegate;
-    std::vector<PointDelegates> m_pointDelegates;
+    std::unique_ptr<PointDelegates> m_delegates;
 
     // Render thread only: the source whose line was moved to the end of the root's
     // children in the last frame, so that it is drawn on top (-1: none).

@@ -132,7 +132,8 @@ void waitUntilIdle(QQuickWindow *window)
     int seen = -1;
     while (seen != swaps.loadRelaxed()) {
         seen = swaps.loadRelaxed();
-        QTest::qWait(150);
+        // Longer than a frame takes on a busy machine.
+        QTest::qWait(500);
     }
     QObject::disconnect(connection);
 }
@@ -222,8 +223,8 @@ void tst_ChartReads::oneFramePerChange()
             Qt::DirectConnection);
     for (int change = 1; change <= 3; ++change) {
         scene.first->change(double(change) * 3.0);
-        QTRY_VERIFY(swaps.loadRelaxed() >= change);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(swaps.loadRelaxed() >= change, 20000);
+        QTest::qWait(500);
         QCOMPARE(swaps.loadRelaxed(), change);
     }
 }

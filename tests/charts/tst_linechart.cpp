@@ -1,6 +1,7 @@
 #include "arraysource.h"
 #include "dirtymarks.h"
 #include "linechart.h"
+#include "monotonesmoothing_p.h"
 #include "denselinenode.h"
 #include "linechartnode.h"
 
@@ -292,14 +293,14 @@ void tst_LineChart::interpolateStoresTheSmoothedPoints()
     chart.setInterpolate(true);
     chart.updatePolish();
     // Stacking adds the unsmoothed points of the line below; each line is smoothed on its own.
-    COMPARE_POINTS(chart.points(0), LineChart::smooth(straightA, 150));
-    COMPARE_POINTS(chart.points(1), LineChart::smooth(straightB, 150));
+    COMPARE_POINTS(chart.points(0), smoothMonotone(straightA, 150));
+    COMPARE_POINTS(chart.points(1), smoothMonotone(straightB, 150));
     QVERIFY(chart.points(0).size() > straightA.size());
 }
 
 void tst_LineChart::smoothingThreePoints()
 {
-    const QList<QVector2D> smoothed = LineChart::smooth({{0, 0}, {100, 0.5f}, {200, 0.5f}}, 100);
+    const QList<QVector2D> smoothed = smoothMonotone({{0, 0}, {100, 0.5f}, {200, 0.5f}}, 100);
 
     // Start point, 50 samples of the rising span, the flat span's end, the final point.
     QCOMPARE(smoothed.size(), 53);
@@ -340,7 +341,7 @@ void tst_LineChart::smoothingIsMonotone()
     for (qsizetype k = 0; k < values.size(); ++k)
         points.append(QVector2D(float(k) * step, float(values[k] / 110.0)));
 
-    const QList<QVector2D> smoothed = LineChart::smooth(points, height);
+    const QList<QVector2D> smoothed = smoothMonotone(points, height);
     QVERIFY(smoothed.size() > points.size());
     // Every sample lies between the two points of the span it belongs to.
     qsizetype span = 1;
@@ -372,7 +373,7 @@ void tst_LineChart::smoothingLeavesDegenerateInput()
     QFETCH(QList<QVector2D>, points);
     QFETCH(float, height);
 
-    QCOMPARE(LineChart::smooth(points, height), points);
+    QCOMPARE(smoothMonotone(points, height), points);
 }
 
 void tst_LineChart::repaintWithoutChangeMarksNothing_data()
