@@ -166,10 +166,7 @@ void BarChart::clearBars()
     m_barCount = 0;
     m_columns = 0;
     m_reduced = false;
-    if (!m_barValues.isEmpty()) {
-        m_barValues.clear();
-        update();
-    }
+    m_barValues.clear();
 }
 
 void BarChart::onDataChanged()
@@ -205,7 +202,6 @@ void BarChart::restyleBars()
         for (BarValue &bar : slot)
             bar.color = barColor(colors, bar.colorIndex);
     }
-    update();
 }
 
 void BarChart::readBars()
@@ -246,7 +242,6 @@ void BarChart::readBars()
         reduceToColumns(sources, colors);
     else
         fillSlots(sources, colors);
-    update();
 }
 
 namespace {
@@ -340,14 +335,6 @@ void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDat
             slot.append({best[c], barColor(colors, index), index});
         }
     }
-}
-
-QList<BarItem> BarChart::calculateBars() const
-{
-    flushChanges();
-    QList<BarItem> bars;
-    layoutBars(bars);
-    return bars;
 }
 
 void BarChart::layoutBars(QList<BarItem> &bars) const

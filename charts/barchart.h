@@ -61,19 +61,6 @@ public:
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color);
 
-    // Derived data: per x index slot, one value per value source in source order. Where the
-    // bars are denser than the device pixels, per pixel column instead: the tallest bar alone,
-    // or the whole stack of the slot with the largest total.
-    QList<QList<BarValue>> barValues() const
-    {
-        flushChanges();
-        return m_barValues;
-    }
-    bool reducedToColumns() const
-    {
-        flushChanges();
-        return m_reduced;
-    }
 
 Q_SIGNALS:
     void spacingChanged();
@@ -95,6 +82,7 @@ protected:
     QList<BarItem> calculateBars() const;
 
 private:
+    friend class ChartInspector;
     template<typename T>
     void setLayoutProperty(T &member, const T &value, void (BarChart::*changed)());
     QColor barColor(ChartDataSource *colors, qint64 index);

@@ -90,7 +90,8 @@ protected:
 
     // The rhythm of every chart: a change marks what is out of date and schedules one polish
     // pass, however many signals arrive before the frame; the pass reads the sources. The
-    // item is marked for repaint here, not from the pass, so that a change costs one frame.
+    // item is marked for repaint here, never from the pass: an update() asked for while the
+    // window polishes makes both render loops present another frame for the same change.
     void scheduleChange(Changes changes);
     // What the dataChanged() being processed stands for: Style while a setter that only
     // restyles announces it, else Values.

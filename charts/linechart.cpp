@@ -92,16 +92,6 @@ LineChartAttached *LineChart::qmlAttachedProperties(QObject *object)
     return new LineChartAttached(object);
 }
 
-QList<QVector2D> LineChart::points(int sourceIndex) const
-{
-    return m_points.value(sourceIndex);
-}
-
-QList<QQuickItem *> LineChart::pointDelegateItems(const ChartDataSource *source) const
-{
-    return m_delegates->items(source);
-}
-
 void LineChart::onDataChanged()
 {
     scheduleChange(announcedChange());

@@ -53,13 +53,6 @@ public:
 
     static LineChartAttached *qmlAttachedProperties(QObject *object);
 
-    // Derived data of the last polish pass: the points drawn for the value source at a
-    // position of the list (empty when there is none; for a line with more points than device
-    // pixel columns, the first, lowest, highest and last of each column), and the delegates
-    // of a source, one per point of the source.
-    QList<QVector2D> points(int sourceIndex) const;
-    QList<QQuickItem *> pointDelegateItems(const ChartDataSource *source) const;
-
 Q_SIGNALS:
     void interpolateChanged();
     void lineWidthChanged();
@@ -75,6 +68,7 @@ protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
 private:
+    friend class ChartInspector;
     // GUI thread, polish pass.
     void updatePoints(bool readRange);
     void selectDelegatePoints(ChartDataSource *source, const ComputedRange &range, const QList<QVector2D> &points,

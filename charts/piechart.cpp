@@ -117,7 +117,6 @@ void PieChart::restyleSections()
             ringColors[j] = m_emptyRings.at(ring) ? color : ChartReading::highlighted(color, indices.at(j), highlight());
         }
     }
-    update();
 }
 
 void PieChart::readSections()
@@ -212,8 +211,6 @@ void PieChart::readSections()
         else if (mode == IndexEachSource)
             ++colorIndex;
     }
-
-    update();
 }
 
 QSGNode *PieChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)

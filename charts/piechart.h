@@ -48,17 +48,6 @@ public:
     bool smoothEnds() const { return m_smoothEnds; }
     void setSmoothEnds(bool smoothEnds);
 
-    // Derived data: per ring, the fractions of the sweep and their colours.
-    QList<QList<double>> sections() const
-    {
-        flushChanges();
-        return m_sections;
-    }
-    QList<QList<QColor>> sectionColors() const
-    {
-        flushChanges();
-        return m_sectionColors;
-    }
 
 Q_SIGNALS:
     void filledChanged();
@@ -75,6 +64,7 @@ protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
 private:
+    friend class ChartInspector;
     void readSections();
     void restyleSections();
     template<typename T>

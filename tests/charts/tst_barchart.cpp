@@ -1,4 +1,5 @@
 #include "arraysource.h"
+#include "chartinspector_p.h"
 #include "barchart.h"
 #include "barnode.h"
 #include "dirtymarks.h"
@@ -45,7 +46,6 @@ const QList<QColor> Palette = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magen
 class LaidOutBarChart : public BarChart
 {
 public:
-    using BarChart::calculateBars;
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override
     {
         ensurePolished();
@@ -90,7 +90,7 @@ void tst_BarChart::defaults()
     QCOMPARE(chart.radius(), 0.0);
     QCOMPARE(chart.orientation(), BarChart::VerticalOrientation);
     QCOMPARE(chart.backgroundColor(), QColor(Qt::transparent));
-    QVERIFY(chart.barValues().isEmpty());
+    QVERIFY(ChartInspector::barValues(chart).isEmpty());
     QVERIFY(chart.flags().testFlag(QQuickItem::ItemHasContents));
 }
 
@@ -113,7 +113,7 @@ void tst_BarChart::layoutSetters()
 
     Fixture fixture(TwoSources);
     LaidOutBarChart &chart = *fixture.chart;
-    const QList<QList<BarValue>> values = chart.barValues();
+    const QList<QList<BarValue>> values = ChartInspector::barValues(chart);
     const QMetaProperty meta = chart.metaObject()->property(chart.metaObject()->indexOfProperty(property));
     QSignalSpy changed(&chart, meta.notifySignal());
     QSignalSpy dataChanged(&chart, &Chart::dataChanged);
@@ -123,7 +123,7 @@ void tst_BarChart::layoutSetters()
     QCOMPARE(changed.size(), 1);
     // Only the layout changes; the bar values are not recomputed.
     QCOMPARE(dataChanged.size(), 0);
-    QCOMPARE(chart.barValues().size(), values.size());
+    QCOMPARE(ChartInspector::barValues(chart).size(), values.size());
 
     // The same value again: nothing.
     QVERIFY(chart.setProperty(property, value));
@@ -224,7 +224,7 @@ void tst_BarChart::barValues()
         if (!propertiesFirst)
             setProperties(chart);
 
-        const QList<QList<BarValue>> bars = chart.barValues();
+        const QList<QList<BarValue>> bars = ChartInspector::barValues(chart);
         QCOMPARE(bars.size(), values.size());
         for (qsizetype slot = 0; slot < bars.size(); ++slot) {
             QCOMPARE(bars.at(slot).size(), values.at(slot).size());
@@ -248,55 +248,55 @@ void tst_BarChart::noColourSourceNoBars()
 {
     Fixture fixture(TwoSources, false);
     LaidOutBarChart &chart = *fixture.chart;
-    QVERIFY(chart.barValues().isEmpty());
-    QVERIFY(chart.calculateBars().isEmpty());
+    QVERIFY(ChartInspector::barValues(chart).isEmpty());
+    QVERIFY(ChartInspector::calculateBars(chart).isEmpty());
 
     chart.setColorSource(fixture.colors.get());
-    QCOMPARE(chart.barValues().size(), 3);
+    QCOMPARE(ChartInspector::barValues(chart).size(), 3);
 
     // Without colours the bars stay while the value sources are the same list; a change of
     // that list drops them.
-    const QList<QList<BarValue>> values = chart.barValues();
+    const QList<QList<BarValue>> values = ChartInspector::barValues(chart);
     chart.setColorSource(nullptr);
-    QCOMPARE(chart.barValues().size(), values.size());
-    QCOMPARE(chart.barValues().first().first().value, values.first().first().value);
+    QCOMPARE(ChartInspector::barValues(chart).size(), values.size());
+    QCOMPARE(ChartInspector::barValues(chart).first().first().value, values.first().first().value);
     fixture.sources.front()->setArray({9, 9, 9});
-    QCOMPARE(chart.barValues().first().first().value, values.first().first().value);
+    QCOMPARE(ChartInspector::barValues(chart).first().first().value, values.first().first().value);
     chart.removeValueSource(1);
-    QVERIFY(chart.barValues().isEmpty());
+    QVERIFY(ChartInspector::barValues(chart).isEmpty());
 }
 
 void tst_BarChart::removedSourcesDropTheirBars()
 {
     Fixture fixture({{1, 2, 3}, {4, 5, 6}, {7, 8}});
     LaidOutBarChart &chart = *fixture.chart;
-    QCOMPARE(chart.barValues().size(), 3);
-    QCOMPARE(chart.calculateBars().size(), 9);
+    QCOMPARE(ChartInspector::barValues(chart).size(), 3);
+    QCOMPARE(ChartInspector::calculateBars(chart).size(), 9);
 
     chart.removeValueSource(0);
-    QCOMPARE(chart.barValues().size(), 3);
-    QCOMPARE(chart.barValues().first().size(), 2);
-    QCOMPARE(chart.barValues().first().first().value, 4 / 8.0);
+    QCOMPARE(ChartInspector::barValues(chart).size(), 3);
+    QCOMPARE(ChartInspector::barValues(chart).first().size(), 2);
+    QCOMPARE(ChartInspector::barValues(chart).first().first().value, 4 / 8.0);
 
     // A destroyed source leaves through its destroyed signal.
     fixture.sources.at(2).reset();
-    QCOMPARE(chart.barValues().first().size(), 1);
-    QCOMPARE(chart.barValues().first().first().value, 4 / 6.0);
-    QCOMPARE(chart.calculateBars().size(), 3);
+    QCOMPARE(ChartInspector::barValues(chart).first().size(), 1);
+    QCOMPARE(ChartInspector::barValues(chart).first().first().value, 4 / 6.0);
+    QCOMPARE(ChartInspector::calculateBars(chart).size(), 3);
 
     fixture.sources.at(1).reset();
     QVERIFY(chart.valueSources().isEmpty());
-    QVERIFY(chart.barValues().isEmpty());
-    QVERIFY(chart.calculateBars().isEmpty());
+    QVERIFY(ChartInspector::barValues(chart).isEmpty());
+    QVERIFY(ChartInspector::calculateBars(chart).isEmpty());
 
     // A destroyed colour source reads as none: the bars stay until the value sources change.
     Fixture other(TwoSources);
-    QCOMPARE(other.chart->barValues().size(), 3);
+    QCOMPARE(ChartInspector::barValues(*other.chart).size(), 3);
     other.colors.reset();
     other.sources.front()->setArray({2, 2, 2});
-    QCOMPARE(other.chart->barValues().size(), 3);
+    QCOMPARE(ChartInspector::barValues(*other.chart).size(), 3);
     other.sources.front().reset();
-    QVERIFY(other.chart->barValues().isEmpty());
+    QVERIFY(ChartInspector::barValues(*other.chart).isEmpty());
 }
 
 void tst_BarChart::wideFixedRangeIsBounded()
@@ -310,8 +310,8 @@ void tst_BarChart::wideFixedRangeIsBounded()
 
     // The slots past the data are read up to the item limit, far more than the item's
     // 600 pixel columns: the bars are reduced to those.
-    const QList<QList<BarValue>> bars = fixture.chart->barValues();
-    QVERIFY(fixture.chart->reducedToColumns());
+    const QList<QList<BarValue>> bars = ChartInspector::barValues(*fixture.chart);
+    QVERIFY(ChartInspector::reducedToColumns(*fixture.chart));
     QCOMPARE(bars.size(), 600);
     QCOMPARE(bars.at(0).size(), 1);
     QCOMPARE(bars.at(0).first().value, 1.0);
@@ -324,29 +324,29 @@ void tst_BarChart::denseBarsFollowTheColumns()
 {
     Fixture fixture({QVariantList(1000, 1), QVariantList(1000, 2)});
     LaidOutBarChart &chart = *fixture.chart;
-    QVERIFY(chart.reducedToColumns());
-    QCOMPARE(chart.barValues().size(), 600);
+    QVERIFY(ChartInspector::reducedToColumns(chart));
+    QCOMPARE(ChartInspector::barValues(chart).size(), 600);
     // The tallest bar of each column alone: the second source's.
-    QCOMPARE(chart.barValues().first().size(), 1);
-    QCOMPARE(chart.barValues().first().first().value, 1.0);
-    QCOMPARE(chart.barValues().first().first().color, Palette.at(1));
+    QCOMPARE(ChartInspector::barValues(chart).first().size(), 1);
+    QCOMPARE(ChartInspector::barValues(chart).first().first().value, 1.0);
+    QCOMPARE(ChartInspector::barValues(chart).first().first().color, Palette.at(1));
 
     chart.setWidth(2000);
-    QVERIFY(!chart.reducedToColumns());
-    QCOMPARE(chart.barValues().size(), 1000);
-    QCOMPARE(chart.barValues().first().size(), 2);
+    QVERIFY(!ChartInspector::reducedToColumns(chart));
+    QCOMPARE(ChartInspector::barValues(chart).size(), 1000);
+    QCOMPARE(ChartInspector::barValues(chart).first().size(), 2);
 
     chart.setWidth(99.5);
-    QVERIFY(chart.reducedToColumns());
-    QCOMPARE(chart.barValues().size(), 100);
+    QVERIFY(ChartInspector::reducedToColumns(chart));
+    QCOMPARE(ChartInspector::barValues(chart).size(), 100);
 
     // Horizontal bars divide the height.
     chart.setOrientation(BarChart::HorizontalOrientation);
-    QCOMPARE(chart.barValues().size(), 300);
+    QCOMPARE(ChartInspector::barValues(chart).size(), 300);
     chart.setStacked(true);
-    QCOMPARE(chart.barValues().size(), 300);
-    QCOMPARE(chart.barValues().first().size(), 2);
-    const QList<BarItem> bars = chart.calculateBars();
+    QCOMPARE(ChartInspector::barValues(chart).size(), 300);
+    QCOMPARE(ChartInspector::barValues(chart).first().size(), 2);
+    const QList<BarItem> bars = ChartInspector::calculateBars(chart);
     QCOMPARE(bars.size(), 600);
     QCOMPARE(bars.first().x, 0.0f);
     QCOMPARE(bars.last().x + bars.last().width, 300.0f);
@@ -400,7 +400,7 @@ void tst_BarChart::layout()
     for (auto it = properties.cbegin(); it != properties.cend(); ++it)
         QVERIFY(chart.setProperty(it.key().toLatin1(), it.value()));
 
-    const QList<BarItem> bars = chart.calculateBars();
+    const QList<BarItem> bars = ChartInspector::calculateBars(chart);
     QCOMPARE(bars.size(), x.size());
     for (qsizetype i = 0; i < bars.size(); ++i) {
         QCOMPARE(bars.at(i).x, x.at(i));

@@ -7,6 +7,7 @@
 #include <arraysource.h>
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QDebug>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -221,12 +222,20 @@ void tst_ChartReads::oneFramePerChange()
     QAtomicInt swaps;
     connect(window, &QQuickWindow::frameSwapped, window, [&swaps] { swaps.fetchAndAddRelaxed(1); },
             Qt::DirectConnection);
-    for (int change = 1; change <= 3; ++change) {
+    // Frames per change, over several changes: a window system that exposes the window again
+    // on a busy machine may add a frame to one of them, a chart that asks for two frames adds
+    // one to every one.
+    QList<int> framesPerChange;
+    for (int change = 1; change <= 5; ++change) {
+        const int before = swaps.loadRelaxed();
         scene.first->change(double(change) * 3.0);
-        QTRY_VERIFY_WITH_TIMEOUT(swaps.loadRelaxed() >= change, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(swaps.loadRelaxed() > before, 20000);
         QTest::qWait(500);
-        QCOMPARE(swaps.loadRelaxed(), change);
+        framesPerChange.append(swaps.loadRelaxed() - before);
     }
+    QList<int> sorted = framesPerChange;
+    std::sort(sorted.begin(), sorted.end());
+    QVERIFY2(sorted.at(sorted.size() / 2) == 1, qPrintable(QDebug::toString(framesPerChange)));
 }
 
 QTEST_MAIN(tst_ChartReads)

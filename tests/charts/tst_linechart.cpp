@@ -1,4 +1,5 @@
 #include "arraysource.h"
+#include "chartinspector_p.h"
 #include "dirtymarks.h"
 #include "linechart.h"
 #include "monotonesmoothing_p.h"
@@ -165,7 +166,7 @@ void tst_LineChart::points()
     chart.insertValueSource(0, &source);
     chart.updatePolish();
 
-    COMPARE_POINTS(chart.points(0), expected);
+    COMPARE_POINTS(ChartInspector::points(chart, 0), expected);
 }
 
 void tst_LineChart::fixedRangeSpansTheWidth()
@@ -181,7 +182,7 @@ void tst_LineChart::fixedRangeSpansTheWidth()
     chart.insertValueSource(0, &source);
     chart.updatePolish();
 
-    COMPARE_POINTS(chart.points(0), (QList<QVector2D> {{0, 0.4f}, {100, 0.6f}, {200, 0.8f}}));
+    COMPARE_POINTS(ChartInspector::points(chart, 0), (QList<QVector2D> {{0, 0.4f}, {100, 0.6f}, {200, 0.8f}}));
 }
 
 void tst_LineChart::hugeFixedRangeIsCut()
@@ -199,7 +200,7 @@ void tst_LineChart::hugeFixedRangeIsCut()
     chart.insertValueSource(0, &source);
     chart.updatePolish();
 
-    const QList<QVector2D> points = chart.points(0);
+    const QList<QVector2D> points = ChartInspector::points(chart, 0);
     QVERIFY2(points.size() <= 4 * 200, qPrintable(QString::number(points.size())));
     QCOMPARE(points.first(), QVector2D(0, 0.5f));
     QCOMPARE(points.last(), QVector2D(200, 0));
@@ -247,11 +248,11 @@ void tst_LineChart::stacking()
     chart.insertValueSource(1, &b);
     chart.updatePolish();
 
-    QCOMPARE(chart.points(0).size(), first.size());
-    QCOMPARE(chart.points(1).size(), first.size());
-    for (const QVector2D &point : chart.points(0))
+    QCOMPARE(ChartInspector::points(chart, 0).size(), first.size());
+    QCOMPARE(ChartInspector::points(chart, 1).size(), first.size());
+    for (const QVector2D &point : ChartInspector::points(chart, 0))
         QVERIFY2(qFuzzyCompare(point.y(), firstY), qPrintable(QString::number(point.y())));
-    for (const QVector2D &point : chart.points(1))
+    for (const QVector2D &point : ChartInspector::points(chart, 1))
         QVERIFY2(qFuzzyCompare(point.y(), secondY), qPrintable(QString::number(point.y())));
 }
 
@@ -266,7 +267,7 @@ void tst_LineChart::nonFiniteValuesDrawAtZero()
     chart.insertValueSource(0, &source);
     chart.updatePolish();
 
-    const QList<QVector2D> points = chart.points(0);
+    const QList<QVector2D> points = ChartInspector::points(chart, 0);
     QCOMPARE(points.size(), 6);
     for (const QVector2D &point : points)
         QVERIFY(std::isfinite(point.x()) && std::isfinite(point.y()));
@@ -287,15 +288,15 @@ void tst_LineChart::interpolateStoresTheSmoothedPoints()
     chart.insertValueSource(0, &a);
     chart.insertValueSource(1, &b);
     chart.updatePolish();
-    const QList<QVector2D> straightA = chart.points(0);
-    const QList<QVector2D> straightB = chart.points(1);
+    const QList<QVector2D> straightA = ChartInspector::points(chart, 0);
+    const QList<QVector2D> straightB = ChartInspector::points(chart, 1);
 
     chart.setInterpolate(true);
     chart.updatePolish();
     // Stacking adds the unsmoothed points of the line below; each line is smoothed on its own.
-    COMPARE_POINTS(chart.points(0), smoothMonotone(straightA, 150));
-    COMPARE_POINTS(chart.points(1), smoothMonotone(straightB, 150));
-    QVERIFY(chart.points(0).size() > straightA.size());
+    COMPARE_POINTS(ChartInspector::points(chart, 0), smoothMonotone(straightA, 150));
+    COMPARE_POINTS(ChartInspector::points(chart, 1), smoothMonotone(straightB, 150));
+    QVERIFY(ChartInspector::points(chart, 0).size() > straightA.size());
 }
 
 void tst_LineChart::smoothingThreePoints()
@@ -426,7 +427,7 @@ void tst_LineChart::repaintWithoutChangeMarksNothing()
         order.append(highlight);
     }
     for (int c = 0; c < 3; ++c)
-        QCOMPARE(lines[c]->values(), chart.points(order[c]));
+        QCOMPARE(lines[c]->values(), ChartInspector::points(chart, order[c]));
     QCOMPARE(lines.last()->lineWidth(), highlight >= 0 ? 3.0f : 1.0f);
 }
 
@@ -471,7 +472,7 @@ void tst_LineChart::densePointsKeepEveryColumn()
     chart.insertValueSource(0, &lower);
     chart.insertValueSource(1, &source);
     chart.updatePolish();
-    const QList<QVector2D> kept = chart.points(1);
+    const QList<QVector2D> kept = ChartInspector::points(chart, 1);
     QVERIFY2(kept.size() <= 4 * 200, qPrintable(QString::number(kept.size())));
 
     // The full line, left to right, as the sparse path would compute it.
@@ -534,7 +535,7 @@ void tst_LineChart::denseLineIsBoundedByColumns()
     chart.setSize(QSizeF(300, 100));
     chart.insertValueSource(0, &source);
     chart.updatePolish();
-    QVERIFY(chart.points(0).size() <= 4 * 300);
+    QVERIFY(ChartInspector::points(chart, 0).size() <= 4 * 300);
 
     std::unique_ptr<QSGNode> root(chart.updatePaintNode(nullptr, nullptr));
     const auto *line = static_cast<const LineChartNode *>(root->firstChild());

@@ -1,4 +1,5 @@
 #include "arraysource.h"
+#include "chartinspector_p.h"
 #include "linechart.h"
 
 #include <QtQml/QQmlComponent>
@@ -116,7 +117,7 @@ void tst_LineChartDelegates::createdInPolish()
 
     scene.chart.updatePolish();
     QCOMPARE(scene.chart.childItems().size(), 10);
-    const QList<QQuickItem *> items = scene.chart.pointDelegateItems(scene.first.get());
+    const QList<QQuickItem *> items = ChartInspector::pointDelegateItems(scene.chart, scene.first.get());
     QCOMPARE(items.size(), 5);
     // A 10 x 10 delegate on the point (100, 0.25) of a chart 200 high.
     QCOMPARE(items[1]->position(), QPointF(95, 145));
@@ -124,7 +125,7 @@ void tst_LineChartDelegates::createdInPolish()
         QCOMPARE(items[k]->parentItem(), &scene.chart);
         QCOMPARE(items[k]->parent(), &scene.chart);
         QCOMPARE(centreOf(items[k]), scene.pointCentre(k, k));
-        QCOMPARE(centreOf(scene.chart.pointDelegateItems(scene.second.get())[k]), scene.pointCentre(k, 4 - k));
+        QCOMPARE(centreOf(ChartInspector::pointDelegateItems(scene.chart, scene.second.get())[k]), scene.pointCentre(k, 4 - k));
     }
 }
 
@@ -144,7 +145,7 @@ void tst_LineChartDelegates::denseLineKeepsADelegatePerPoint()
     chart.setPointDelegate(dot.get());
     chart.updatePolish();
 
-    const QList<QQuickItem *> items = chart.pointDelegateItems(&source);
+    const QList<QQuickItem *> items = ChartInspector::pointDelegateItems(chart, &source);
     QCOMPARE(items.size(), 41);
     for (int k = 0; k < 41; ++k) {
         const double value = source.item(k).toDouble();
@@ -152,7 +153,7 @@ void tst_LineChartDelegates::denseLineKeepsADelegatePerPoint()
         QVERIFY(std::abs(centre.x() - k * 4.0 / 40.0) < 1e-4 && std::abs(centre.y() - (1.0 - value / 4.0) * 200.0) < 1e-3);
         QCOMPARE(attachedTo(items[k])->value(), source.item(k));
     }
-    QVERIFY(chart.points(0).size() <= 4 * 4);
+    QVERIFY(ChartInspector::points(chart, 0).size() <= 4 * 4);
 }
 
 void tst_LineChartDelegates::movedWhenCountUnchanged()
@@ -161,11 +162,11 @@ void tst_LineChartDelegates::movedWhenCountUnchanged()
     const auto dot = component(Dot);
     scene.chart.setPointDelegate(dot.get());
     scene.chart.updatePolish();
-    const QList<QQuickItem *> before = scene.chart.pointDelegateItems(scene.first.get());
+    const QList<QQuickItem *> before = ChartInspector::pointDelegateItems(scene.chart, scene.first.get());
 
     scene.first->setArray({4, 2, 3, 1, 0});
     scene.chart.updatePolish();
-    const QList<QQuickItem *> after = scene.chart.pointDelegateItems(scene.first.get());
+    const QList<QQuickItem *> after = ChartInspector::pointDelegateItems(scene.chart, scene.first.get());
     QCOMPARE(after, before);
     const double values[] = {4, 2, 3, 1, 0};
     for (int k = 0; k < 5; ++k) {
@@ -180,17 +181,17 @@ void tst_LineChartDelegates::recreatedWhenCountChanges()
     const auto dot = component(Dot);
     scene.chart.setPointDelegate(dot.get());
     scene.chart.updatePolish();
-    const QList<QPointer<QQuickItem>> before = guarded(scene.chart.pointDelegateItems(scene.first.get()));
+    const QList<QPointer<QQuickItem>> before = guarded(ChartInspector::pointDelegateItems(scene.chart, scene.first.get()));
 
     scene.first->setArray({0, 1, 2, 3, 4, 2});
     scene.chart.updatePolish();
     for (const QPointer<QQuickItem> &item : before)
         QVERIFY(item.isNull());
-    const QList<QQuickItem *> after = scene.chart.pointDelegateItems(scene.first.get());
+    const QList<QQuickItem *> after = ChartInspector::pointDelegateItems(scene.chart, scene.first.get());
     QCOMPARE(after.size(), 6);
     QCOMPARE(centreOf(after[5]), scene.pointCentre(5, 2, 6));
     // The second source has no item 5: its line reaches that point, but no delegate marks it.
-    QCOMPARE(scene.chart.pointDelegateItems(scene.second.get()).size(), 5);
+    QCOMPARE(ChartInspector::pointDelegateItems(scene.chart, scene.second.get()).size(), 5);
     QCOMPARE(scene.chart.childItems().size(), 11);
 }
 
@@ -230,14 +231,14 @@ void tst_LineChartDelegates::removedSourceLosesItsDelegates()
     const auto dot = component(Dot);
     scene.chart.setPointDelegate(dot.get());
     scene.chart.updatePolish();
-    const QList<QPointer<QQuickItem>> removed = guarded(scene.chart.pointDelegateItems(scene.first.get()));
-    const QList<QQuickItem *> kept = scene.chart.pointDelegateItems(scene.second.get());
+    const QList<QPointer<QQuickItem>> removed = guarded(ChartInspector::pointDelegateItems(scene.chart, scene.first.get()));
+    const QList<QQuickItem *> kept = ChartInspector::pointDelegateItems(scene.chart, scene.second.get());
 
     scene.chart.removeValueSource(scene.first.get());
     scene.chart.updatePolish();
     for (const QPointer<QQuickItem> &item : removed)
         QVERIFY(item.isNull());
-    QCOMPARE(scene.chart.pointDelegateItems(scene.second.get()), kept);
+    QCOMPARE(ChartInspector::pointDelegateItems(scene.chart, scene.second.get()), kept);
     QCOMPARE(scene.chart.childItems().size(), 5);
 }
 
@@ -247,7 +248,7 @@ void tst_LineChartDelegates::destroyedSourceLosesItsDelegates()
     const auto dot = component(Dot);
     scene.chart.setPointDelegate(dot.get());
     scene.chart.updatePolish();
-    const QList<QPointer<QQuickItem>> orphans = guarded(scene.chart.pointDelegateItems(scene.first.get()));
+    const QList<QPointer<QQuickItem>> orphans = guarded(ChartInspector::pointDelegateItems(scene.chart, scene.first.get()));
 
     scene.first.reset();
     // A new source may take the address of the old one; it gets delegates of its own.
@@ -257,7 +258,7 @@ void tst_LineChartDelegates::destroyedSourceLosesItsDelegates()
     scene.chart.updatePolish();
     for (const QPointer<QQuickItem> &item : orphans)
         QVERIFY(item.isNull());
-    QCOMPARE(scene.chart.pointDelegateItems(successor.get()).size(), 5);
+    QCOMPARE(ChartInspector::pointDelegateItems(scene.chart, successor.get()).size(), 5);
     QCOMPARE(scene.chart.childItems().size(), 10);
 }
 
@@ -317,14 +318,14 @@ void tst_LineChartDelegates::attachedValues()
     scene.chart.setPointDelegate(dot.get());
     scene.chart.updatePolish();
 
-    const QList<QQuickItem *> items = scene.chart.pointDelegateItems(scene.second.get());
+    const QList<QQuickItem *> items = ChartInspector::pointDelegateItems(scene.chart, scene.second.get());
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(items[k]->property("shown").toInt(), 4 - k);
         QCOMPARE(items[k]->property("shownColor").value<QColor>(), QColor(Qt::green));
         QCOMPARE(items[k]->property("shownName").toString(), QStringLiteral("Second"));
         QCOMPARE(items[k]->property("shownShortName").toString(), QStringLiteral("2nd"));
     }
-    QCOMPARE(scene.chart.pointDelegateItems(scene.first.get())[0]->property("shownColor").value<QColor>(),
+    QCOMPARE(ChartInspector::pointDelegateItems(scene.chart, scene.first.get())[0]->property("shownColor").value<QColor>(),
              QColor(Qt::red));
 }
 
@@ -339,11 +340,11 @@ void tst_LineChartDelegates::highlight()
     scene.chart.setHighlight(1);
     scene.chart.updatePolish();
 
-    for (QQuickItem *item : scene.chart.pointDelegateItems(scene.second.get())) {
+    for (QQuickItem *item : ChartInspector::pointDelegateItems(scene.chart, scene.second.get())) {
         QCOMPARE(item->z(), 1.0);
         QCOMPARE(attachedTo(item)->color(), QColor(Qt::blue));
     }
-    for (QQuickItem *item : scene.chart.pointDelegateItems(scene.first.get())) {
+    for (QQuickItem *item : ChartInspector::pointDelegateItems(scene.chart, scene.first.get())) {
         QCOMPARE(item->z(), 0.0);
         QCOMPARE(attachedTo(item)->color(), Chart::desaturate(Qt::red));
     }
@@ -366,9 +367,9 @@ void tst_LineChartDelegates::highlightMovesOn()
     scene.chart.setHighlight(0);
     scene.chart.updatePolish();
 
-    for (QQuickItem *item : scene.chart.pointDelegateItems(scene.first.get()))
+    for (QQuickItem *item : ChartInspector::pointDelegateItems(scene.chart, scene.first.get()))
         QCOMPARE(item->z(), 1.0);
-    for (QQuickItem *item : scene.chart.pointDelegateItems(scene.second.get()))
+    for (QQuickItem *item : ChartInspector::pointDelegateItems(scene.chart, scene.second.get()))
         QCOMPARE(item->z(), 0.0);
 }
 
@@ -381,7 +382,7 @@ void tst_LineChartDelegates::centredWhenSizeFollowsValue()
     const auto label = component("Text { text: \"value \" + LineChart.value; font.pixelSize: 12 }");
     scene.chart.setPointDelegate(label.get());
     scene.chart.updatePolish();
-    const QList<QQuickItem *> items = scene.chart.pointDelegateItems(scene.first.get());
+    const QList<QQuickItem *> items = ChartInspector::pointDelegateItems(scene.chart, scene.first.get());
     QCOMPARE(items.size(), 5);
     for (int k = 0; k < 5; ++k) {
         QVERIFY(items[k]->width() > 0);
@@ -391,7 +392,7 @@ void tst_LineChartDelegates::centredWhenSizeFollowsValue()
     const double before = items[2]->width();
     scene.first->setArray({0, 1, 2.5, 3, 4});
     scene.chart.updatePolish();
-    QCOMPARE(scene.chart.pointDelegateItems(scene.first.get()), items);
+    QCOMPARE(ChartInspector::pointDelegateItems(scene.chart, scene.first.get()), items);
     QVERIFY(items[2]->width() > before);
     QCOMPARE(centreOf(items[2]), scene.pointCentre(2, 2.5));
 }
@@ -402,7 +403,7 @@ void tst_LineChartDelegates::attachedSignalsOnlyOnChange()
     const auto dot = component(Dot);
     scene.chart.setPointDelegate(dot.get());
     scene.chart.updatePolish();
-    LineChartAttached *attached = attachedTo(scene.chart.pointDelegateItems(scene.first.get())[2]);
+    LineChartAttached *attached = attachedTo(ChartInspector::pointDelegateItems(scene.chart, scene.first.get())[2]);
     QVERIFY(attached);
     QSignalSpy value(attached, &LineChartAttached::valueChanged);
     QSignalSpy color(attached, &LineChartAttached::colorChanged);
@@ -439,7 +440,7 @@ void tst_LineChartDelegates::delegateShowsItsPointValue()
     scene.chart.updatePolish();
 
     // The height of every delegate's point is the value it shows.
-    const QList<QQuickItem *> items = scene.chart.pointDelegateItems(scene.first.get());
+    const QList<QQuickItem *> items = ChartInspector::pointDelegateItems(scene.chart, scene.first.get());
     QCOMPARE(items.size(), 5);
     for (QQuickItem *item : items) {
         const double shown = item->property("shown").toDouble();
@@ -474,8 +475,8 @@ void tst_LineChartDelegates::declaredInQml()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
     const auto *values = chart->findChild<ChartDataSource *>(QStringLiteral("values"));
-    QTRY_COMPARE(chart->pointDelegateItems(values).size(), 3);
-    QCOMPARE(chart->pointDelegateItems(values)[1]->property("text").toString(), QStringLiteral("3"));
+    QTRY_COMPARE(ChartInspector::pointDelegateItems(*chart, values).size(), 3);
+    QCOMPARE(ChartInspector::pointDelegateItems(*chart, values)[1]->property("text").toString(), QStringLiteral("3"));
 }
 
 QTEST_MAIN(tst_LineChartDelegates)

@@ -1,4 +1,5 @@
 #include "arraysource.h"
+#include "chartinspector_p.h"
 #include "piechart.h"
 #include "piechartmaterial.h"
 #include "piechartnode.h"
@@ -110,8 +111,8 @@ void tst_PieChart::defaults()
     QVERIFY(chart.range()->automatic());
     // The chart owns its range group itself, so it is not among its QObject children.
     QCOMPARE(chart.range()->parent(), nullptr);
-    QVERIFY(chart.sections().isEmpty());
-    QVERIFY(chart.sectionColors().isEmpty());
+    QVERIFY(ChartInspector::sections(chart).isEmpty());
+    QVERIFY(ChartInspector::sectionColors(chart).isEmpty());
 }
 
 void tst_PieChart::drawingProperties_data()
@@ -151,7 +152,7 @@ void tst_PieChart::drawingProperties()
 
     Fixture fixture({{1, 2, 1}});
     PieChart &chart = fixture.chart;
-    const QList<QList<double>> sections = chart.sections();
+    const QList<QList<double>> sections = ChartInspector::sections(chart);
     const QVariant before = chart.property(property);
 
     SignalRecorder recorder;
@@ -162,7 +163,7 @@ void tst_PieChart::drawingProperties()
     // Drawing only: a repaint, never a recomputation of the sections.
     QCOMPARE(recorder.entries(), accepted ? QByteArrayList{property + "Changed"} : QByteArrayList());
     QCOMPARE(chart.property(property), accepted ? value : before);
-    QCOMPARE(chart.sections(), sections);
+    QCOMPARE(ChartInspector::sections(chart), sections);
 }
 
 void tst_PieChart::sections_data()
@@ -252,21 +253,21 @@ void tst_PieChart::sections()
         chart.range()->setAutomatic(false);
     }
 
-    const QList<QList<double>> actual = chart.sections();
+    const QList<QList<double>> actual = ChartInspector::sections(chart);
     QCOMPARE(actual.size(), sections.size());
-    QCOMPARE(chart.sectionColors().size(), sections.size());
+    QCOMPARE(ChartInspector::sectionColors(chart).size(), sections.size());
     for (qsizetype ring = 0; ring < sections.size(); ++ring) {
         QCOMPARE(actual.at(ring).size(), sections.at(ring).size());
         for (qsizetype i = 0; i < sections.at(ring).size(); ++i) {
             QVERIFY2(qAbs(actual.at(ring).at(i) - sections.at(ring).at(i)) < 1e-12,
                      qPrintable(QStringLiteral("ring %1: %2").arg(ring).arg(describe(actual.at(ring)))));
         }
-        QCOMPARE(chart.sectionColors().at(ring), colorsFor(colors.at(ring)));
+        QCOMPARE(ChartInspector::sectionColors(chart).at(ring), colorsFor(colors.at(ring)));
     }
 
     // Back to no highlight: every colour as the source gives it.
     chart.setHighlight(-1);
-    for (const QList<QColor> &ring : chart.sectionColors()) {
+    for (const QList<QColor> &ring : ChartInspector::sectionColors(chart)) {
         for (const QColor &color : ring)
             QVERIFY2(palette.contains(color.name()), qPrintable(color.name(QColor::HexArgb)));
     }
@@ -305,8 +306,8 @@ void tst_PieChart::nothingToDraw()
         chart.range()->setTo(cause == QLatin1String("fixed range, empty") ? 50 : 10);
         chart.range()->setAutomatic(false);
     }
-    QVERIFY(chart.sections().isEmpty());
-    QVERIFY(chart.sectionColors().isEmpty());
+    QVERIFY(ChartInspector::sections(chart).isEmpty());
+    QVERIFY(ChartInspector::sectionColors(chart).isEmpty());
 
     // A repaint meanwhile keeps the rings that are already there.
     QCOMPARE(chart.updatePaintNode(root.get(), nullptr), root.get());
@@ -320,7 +321,7 @@ void tst_PieChart::nothingToDraw()
     chart.range()->setAutomatic(true);
     if (chart.valueSources().isEmpty())
         fixture.addSource({1});
-    QVERIFY(!chart.sections().isEmpty());
+    QVERIFY(!ChartInspector::sections(chart).isEmpty());
 }
 
 void tst_PieChart::rangeChangesRecompute()
@@ -332,11 +333,11 @@ void tst_PieChart::rangeChangesRecompute()
     // The range group drives the recomputation directly, not through dataChanged.
     chart.range()->setTo(8);
     chart.range()->setAutomatic(false);
-    QCOMPARE(chart.sections(), QList<QList<double>>({{0.125, 0.25, 0.125}}));
+    QCOMPARE(ChartInspector::sections(chart), QList<QList<double>>({{0.125, 0.25, 0.125}}));
     chart.range()->setIncrement(5);
-    QCOMPARE(chart.sections(), QList<QList<double>>({{0.1, 0.2, 0.1}}));
+    QCOMPARE(ChartInspector::sections(chart), QList<QList<double>>({{0.1, 0.2, 0.1}}));
     chart.range()->setMinimum(20);
-    QCOMPARE(chart.sections(), QList<QList<double>>({{0.05, 0.1, 0.05}}));
+    QCOMPARE(ChartInspector::sections(chart), QList<QList<double>>({{0.05, 0.1, 0.05}}));
     QCOMPARE(dataChanged.size(), 0);
 }
 
@@ -344,24 +345,24 @@ void tst_PieChart::followsSourcesAndIndexing()
 {
     Fixture fixture({{1, 1}});
     PieChart &chart = fixture.chart;
-    QCOMPARE(chart.sections(), QList<QList<double>>({{0.5, 0.5}}));
+    QCOMPARE(ChartInspector::sections(chart), QList<QList<double>>({{0.5, 0.5}}));
 
     fixture.sources.front()->setArray({1, 3});
-    QCOMPARE(chart.sections(), QList<QList<double>>({{0.25, 0.75}}));
+    QCOMPARE(ChartInspector::sections(chart), QList<QList<double>>({{0.25, 0.75}}));
 
     ArraySource *second = fixture.addSource({8});
-    QCOMPARE(chart.sections(), QList<QList<double>>({{0.125, 0.375}, {1.0}}));
+    QCOMPARE(ChartInspector::sections(chart), QList<QList<double>>({{0.125, 0.375}, {1.0}}));
     chart.setIndexingMode(Chart::IndexAllValues);
-    QCOMPARE(chart.sectionColors().at(1), colorsFor({"2"}));
+    QCOMPARE(ChartInspector::sectionColors(chart).at(1), colorsFor({"2"}));
 
     fixture.colors.setArray({QStringLiteral("black"), QStringLiteral("white"), QStringLiteral("not a colour")});
-    QCOMPARE(chart.sectionColors(),
+    QCOMPARE(ChartInspector::sectionColors(chart),
              QList<QList<QColor>>({{QColor(Qt::black), QColor(Qt::white)}, {QColor()}}));
 
     chart.removeValueSource(second);
-    QCOMPARE(chart.sections(), QList<QList<double>>({{0.25, 0.75}}));
+    QCOMPARE(ChartInspector::sections(chart), QList<QList<double>>({{0.25, 0.75}}));
     fixture.sources.front().reset();
-    QVERIFY(chart.sections().isEmpty());
+    QVERIFY(ChartInspector::sections(chart).isEmpty());
 }
 
 void tst_PieChart::rings_data()

@@ -1,4 +1,5 @@
 #include "hostilehost.h"
+#include "chartinspector_p.h"
 
 #include "colorgradientsource.h"
 #include "linechart.h"
@@ -28,7 +29,7 @@ namespace {
 qsizetype pointCount(const HostileScene &scene)
 {
     auto *chart = scene.find<LineChart>("chart");
-    return chart ? chart->points(0).size() : -1;
+    return chart ? ChartInspector::points(*chart, 0).size() : -1;
 }
 }
 
@@ -117,9 +118,9 @@ void tst_HostileBounds::delegatesOnlyWhereThereIsData()
     chart->xRange()->setTo(to);
     const QImage picture = scene.grab();
 
-    const QList<QQuickItem *> items = chart->pointDelegateItems(values);
+    const QList<QQuickItem *> items = ChartInspector::pointDelegateItems(*chart, values);
     QCOMPARE(items.size(), delegates);
-    QVERIFY(chart->points(0).size() <= XYChart::MaximumItems);
+    QVERIFY(ChartInspector::points(*chart, 0).size() <= XYChart::MaximumItems);
     // Four values in a million items fall into the first pixel column; the rest of the line
     // runs along the bottom, under nothing but itself.
     for (QQuickItem *item : items)

@@ -1,4 +1,5 @@
 #include "hostilehost.h"
+#include "chartinspector_p.h"
 
 #include "barchart.h"
 #include "itembuilder.h"
@@ -64,7 +65,7 @@ void tst_HostileLifetime::lineSourceDeletedByItsDelegate()
     QVERIFY(chart);
     QVERIFY(!scene.find<QObject>("victim"));
     QCOMPARE(chart->valueSources().size(), 1);
-    QCOMPARE(chart->pointDelegateItems(chart->valueSources().first()).size(), 3);
+    QCOMPARE(ChartInspector::pointDelegateItems(*chart, chart->valueSources().first()).size(), 3);
 
     HostileScene reference;
     QVERIFY2(reference.loadScene("linedelegatedeletessource", true), qPrintable(reference.error()));
