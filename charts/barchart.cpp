@@ -467,7 +467,7 @@ QSGNode *BarChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     barNode->setBars(m_paintBars);
     barNode->setRadius(m_radius);
     barNode->setBackgroundColor(m_backgroundColor);
-    barNode->update();
+    barNode->rebuild();
     return node;
 }
 

@@ -320,12 +320,12 @@ void LineChart::updateLineNode(LineChartNode *node, int sourceIndex, const QColo
     node->setLineWidth(float(width));
     const QList<QVector2D> &points = m_points.at(sourceIndex);
     node->setColumnWidth(m_columnWidth);
-    node->setValues(points);
+    node->setPoints(points);
     // The node keeps its segments for an empty list; a line without points must vanish.
     if (points.isEmpty())
         node->removeSegments();
     else
-        node->updatePoints();
+        node->rebuild();
 }
 
 // Puts the line raised above the others in the last frame back at its own place, so that

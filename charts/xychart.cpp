@@ -93,24 +93,8 @@ XYChart::XYChart(QQuickItem *parent)
     , m_xRange(new RangeGroup(this))
     , m_yRange(new RangeGroup(this))
 {
-    // A lambda keeps the call virtual, so subclasses that refine the computation get it.
-    connect(m_xRange, &RangeGroup::rangeChanged, this, [this] { updateComputedRange(); });
-    connect(m_yRange, &RangeGroup::rangeChanged, this, [this] { updateComputedRange(); });
-}
-
-RangeGroup *XYChart::xRange() const
-{
-    return m_xRange;
-}
-
-RangeGroup *XYChart::yRange() const
-{
-    return m_yRange;
-}
-
-XYChart::Direction XYChart::direction() const
-{
-    return m_direction;
+    connect(m_xRange, &RangeGroup::rangeChanged, this, &XYChart::updateComputedRange);
+    connect(m_yRange, &RangeGroup::rangeChanged, this, &XYChart::updateComputedRange);
 }
 
 void XYChart::setDirection(Direction direction)

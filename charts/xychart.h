@@ -63,10 +63,10 @@ public:
 
     explicit XYChart(QQuickItem *parent = nullptr);
 
-    virtual RangeGroup *xRange() const;
-    virtual RangeGroup *yRange() const;
-    virtual Direction direction() const;
-    virtual void setDirection(Direction direction);
+    RangeGroup *xRange() const { return m_xRange; }
+    RangeGroup *yRange() const { return m_yRange; }
+    Direction direction() const { return m_direction; }
+    void setDirection(Direction direction);
 
     bool stacked() const { return m_stacked; }
     void setStacked(bool stacked);
@@ -75,7 +75,7 @@ public:
     // The y range of the last updateComputedRange() before narrowing: values beyond single
     // precision are placed by it.
     ValueRange valueRange() const { return m_valueRange; }
-    virtual void updateComputedRange();
+    void updateComputedRange();
 
     // How many items from the x range's start a chart reads at most.
     qint64 itemLimit() const;

@@ -36,7 +36,7 @@ void BarChartNode::setBars(const QList<BarItem> &bars)
     std::copy(bars.cbegin(), bars.cend(), m_bars.begin());
 }
 
-void BarChartNode::update()
+void BarChartNode::rebuild()
 {
     // Written so that NaN sizes count as no area too.
     const bool hasArea = m_rect.width() > 0.0 && m_rect.height() > 0.0 && std::isfinite(m_rect.y())
@@ -104,7 +104,7 @@ void BarChartNode::update()
             child->setValue(value);
             child->setColor(bar.color);
             child->setBackgroundShown(backgroundShown);
-            child->update();
+            child->rebuild();
         }
     }
 

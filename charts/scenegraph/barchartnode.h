@@ -36,7 +36,7 @@ public:
     double radius() const { return m_radius; }
     QColor backgroundColor() const { return m_backgroundColor; }
 
-    void update();
+    void rebuild();
 
 private:
     QRectF m_rect;

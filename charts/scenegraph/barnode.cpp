@@ -40,7 +40,7 @@ const QSGGeometry::AttributeSet &BarNode::attributes()
     return set;
 }
 
-void BarNode::update()
+void BarNode::rebuild()
 {
     const double side = std::min(m_rect.width(), m_rect.height());
     // A quad without area shows nothing; its value must not become a division by zero.

@@ -48,7 +48,7 @@ public:
     BarChartMaterial *barMaterial() const { return m_material; }
 
     // Rewrites the four vertices from the stored rect, colour and value.
-    void update();
+    void rebuild();
 
 private:
     void writeVertices(const QColor &color, float vertexValue);

@@ -53,17 +53,17 @@ void LineChartNode::setLineWidth(float width)
     m_segmentsDirty = true;
 }
 
-void LineChartNode::setValues(const QList<QVector2D> &values)
+void LineChartNode::setPoints(const QList<QVector2D> &points)
 {
     // The chart hands over the same shared list until its points change.
-    if (values.constData() == m_values.constData() && values.size() == m_values.size())
+    if (points.constData() == m_points.constData() && points.size() == m_points.size())
         return;
     // A dense line has a few points per pixel column: comparing them is cheaper than a rebuild.
-    if (m_columnWidth > 0.0f && values == m_values) {
-        m_values = values;
+    if (m_columnWidth > 0.0f && points == m_points) {
+        m_points = points;
         return;
     }
-    m_values = values;
+    m_points = points;
     m_segmentsDirty = true;
 }
 
@@ -77,9 +77,9 @@ void LineChartNode::setColumnWidth(float width)
     m_segmentsDirty = true;
 }
 
-void LineChartNode::updatePoints()
+void LineChartNode::rebuild()
 {
-    if (m_values.isEmpty() || !m_segmentsDirty)
+    if (m_points.isEmpty() || !m_segmentsDirty)
         return;
     m_segmentsDirty = false;
     if (m_columnWidth > 0.0f) {
@@ -91,7 +91,7 @@ void LineChartNode::updatePoints()
         m_segmentsDirty = false;
     }
 
-    const qsizetype count = m_values.size();
+    const qsizetype count = m_points.size();
     const qsizetype segments = (count + LineSegmentNode::MaximumPoints - 1) / LineSegmentNode::MaximumPoints;
     const double chartWidth = m_rect.width();
     const float lineWidth = std::abs(m_lineWidth) <= NoLineWidth || chartWidth <= 0.0
@@ -109,7 +109,7 @@ void LineChartNode::updatePoints()
         auto *segment = static_cast<LineSegmentNode *>(child);
         const qsizetype offset = i * LineSegmentNode::MaximumPoints;
         const qsizetype size = std::min<qsizetype>(LineSegmentNode::MaximumPoints, count - offset);
-        const double width = m_values.at(offset + size - 1).x() - x0;
+        const double width = m_points.at(offset + size - 1).x() - x0;
 
         segment->setRect(QRectF(x0, m_rect.y(), width, m_rect.height()));
         segment->setAspect(chartWidth > 0.0 ? float(width / chartWidth) : 0.0f, m_aspect);
@@ -117,13 +117,13 @@ void LineChartNode::updatePoints()
         segment->setLineWidth(lineWidth);
         segment->setLineColor(m_lineColor);
         segment->setFillColor(m_fillColor);
-        segment->setValues(std::span(m_values.constData() + offset, size_t(size)));
+        segment->setPoints(std::span(m_points.constData() + offset, size_t(size)));
         // The neighbours on both sides continue the line across the quad's edges, so
         // that the band of the line joins the next segment's without a notch.
-        segment->setFarLeft(m_values.at(std::max<qsizetype>(offset - 1, 0)));
-        segment->setBeforeFarLeft(offset >= 2 ? std::optional(m_values.at(offset - 2)) : std::nullopt);
-        segment->setFarRight(m_values.at(std::min<qsizetype>(offset + size, count - 1)));
-        segment->update();
+        segment->setFarLeft(m_points.at(std::max<qsizetype>(offset - 1, 0)));
+        segment->setBeforeFarLeft(offset >= 2 ? std::optional(m_points.at(offset - 2)) : std::nullopt);
+        segment->setFarRight(m_points.at(std::min<qsizetype>(offset + size, count - 1)));
+        segment->rebuild();
 
         x0 += width;
         child = child->nextSibling();
@@ -151,7 +151,7 @@ void LineChartNode::updateDenseLine()
     const float halfWidth = m_lineWidth > NoLineWidth ? m_lineWidth * 0.5f : 0.0f;
     const float smoothing = chartWidth > 0.0 ? float(m_smoothing * chartWidth) : 1.0f;
     m_denseLine->setStyle(m_lineColor, m_fillColor, halfWidth, smoothing);
-    m_denseLine->setLine(m_rect, m_columnWidth, std::span(m_values.constData(), size_t(m_values.size())));
+    m_denseLine->setLine(m_rect, m_columnWidth, std::span(m_points.constData(), size_t(m_points.size())));
 }
 
 void LineChartNode::removeSegments()

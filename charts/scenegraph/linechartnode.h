@@ -26,11 +26,11 @@ public:
     // In item pixels.
     void setLineWidth(float width);
     // x in item pixels, y normalised: 0 at the bottom, 1 at the top.
-    void setValues(const QList<QVector2D> &values);
+    void setPoints(const QList<QVector2D> &points);
     // Item pixels per column of the dense path; 0 draws the line in segments.
     void setColumnWidth(float width);
     // Rebuilds the segments; an empty value list leaves them as they are.
-    void updatePoints();
+    void rebuild();
     // Deletes every segment, for a line that has nothing to draw.
     void removeSegments();
 
@@ -40,7 +40,7 @@ public:
     float lineWidth() const { return m_lineWidth; }
     QColor lineColor() const { return m_lineColor; }
     QColor fillColor() const { return m_fillColor; }
-    QList<QVector2D> values() const { return m_values; }
+    QList<QVector2D> points() const { return m_points; }
     float columnWidth() const { return m_columnWidth; }
     // The child that draws a dense line, null on the segment path.
     DenseLineNode *denseLine() const { return m_denseLine; }
@@ -54,7 +54,7 @@ private:
     float m_smoothing = 0.1f;
     QColor m_lineColor;
     QColor m_fillColor;
-    QList<QVector2D> m_values;
+    QList<QVector2D> m_points;
     float m_columnWidth = 0.0f;
     DenseLineNode *m_denseLine = nullptr;
     // A frame in which nothing changed leaves the segments alone.

@@ -170,13 +170,13 @@ void LineSegmentNode::setFillColor(const QColor &color)
     m_verticesDirty = true;
 }
 
-void LineSegmentNode::setValues(std::span<const QVector2D> values)
+void LineSegmentNode::setPoints(std::span<const QVector2D> points)
 {
-    const int count = int(std::min(values.size(), size_t(MaximumPoints)));
-    if (count == m_valueCount && std::equal(values.begin(), values.begin() + count, m_values.begin()))
+    const int count = int(std::min(points.size(), size_t(MaximumPoints)));
+    if (count == m_pointCount && std::equal(points.begin(), points.begin() + count, m_points.begin()))
         return;
-    std::copy_n(values.begin(), count, m_values.begin());
-    m_valueCount = count;
+    std::copy_n(points.begin(), count, m_points.begin());
+    m_pointCount = count;
     m_verticesDirty = true;
 }
 
@@ -204,7 +204,7 @@ void LineSegmentNode::setFarRight(const QVector2D &point)
     m_verticesDirty = true;
 }
 
-void LineSegmentNode::update()
+void LineSegmentNode::rebuild()
 {
     if (!m_verticesDirty)
         return;
@@ -219,7 +219,7 @@ void LineSegmentNode::update()
     markDirty(DirtyGeometry);
 
     // Nothing to draw: a quad of no size.
-    if (m_valueCount == 0 || m_rect.width() <= 0.0 || m_rect.height() <= 0.0) {
+    if (m_pointCount == 0 || m_rect.width() <= 0.0 || m_rect.height() <= 0.0) {
         std::fill_n(vertices, 4, shared);
         return;
     }
@@ -235,7 +235,7 @@ void LineSegmentNode::update()
     Outline outline;
     outline.append(OutlineLeft, OutlineBottom);
     if (isNone(m_farLeft)) {
-        outline.append(OutlineLeft, outlineY(m_values.front()));
+        outline.append(OutlineLeft, outlineY(m_points.front()));
     } else {
         const float y = outlineY(m_farLeft);
         outline.lowest = y;
@@ -252,13 +252,13 @@ void LineSegmentNode::update()
         }
         outline.append(outlineX(m_farLeft), y);
     }
-    for (int i = 0; i < m_valueCount; ++i) {
-        const float y = outlineY(m_values[i]);
-        outline.append(outlineX(m_values[i]), y);
+    for (int i = 0; i < m_pointCount; ++i) {
+        const float y = outlineY(m_points[i]);
+        outline.append(outlineX(m_points[i]), y);
         outline.widen(y);
     }
     if (isNone(m_farRight)) {
-        outline.append(OutlineRight, outlineY(m_values[m_valueCount - 1]));
+        outline.append(OutlineRight, outlineY(m_points[m_pointCount - 1]));
     } else {
         const float y = outlineY(m_farRight);
         outline.append(outlineX(m_farRight), y);

@@ -53,14 +53,14 @@ public:
     void setLineColor(const QColor &color);
     void setFillColor(const QColor &color);
     // At most MaximumPoints are kept.
-    void setValues(std::span<const QVector2D> values);
+    void setPoints(std::span<const QVector2D> points);
     // (0, 0) means there is no such point.
     void setFarLeft(const QVector2D &point);
     void setFarRight(const QVector2D &point);
     // The point before the far left one, so that the line enters the quad along its own span.
     void setBeforeFarLeft(std::optional<QVector2D> point);
     // Rewrites the vertices when anything changed since the last call.
-    void update();
+    void rebuild();
 
     QRectF rect() const { return m_rect; }
     float xAspect() const { return m_xAspect; }
@@ -69,7 +69,7 @@ public:
     float lineWidth() const { return m_lineWidth; }
     QColor lineColor() const { return m_lineColor; }
     QColor fillColor() const { return m_fillColor; }
-    std::span<const QVector2D> values() const { return {m_values.data(), size_t(m_valueCount)}; }
+    std::span<const QVector2D> points() const { return {m_points.data(), size_t(m_pointCount)}; }
     QVector2D farLeft() const { return m_farLeft; }
     QVector2D farRight() const { return m_farRight; }
     std::optional<QVector2D> beforeFarLeft() const { return m_beforeFarLeft; }
@@ -85,8 +85,8 @@ private:
     QVector2D m_farRight;
     std::optional<QVector2D> m_beforeFarLeft;
     // A fixed array: rebuilding a line of a million points allocates nothing per segment.
-    std::array<QVector2D, MaximumPoints> m_values;
-    int m_valueCount = 0;
+    std::array<QVector2D, MaximumPoints> m_points;
+    int m_pointCount = 0;
     QSGGeometry *m_geometry = nullptr;
     LineChartMaterial *m_material = nullptr;
     QColor m_lineColor;

@@ -427,7 +427,7 @@ void tst_LineChart::repaintWithoutChangeMarksNothing()
         order.append(highlight);
     }
     for (int c = 0; c < 3; ++c)
-        QCOMPARE(lines[c]->values(), ChartInspector::points(chart, order[c]));
+        QCOMPARE(lines[c]->points(), ChartInspector::points(chart, order[c]));
     QCOMPARE(lines.last()->lineWidth(), highlight >= 0 ? 3.0f : 1.0f);
 }
 

@@ -77,7 +77,7 @@ void layOut(BarChartNode &node, const QRectF &rect, const QList<BarItem> &bars, 
     node.setBars(bars);
     node.setRadius(radius);
     node.setBackgroundColor(background);
-    node.update();
+    node.rebuild();
 }
 }
 

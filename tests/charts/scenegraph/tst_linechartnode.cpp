@@ -67,8 +67,8 @@ void build(LineChartNode &node, const QList<QVector2D> &values, QRectF rect = QR
     node.setLineColor(Qt::red);
     node.setFillColor(Qt::blue);
     node.setLineWidth(2.0f);
-    node.setValues(values);
-    node.updatePoints();
+    node.setPoints(values);
+    node.rebuild();
 }
 }
 
@@ -99,8 +99,8 @@ void tst_LineChartNode::segments()
     int offset = 0;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const LineSegmentNode *segment = segments[i];
-        QCOMPARE(int(segment->values().size()), sizes[i]);
-        QCOMPARE(segment->values().front(), values[offset]);
+        QCOMPARE(int(segment->points().size()), sizes[i]);
+        QCOMPARE(segment->points().front(), values[offset]);
         const float end = values[offset + sizes[i] - 1].x();
         QCOMPARE(segment->rect(), QRectF(start, 10, end - start, 100));
         QCOMPARE(segment->xAspect(), float((end - start) / 400.0));
@@ -152,10 +152,10 @@ void tst_LineChartNode::emptyListKeepsSegments()
     build(node, line(12));
     const QList<LineSegmentNode *> before = segmentsOf(node);
 
-    node.setValues({});
-    node.updatePoints();
+    node.setPoints({});
+    node.rebuild();
     QCOMPARE(segmentsOf(node), before);
-    QCOMPARE(int(before[1]->values().size()), 6);
+    QCOMPARE(int(before[1]->points().size()), 6);
 
     node.removeSegments();
     QCOMPARE(node.childCount(), 0);
@@ -172,7 +172,7 @@ void tst_LineChartNode::fewerPointsRemoveSegmentsFromTheEnd()
     QCOMPARE(after.size(), 2);
     QCOMPARE(after[0], before[0]);
     QCOMPARE(after[1], before[1]);
-    QCOMPARE(int(after[1]->values().size()), 1);
+    QCOMPARE(int(after[1]->points().size()), 1);
 }
 
 void tst_LineChartNode::outlineInChartWidths()
@@ -268,8 +268,8 @@ void tst_LineChartNode::quadCoversOnlyDrawnRows()
     node.setLineColor(Qt::red);
     node.setFillColor(fill);
     node.setLineWidth(lineWidth);
-    node.setValues(values);
-    node.updatePoints();
+    node.setPoints(values);
+    node.rebuild();
     const LineSegmentNode *segment = segmentsOf(node).first();
     const QRectF rect = segment->rect();
     const LineSegmentNode::Vertex *vertices = verticesOf(segment);
@@ -332,8 +332,8 @@ void tst_LineChartNode::rangeChangeMovesTheQuad()
         segment.setSmoothing(0.001f);
         segment.setLineWidth(width);
         segment.setFillColor(Qt::transparent);
-        segment.setValues(values);
-        segment.update();
+        segment.setPoints(values);
+        segment.rebuild();
     };
     LineSegmentNode segment(QRectF(0, 0, 50, 100));
     start(segment, lineWidth == 0.0f ? 0.005f : 0.02f);
@@ -343,7 +343,7 @@ void tst_LineChartNode::rangeChangeMovesTheQuad()
     segment.setSmoothing(smoothing);
     segment.setLineWidth(lineWidth);
     segment.setFillColor(fill);
-    segment.update();
+    segment.rebuild();
     QCOMPARE(marksOf(&segment).testFlag(QSGNode::DirtyGeometry), moved);
     const LineSegmentNode::Vertex *after = verticesOf(&segment);
     QCOMPARE(after[0].y != before[0].y || after[1].y != before[1].y, moved);
@@ -369,7 +369,7 @@ void tst_LineChartNode::lineWidthInChartWidths()
     LineChartNode node;
     build(node, line(9));
     node.setLineWidth(width);
-    node.updatePoints();
+    node.rebuild();
     for (const LineSegmentNode *segment : segmentsOf(node)) {
         QCOMPARE(segment->lineWidth(), segmentWidth);
         QCOMPARE(segment->lineMaterial()->lineWidth, segmentWidth);
@@ -394,7 +394,7 @@ void tst_LineChartNode::segmentWithoutPointsCoversNothing()
 {
     LineSegmentNode segment(QRectF(0, 0, 100, 50));
     segment.setLineColor(Qt::green);
-    segment.update();
+    segment.rebuild();
     const LineSegmentNode::Vertex *vertices = verticesOf(&segment);
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(vertices[i].x, 0.0f);
@@ -499,8 +499,8 @@ void tst_LineChartNode::denseColumns()
     node.setFillColor(Qt::transparent);
     node.setLineWidth(1.0f);
     node.setColumnWidth(1.0f);
-    node.setValues(points);
-    node.updatePoints();
+    node.setPoints(points);
+    node.rebuild();
     const DenseLineNode *dense = node.denseLine();
     QVERIFY(dense);
     QCOMPARE(node.childCount(), 1);
@@ -519,7 +519,7 @@ void tst_LineChartNode::denseColumns()
 
     // Back to segments: the dense child goes.
     node.setColumnWidth(0.0f);
-    node.updatePoints();
+    node.rebuild();
     QVERIFY(!node.denseLine());
     QVERIFY(node.childCount() > 0);
     QVERIFY(dynamic_cast<LineSegmentNode *>(node.firstChild()));
