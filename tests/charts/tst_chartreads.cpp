@@ -4,6 +4,7 @@
 #include <chartdatasource.h>
 #include <linechart.h>
 #include <piechart.h>
+#include <xychart.h>
 #include <arraysource.h>
 
 #include <QtCore/QAtomicInt>
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void highlightReadsNoValues();
     void oneFramePerChange_data();
     void oneFramePerChange();
+    void fixedRangeReadsNoExtremes_data();
+    void fixedRangeReadsNoExtremes();
 
 private:
     std::unique_ptr<RenderFixture> m_fixture;
@@ -51,8 +54,16 @@ public:
         ++itemReads;
         return index >= 0 && index < itemCount() ? QVariant(m_values[size_t(index)]) : QVariant();
     }
-    QVariant minimum() const override { return *std::min_element(m_values.cbegin(), m_values.cend()); }
-    QVariant maximum() const override { return *std::max_element(m_values.cbegin(), m_values.cend()); }
+    QVariant minimum() const override
+    {
+        ++extremeReads;
+        return *std::min_element(m_values.cbegin(), m_values.cend());
+    }
+    QVariant maximum() const override
+    {
+        ++extremeReads;
+        return *std::max_element(m_values.cbegin(), m_values.cend());
+    }
     void readValues(int first, int count, double *values) const override
     {
         ++bulkReads;
@@ -67,11 +78,12 @@ public:
         m_values[0] = value;
         Q_EMIT dataChanged();
     }
-    void resetCounts() { bulkReads = itemReads = 0; }
+    void resetCounts() { bulkReads = itemReads = extremeReads = 0; }
     int reads() const { return bulkReads + itemReads; }
 
     mutable int bulkReads = 0;
     mutable int itemReads = 0;
+    mutable int extremeReads = 0;
 
 private:
     std::vector<double> m_values;
@@ -236,6 +248,45 @@ void tst_ChartReads::oneFramePerChange()
     QList<int> sorted = framesPerChange;
     std::sort(sorted.begin(), sorted.end());
     QVERIFY2(sorted.at(sorted.size() / 2) == 1, qPrintable(QDebug::toString(framesPerChange)));
+}
+
+void tst_ChartReads::fixedRangeReadsNoExtremes_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("bar") << Kind::Bar;
+    QTest::newRow("line") << Kind::Line;
+}
+
+// The extremes only feed an automatic y range: with a fixed one nothing asks for them, and
+// the values are read once, to be drawn.
+void tst_ChartReads::fixedRangeReadsNoExtremes()
+{
+    QFETCH(Kind, kind);
+    Scene scene(*m_fixture, kind);
+    auto *chart = qobject_cast<XYChart *>(scene.chart.get());
+    QVERIFY(chart);
+    chart->yRange()->setAutomatic(false);
+    chart->yRange()->setFrom(0);
+    chart->yRange()->setTo(20);
+    m_fixture->grab();
+
+    scene.first->resetCounts();
+    scene.second->resetCounts();
+    scene.first->change(7);
+    scene.second->change(3);
+    m_fixture->grab();
+    QCOMPARE(scene.first->extremeReads, 0);
+    QCOMPARE(scene.second->extremeReads, 0);
+    QVERIFY(scene.first->bulkReads > 0);
+
+    // An automatic range does ask, once per source and pass.
+    chart->yRange()->setAutomatic(true);
+    m_fixture->grab();
+    scene.first->resetCounts();
+    scene.first->change(8);
+    m_fixture->grab();
+    QVERIFY(scene.first->extremeReads > 0);
+    QVERIFY(scene.first->extremeReads <= 2);
 }
 
 QTEST_MAIN(tst_ChartReads)
