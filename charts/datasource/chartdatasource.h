@@ -19,6 +19,8 @@ class PLOTVANE_EXPORT ChartDataSource : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(DataSource)
     QML_UNCREATABLE("Abstract Base Class")
+    // What a chart reads, readable from QML too (a tool tip, a table beside the chart).
+    Q_PROPERTY(int count READ itemCount NOTIFY dataChanged)
 
 public:
     explicit ChartDataSource(QObject *parent = nullptr);
@@ -28,6 +30,12 @@ public:
     virtual QVariant minimum() const = 0;
     virtual QVariant maximum() const = 0;
     virtual QVariant first() const;
+
+    // For QML, under names that no source's own properties take (a history source has an
+    // item property): the value at index, and the source's bounds.
+    Q_INVOKABLE QVariant valueAt(int index) const { return item(index); }
+    Q_INVOKABLE QVariant minimumValue() const { return minimum(); }
+    Q_INVOKABLE QVariant maximumValue() const { return maximum(); }
 
     // Bulk read for C++ callers: values[k] becomes item(first + k).toDouble() for k below
     // count, so what does not convert is 0 and infinities and NaN pass as they are, for the

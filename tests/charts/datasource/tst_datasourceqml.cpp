@@ -1,0 +1,76 @@
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+// Any data source read from QML as a chart reads it: its count, each value and its bounds.
+class tst_DataSourceQml : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readable_data();
+    void readable();
+    void countFollowsTheSource();
+
+private:
+    std::unique_ptr<QObject> create(const QByteArray &body);
+    QQmlEngine m_engine;
+};
+
+std::unique_ptr<QObject> tst_DataSourceQml::create(const QByteArray &body)
+{
+    QQmlComponent component(&m_engine);
+    component.setData("import QtQuick\nimport org.orvik.plotvane\nItem {\n" + body + "}\n", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    if (!root)
+        qWarning().noquote() << component.errorString();
+    return root;
+}
+
+void tst_DataSourceQml::readable_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("expected"); // count|values|minimum|maximum as QML prints them
+
+    QTest::newRow("array") << QByteArray("ArraySource { array: [3, 1, 2] }") << "3|3,1,2|1|3";
+    QTest::newRow("strings") << QByteArray("ArraySource { array: [\"b\", \"a\"] }") << "2|b,a|a|b";
+    QTest::newRow("single value") << QByteArray("SingleValueSource { value: 4.5 }") << "1|4.5|4.5|4.5";
+    // A history source has a property called item: the values stay readable beside it.
+    QTest::newRow("history") << QByteArray("HistoryProxySource { source: SingleValueSource { id: v; value: 7 }\n"
+                                           "maximumHistory: 3\n"
+                                           "Component.onCompleted: { v.value = 8; v.value = 5 } }")
+                             << "2|5,8|5|8";
+    QTest::newRow("empty") << QByteArray("ArraySource { }") << "0|||";
+}
+
+void tst_DataSourceQml::readable()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, expected);
+    const std::unique_ptr<QObject> root = create(
+        "property DataSource source: " + source + "\n"
+        "function describe() { let values = []\n"
+        "  for (let i = 0; i < source.count; ++i) values.push(source.valueAt(i))\n"
+        "  return [source.count, values.join(','), source.minimumValue() ?? '', source.maximumValue() ?? ''].join('|') }\n");
+    QVERIFY(root);
+    QVariant described;
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "describe", Q_RETURN_ARG(QVariant, described)));
+    QCOMPARE(described.toString(), expected);
+}
+
+// A binding to the count follows the source's changes.
+void tst_DataSourceQml::countFollowsTheSource()
+{
+    const std::unique_ptr<QObject> root = create("property var values: ArraySource { array: [1, 2] }\n"
+                                                 "property int shown: values.count\n"
+                                                 "function grow() { values.array = [1, 2, 3, 4] }\n");
+    QVERIFY(root);
+    QCOMPARE(root->property("shown").toInt(), 2);
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "grow"));
+    QCOMPARE(root->property("shown").toInt(), 4);
+}
+
+QTEST_MAIN(tst_DataSourceQml)
+#include "tst_datasourceqml.moc"
