@@ -1,5 +1,7 @@
 #include "barchart.h"
 
+#include "barchartnode_p.h"
+
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/QSGTransformNode>
 
@@ -37,6 +39,8 @@ BarChart::BarChart(QQuickItem *parent)
     for (RangeGroup *range : {xRange(), yRange()})
         connect(range, &RangeGroup::rangeChanged, this, &BarChart::processDataChange);
 }
+
+BarChart::~BarChart() = default;
 
 template<typename T>
 void BarChart::setLayoutProperty(T &member, const T &value, void (BarChart::*changed)())

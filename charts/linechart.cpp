@@ -1,6 +1,6 @@
 #include "linechart.h"
 
-#include "linechartnode.h"
+#include "linechartnode_p.h"
 
 #include <QtCore/QScopedValueRollback>
 #include <QtQml/QQmlContext>

@@ -1,6 +1,6 @@
 #include "piechart.h"
 
-#include "piechartnode.h"
+#include "piechartnode_p.h"
 
 #include <cmath>
 

@@ -45,9 +45,11 @@ function(plotvane_install_module target plugin module_path include_dir)
         REGEX "/${module_path}/controls(/|$)" EXCLUDE
     )
 
-    # Every header of the library, flat, as the sources include each other by file name.
+    # The public headers of the library, flat, as they include each other by file name; the
+    # private ones (*_p.h: scene-graph classes, builder internals) stay in the source tree.
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.h$")
     list(FILTER sources EXCLUDE REGEX "^\\$<")
+    list(FILTER sources EXCLUDE REGEX "_p\\.h$")
     install(FILES ${sources} DESTINATION "${include_dir}")
 endfunction()

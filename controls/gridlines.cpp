@@ -1,6 +1,6 @@
 #include "gridlines.h"
 
-#include "linegridnode.h"
+#include "linegridnode_p.h"
 #include "linepropertiesgroup.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "arraysource.h"
 #include "barchart.h"
-#include "barnode.h"
+#include "barchartnode_p.h"
+#include "barnode_p.h"
 #include "dirtymarks.h"
 
 #include <QtQuick/QSGTransformNode>

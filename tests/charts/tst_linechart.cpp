@@ -1,8 +1,8 @@
 #include "arraysource.h"
 #include "dirtymarks.h"
 #include "linechart.h"
-#include "denselinenode.h"
-#include "linechartnode.h"
+#include "denselinenode_p.h"
+#include "linechartnode_p.h"
 
 #include <QtTest/QtTest>
 

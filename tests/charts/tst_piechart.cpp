@@ -1,7 +1,7 @@
 #include "arraysource.h"
 #include "piechart.h"
-#include "piechartmaterial.h"
-#include "piechartnode.h"
+#include "piechartmaterial_p.h"
+#include "piechartnode_p.h"
 #include "signalrecorder.h"
 
 #include <QtTest/QtTest>

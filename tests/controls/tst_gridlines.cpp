@@ -2,7 +2,7 @@
 #include "dirtymarks.h"
 #include "gridlines.h"
 #include "linechart.h"
-#include "linegridnode.h"
+#include "linegridnode_p.h"
 #include "linepropertiesgroup.h"
 
 #include <QtQml/QQmlComponent>
