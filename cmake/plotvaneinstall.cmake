@@ -36,6 +36,15 @@ function(plotvane_install_module target plugin module_path include_dir)
         "${QT_QML_OUTPUT_DIRECTORY}/${module_path}/${qmltypes}"
         DESTINATION "${PLOTVANE_INSTALL_QMLDIR}/${module_path}"
     )
+    # Applications that derive from the library's types in QML modules of their own need the
+    # full type information: the metatypes file goes where Qt keeps its modules' own, and the
+    # imported target hands it to Qt's QML tooling the way Qt's own targets do.
+    get_target_property(metatypes ${target} INTERFACE_QT_META_TYPES_BUILD_FILE)
+    get_filename_component(metatypes_name "${metatypes}" NAME)
+    set(metatypes_dir "${CMAKE_INSTALL_LIBDIR}/metatypes")
+    install(FILES "${metatypes}" DESTINATION "${metatypes_dir}")
+    target_sources(${target} INTERFACE
+        "$<INSTALL_INTERFACE:$<$<BOOL:$<TARGET_PROPERTY:QT_CONSUMES_METATYPES>>:$<INSTALL_PREFIX>/${metatypes_dir}/${metatypes_name}>>")
     # The engine reads a module's QML files from the library's resources (the qmldir's prefer
     # line); the copies beside the qmldir are for tools such as qmllint and qmlls.
     install(DIRECTORY "${QT_QML_OUTPUT_DIRECTORY}/${module_path}/"
