@@ -132,10 +132,11 @@ void tst_Package::initTestCase()
     const ProcessRun installed = install(m_prefix.path());
     QVERIFY2(installed.exitCode == 0, qPrintable(describeRun(QStringLiteral("install"), installed)));
 
-    // One source that includes every installed header, for the application to compile.
+    // One source that includes every installed header by its name, as the README shows, for the
+    // application to compile.
     QString includes;
     for (const QString &header : filesBelow(m_prefix.filePath(QStringLiteral("include"))))
-        includes += QStringLiteral("#include <%1>\n").arg(header);
+        includes += QStringLiteral("#include <%1>\n").arg(QFileInfo(header).fileName());
     QFile source(headersSource());
     QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Text));
     source.write(includes.toUtf8());
