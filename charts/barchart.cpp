@@ -1,5 +1,6 @@
 #include "barchart.h"
 
+#include "barchartnode_p.h"
 #include "chartreading_p.h"
 
 #include <QtQuick/QQuickWindow>
@@ -67,6 +68,8 @@ BarChart::BarChart(QQuickItem *parent)
     for (RangeGroup *range : {xRange(), yRange()})
         connect(range, &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Values); });
 }
+
+BarChart::~BarChart() = default;
 
 template<typename T>
 void BarChart::setLayoutProperty(T &member, const T &value, void (BarChart::*changed)())

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "barchartnode.h"
 #include "xychart.h"
 
 #include <optional>
@@ -9,6 +8,8 @@
 namespace Plotvane {
 
 class SlotReader;
+// Laid out for the node at every paint; defined with the node, outside the installed headers.
+struct BarItem;
 
 // One bar's derived data: its value normalised against the y range (a running sum of such
 // values when stacked) and its colour.
@@ -45,6 +46,8 @@ public:
     Q_ENUM(Orientation)
 
     explicit BarChart(QQuickItem *parent = nullptr);
+    // Out of line: the painted bars are destroyed where BarItem is complete.
+    ~BarChart() override;
 
     double spacing() const { return m_spacing; }
     void setSpacing(double spacing);

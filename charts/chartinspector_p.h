@@ -1,6 +1,8 @@
 #pragma once
 
+#include "plotvaneglobal_p.h"
 #include "barchart.h"
+#include "barchartnode_p.h"
 #include "linechart.h"
 #include "piechart.h"
 
@@ -12,7 +14,7 @@ namespace Plotvane {
 
 // What the charts derived from their sources, for the tests: none of it is API. Each reader
 // first runs a pending polish pass, as a frame would.
-class PLOTVANE_EXPORT ChartInspector
+class PLOTVANE_AUTOTEST_EXPORT ChartInspector
 {
 public:
     // The points drawn for the value source at a position of the list (empty when there is

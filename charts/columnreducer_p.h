@@ -3,7 +3,7 @@
 #include <QtCore/QList>
 #include <QtGui/QVector2D>
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <array>
 
@@ -13,7 +13,7 @@ namespace Plotvane {
 // highest and the last, in their order along the line. The polyline through them covers the
 // same rows of every column and joins its neighbours at the same points. Points arrive from
 // left to right (x in item pixels).
-class PLOTVANE_EXPORT ColumnReducer
+class PLOTVANE_AUTOTEST_EXPORT ColumnReducer
 {
 public:
     ColumnReducer(float columnWidth, int columns, qsizetype expected);

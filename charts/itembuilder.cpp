@@ -1,6 +1,6 @@
 #include "itembuilder.h"
 
-#include "itemincubator.h"
+#include "itemincubator_p.h"
 
 #include <QtQml/QQmlEngine>
 

@@ -1,4 +1,4 @@
-#include "itemincubator.h"
+#include "itemincubator_p.h"
 
 #include <QtCore/QDebug>
 #include <QtQml/QQmlError>

@@ -2,7 +2,7 @@
 
 #include "chartreading_p.h"
 #include "columnreducer_p.h"
-#include "linechartnode.h"
+#include "linechartnode_p.h"
 #include "linepoints_p.h"
 #include "monotonesmoothing_p.h"
 #include "pointdelegates_p.h"

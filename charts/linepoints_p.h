@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plotvaneglobal_p.h"
 #include "xychart.h"
 
 #include <QtCore/QList>
@@ -31,12 +32,12 @@ struct LineSampling
 // The item of point k of a line of count points over the range: consecutive items while the
 // range fits, else spread evenly over the whole range, so that a line of generated items
 // (a history's fill, an axis source's values) keeps its shape however many it claims.
-PLOTVANE_EXPORT qint64 pointIndex(const ComputedRange &range, qsizetype count, qsizetype k);
+PLOTVANE_AUTOTEST_EXPORT qint64 pointIndex(const ComputedRange &range, qsizetype count, qsizetype k);
 
 // The points of one source, read in chunks. With a stack the points sit on it and are added
 // to it; with values, each point's item is kept too (for point delegates); with reduce, a
 // line denser than the columns keeps only the points that decide them.
-PLOTVANE_EXPORT QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<float> *stack,
+PLOTVANE_AUTOTEST_EXPORT QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<float> *stack,
                               QVariantList *values, bool reduce);
 
 } // namespace Plotvane

@@ -1,7 +1,7 @@
 #include "piechart.h"
 
 #include "chartreading_p.h"
-#include "piechartnode.h"
+#include "piechartnode_p.h"
 
 #include <QtCore/QHash>
 

@@ -36,6 +36,15 @@ function(plotvane_install_module target plugin module_path include_dir)
         "${QT_QML_OUTPUT_DIRECTORY}/${module_path}/${qmltypes}"
         DESTINATION "${PLOTVANE_INSTALL_QMLDIR}/${module_path}"
     )
+    # Applications that derive from the library's types in QML modules of their own need the
+    # full type information: the metatypes file goes where Qt keeps its modules' own, and the
+    # imported target hands it to Qt's QML tooling the way Qt's own targets do.
+    get_target_property(metatypes ${target} INTERFACE_QT_META_TYPES_BUILD_FILE)
+    get_filename_component(metatypes_name "${metatypes}" NAME)
+    set(metatypes_dir "${CMAKE_INSTALL_LIBDIR}/metatypes")
+    install(FILES "${metatypes}" DESTINATION "${metatypes_dir}")
+    target_sources(${target} INTERFACE
+        "$<INSTALL_INTERFACE:$<$<BOOL:$<TARGET_PROPERTY:QT_CONSUMES_METATYPES>>:$<INSTALL_PREFIX>/${metatypes_dir}/${metatypes_name}>>")
     # The engine reads a module's QML files from the library's resources (the qmldir's prefer
     # line); the copies beside the qmldir are for tools such as qmllint and qmlls.
     install(DIRECTORY "${QT_QML_OUTPUT_DIRECTORY}/${module_path}/"
@@ -45,9 +54,11 @@ function(plotvane_install_module target plugin module_path include_dir)
         REGEX "/${module_path}/controls(/|$)" EXCLUDE
     )
 
-    # Every header of the library, flat, as the sources include each other by file name.
+    # The public headers of the library, flat, as they include each other by file name; the
+    # private ones (*_p.h: scene-graph classes, builder internals) stay in the source tree.
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.h$")
     list(FILTER sources EXCLUDE REGEX "^\\$<")
+    list(FILTER sources EXCLUDE REGEX "_p\\.h$")
     install(FILES ${sources} DESTINATION "${include_dir}")
 endfunction()

@@ -1,6 +1,6 @@
 #include "gridlines.h"
 
-#include "linegridnode.h"
+#include "linegridnode_p.h"
 #include "linepropertiesgroup.h"
 
 #include <cmath>
@@ -27,6 +27,7 @@ void GridLines::setDirection(Direction direction)
     if (direction == m_direction)
         return;
     m_direction = direction;
+    followChart();
     update();
     Q_EMIT directionChanged();
 }
@@ -39,13 +40,14 @@ void GridLines::setChart(XYChart *chart)
         disconnect(m_chart, nullptr, this, nullptr);
     m_chart = chart;
     if (m_chart) {
-        connect(m_chart, &XYChart::computedRangeChanged, this, &QQuickItem::update);
-        // The guard already reads null here; the grid falls back to its own spacing.
+        connect(m_chart, &XYChart::computedRangeChanged, this, &GridLines::followChart);
+        // The guard already reads null here; the grid keeps the spacing as its own.
         connect(m_chart, &QObject::destroyed, this, [this] {
             update();
             Q_EMIT chartChanged();
         });
     }
+    followChart();
     update();
     Q_EMIT chartChanged();
 }
@@ -72,7 +74,31 @@ float GridLines::chartSpacing(const ComputedRange &range) const
     return std::isfinite(spacing) ? spacing : 0.0f;
 }
 
-// Render thread, GUI thread blocked: reads the groups, the chart's range and the geometry.
+void GridLines::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        followChart();
+}
+
+// Until the item has an extent along its direction there is no step to measure: the spacing
+// stays as it is rather than passing through 0 while the item is being laid out.
+void GridLines::followChart()
+{
+    if (!m_chart)
+        return;
+    const double extent = m_direction == Vertical ? height() : width();
+    if (!(extent > 0.0))
+        return;
+    const float spacing = chartSpacing(m_chart->computedRange());
+    if (spacing == m_spacing)
+        return;
+    m_spacing = spacing;
+    update();
+    Q_EMIT spacingChanged();
+}
+
+// Render thread, GUI thread blocked: reads the groups, the spacing and the geometry.
 QSGNode *GridLines::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     if (!node) {
@@ -80,8 +106,6 @@ QSGNode *GridLines::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         node->appendChildNode(new LineGridNode);
         node->appendChildNode(new LineGridNode);
     }
-    if (m_chart)
-        m_spacing = chartSpacing(m_chart->computedRange());
 
     // Major lines are drawn over minor ones.
     updateLayer(static_cast<LineGridNode *>(node->childAtIndex(0)), *m_minor);

@@ -54,10 +54,16 @@ Q_SIGNALS:
     void spacingChanged();
 
 protected:
+    // GUI thread.
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+    // Render thread, GUI thread blocked: reads the spacing, never stores it.
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
 private:
     float chartSpacing(const ComputedRange &range) const;
+    // GUI thread: stores and announces the spacing the chart dictates.
+    void followChart();
     void updateLayer(LineGridNode *node, const LinePropertiesGroup &group) const;
 
     // Declared major first: destroyed minor first.

@@ -1,4 +1,4 @@
-#include "linegridnode.h"
+#include "linegridnode_p.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,12 @@
 # missing on Debian 12, isolates a headless run from the home folder, configures and builds.
 
 PLOTVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PLOTVANE_JOBS="$(nproc)"
+# Jobs for the compiler and for ctest: every core unless PLOTVANE_JOBS says how many.
+PLOTVANE_JOBS="${PLOTVANE_JOBS:-$(nproc)}"
+if ! [[ "$PLOTVANE_JOBS" =~ ^[1-9][0-9]*$ ]]; then
+    echo "PLOTVANE_JOBS must be a positive number of jobs, not '$PLOTVANE_JOBS'" >&2
+    exit 2
+fi
 PLOTVANE_XVFB_SCREEN="-screen 0 1280x1024x24"
 
 # Qt, the shader baker, the QML modules the gallery and tests import, Xvfb with Mesa's

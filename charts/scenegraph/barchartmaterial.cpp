@@ -1,6 +1,6 @@
-#include "barchartmaterial.h"
+#include "barchartmaterial_p.h"
 
-#include "barchartshader.h"
+#include "barchartshader_p.h"
 
 namespace Plotvane {
 

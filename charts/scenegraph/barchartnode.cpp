@@ -1,7 +1,7 @@
-#include "barchartnode.h"
+#include "barchartnode_p.h"
 
-#include "barchartmaterial.h"
-#include "barnode.h"
+#include "barchartmaterial_p.h"
+#include "barnode_p.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "barchartshader.h"
+#include "barchartshader_p.h"
 
-#include "barchartmaterial.h"
+#include "barchartmaterial_p.h"
 
 namespace Plotvane {
 

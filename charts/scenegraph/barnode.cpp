@@ -1,6 +1,6 @@
-#include "barnode.h"
+#include "barnode_p.h"
 
-#include "barchartmaterial.h"
+#include "barchartmaterial_p.h"
 
 #include <algorithm>
 

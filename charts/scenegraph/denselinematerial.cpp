@@ -1,6 +1,6 @@
-#include "denselinematerial.h"
+#include "denselinematerial_p.h"
 
-#include "denselineshader.h"
+#include "denselineshader_p.h"
 
 namespace Plotvane {
 

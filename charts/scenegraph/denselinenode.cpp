@@ -1,6 +1,6 @@
-#include "denselinenode.h"
+#include "denselinenode_p.h"
 
-#include "denselinematerial.h"
+#include "denselinematerial_p.h"
 
 #include <algorithm>
 #include <cmath>

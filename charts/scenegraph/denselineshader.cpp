@@ -1,6 +1,6 @@
-#include "denselineshader.h"
+#include "denselineshader_p.h"
 
-#include "denselinematerial.h"
+#include "denselinematerial_p.h"
 
 namespace Plotvane {
 

@@ -1,6 +1,6 @@
-#include "linechartmaterial.h"
+#include "linechartmaterial_p.h"
 
-#include "linechartshader.h"
+#include "linechartshader_p.h"
 
 namespace Plotvane {
 

@@ -1,7 +1,7 @@
-#include "linechartnode.h"
+#include "linechartnode_p.h"
 
-#include "denselinenode.h"
-#include "linesegmentnode.h"
+#include "denselinenode_p.h"
+#include "linesegmentnode_p.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "linechartshader.h"
+#include "linechartshader_p.h"
 
-#include "linechartmaterial.h"
+#include "linechartmaterial_p.h"
 
 namespace Plotvane {
 

@@ -1,6 +1,6 @@
-#include "linesegmentnode.h"
+#include "linesegmentnode_p.h"
 
-#include "linechartmaterial.h"
+#include "linechartmaterial_p.h"
 
 #include <algorithm>
 #include <cmath>

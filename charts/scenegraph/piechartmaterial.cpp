@@ -1,6 +1,6 @@
-#include "piechartmaterial.h"
+#include "piechartmaterial_p.h"
 
-#include "piechartshader.h"
+#include "piechartshader_p.h"
 
 namespace Plotvane {
 

@@ -1,6 +1,6 @@
-#include "piechartnode.h"
+#include "piechartnode_p.h"
 
-#include "piechartmaterial.h"
+#include "piechartmaterial_p.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
-#include "piechartshader.h"
+#include "piechartshader_p.h"
 
-#include "piechartmaterial.h"
+#include "piechartmaterial_p.h"
 
 namespace Plotvane {
 

@@ -1,4 +1,4 @@
-#include "sdfshader.h"
+#include "sdfshader_p.h"
 
 #include <QtGui/QColor>
 

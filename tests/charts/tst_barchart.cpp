@@ -1,7 +1,8 @@
 #include "arraysource.h"
 #include "chartinspector_p.h"
 #include "barchart.h"
-#include "barnode.h"
+#include "barchartnode_p.h"
+#include "barnode_p.h"
 #include "dirtymarks.h"
 
 #include <QtQuick/QSGTransformNode>

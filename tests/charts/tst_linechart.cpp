@@ -3,8 +3,8 @@
 #include "dirtymarks.h"
 #include "linechart.h"
 #include "monotonesmoothing_p.h"
-#include "denselinenode.h"
-#include "linechartnode.h"
+#include "denselinenode_p.h"
+#include "linechartnode_p.h"
 
 #include <QtTest/QtTest>
 

@@ -1,8 +1,8 @@
 #include "arraysource.h"
 #include "chartinspector_p.h"
 #include "piechart.h"
-#include "piechartmaterial.h"
-#include "piechartnode.h"
+#include "piechartmaterial_p.h"
+#include "piechartnode_p.h"
 #include "signalrecorder.h"
 
 #include <QtTest/QtTest>

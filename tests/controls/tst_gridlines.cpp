@@ -2,7 +2,7 @@
 #include "dirtymarks.h"
 #include "gridlines.h"
 #include "linechart.h"
-#include "linegridnode.h"
+#include "linegridnode_p.h"
 #include "linepropertiesgroup.h"
 
 #include <QtQml/QQmlComponent>
@@ -38,6 +38,7 @@ private Q_SLOTS:
     void chartRanges_data();
     void chartRanges();
     void destroyedChart();
+    void spacingFollowsChart();
     void hiddenLayerKeepsItsGeometry();
     void lineWidth_data();
     void lineWidth();
@@ -516,6 +517,58 @@ void tst_GridLines::destroyedChart()
     QVERIFY(samePositions(positions(*layers.major), expectedPositions(2 * 100.0 / 5, 100)));
     grid.setSpacing(25.0f);
     QCOMPARE(grid.spacing(), 25.0f);
+}
+
+// The spacing a chart dictates is taken on the GUI thread and announced, stored before its
+// signal, whenever the chart, its range, the item's size or the direction changes; a paint only
+// reads it. An item without extent has no step to measure and keeps its spacing.
+void tst_GridLines::spacingFollowsChart()
+{
+    LineChart chart;
+    ArraySource source;
+    source.setArray({1, 2, 3, 4, 3, 2, 1, 2, 3, 4, 3});
+    chart.insertValueSource(0, &source);
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setFrom(0);
+    chart.yRange()->setTo(4);
+    chart.updateComputedRange();
+
+    PaintedGridLines grid;
+    grid.setSize(QSizeF(100, 100));
+    grid.setSpacing(7.0f);
+    grid.majorGroup()->setFrequency(1);
+    QList<float> announced;
+    connect(&grid, &GridLines::spacingChanged, this, [&] { announced.append(grid.spacing()); });
+
+    // 11 items: 10 steps over the width.
+    grid.setChart(&chart);
+    QCOMPARE(announced, QList<float>({10.0f}));
+    std::unique_ptr<QSGNode> root;
+    Layers layers = paint(grid, root);
+    QCOMPARE(grid.spacing(), 10.0f);
+    QCOMPARE(announced.size(), 1);
+    QVERIFY(samePositions(positions(*layers.major), expectedPositions(10, 100)));
+
+    // 5 items: 4 steps.
+    source.setArray({1, 2, 3, 4, 3});
+    chart.updateComputedRange();
+    QCOMPARE(announced, QList<float>({10.0f, 25.0f}));
+    grid.setWidth(200);
+    QCOMPARE(announced, QList<float>({10.0f, 25.0f, 50.0f}));
+    // Along y, the range from 0 to 4 over the height.
+    grid.setDirection(GridLines::Vertical);
+    QCOMPARE(announced, QList<float>({10.0f, 25.0f, 50.0f, 25.0f}));
+    grid.setHeight(50);
+    QCOMPARE(announced, QList<float>({10.0f, 25.0f, 50.0f, 25.0f, 12.5f}));
+    layers = paint(grid, root);
+    QCOMPARE(announced.size(), 5);
+    QVERIFY(samePositions(positions(*layers.major), expectedPositions(12.5, 50)));
+
+    // A width changes nothing along y; no extent keeps the spacing.
+    grid.setWidth(300);
+    grid.setSize(QSizeF(0, 0));
+    QCOMPARE(grid.spacing(), 12.5f);
+    QCOMPARE(announced.size(), 5);
 }
 
 // Hiding blocks the layer's subtree and leaves its geometry as it is; showing unblocks it.

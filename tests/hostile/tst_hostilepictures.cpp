@@ -1,8 +1,8 @@
 #include "renderfixture.h"
 
 #include "barchart.h"
-#include "piechartmaterial.h"
-#include "piechartnode.h"
+#include "piechartmaterial_p.h"
+#include "piechartnode_p.h"
 
 #include <QtTest/QtTest>
 

@@ -1,10 +1,17 @@
 // The installed package as an application author meets it: `cmake --install` into a fresh
 // prefix, then a CMake project outside the source tree finds it with find_package, links
-// Plotvane::Plotvane and draws a C++ model; pkg-config's flags build a program as well.
+// Plotvane::Plotvane and draws a C++ model, compiles every installed header and derives a QML
+// type of its own from a Plotvane chart; the README's pkg-config command builds a program as well.
 
 #include "processrun.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QMap>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -30,6 +37,59 @@ bool hasSection(const QString &file, const QString &section)
     return readelf.output.contains(QLatin1Char(' ') + section + QLatin1Char(' '));
 }
 
+// Every file below the folder, by its path relative to it.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The README's list of public headers by folder below include/: the list items
+// "- `include/Plotvane/`: `a.h`, `b.h`, ...", continued on lines indented by two spaces.
+QMap<QString, QStringList> readmePublicHeaders()
+{
+    const QRegularExpression folderLine(QStringLiteral("^- `include/(\\w+)/`: (.*)$"), QRegularExpression::MultilineOption);
+    const QRegularExpression header(QStringLiteral("`(\\w+\\.h)`"));
+    QMap<QString, QStringList> headers;
+    const QString readme = readFile(QStringLiteral(PLOTVANE_README)).replace(QLatin1String("\n  "), QLatin1String(" "));
+    auto lines = folderLine.globalMatch(readme);
+    while (lines.hasNext()) {
+        const QRegularExpressionMatch line = lines.next();
+        QStringList &names = headers[line.captured(1)];
+        auto found = header.globalMatch(line.captured(2));
+        while (found.hasNext())
+            names.append(found.next().captured(1));
+        names.sort();
+    }
+    return headers;
+}
+
+// The README's pkg-config command, its continuation lines joined.
+QString readmePkgConfigCommand()
+{
+    const QString readme = readFile(QStringLiteral(PLOTVANE_README));
+    const QRegularExpression block(QStringLiteral("```sh\n((?:(?!```).)*pkg-config --cflags --libs(?:(?!```).)*)```"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    QString command = block.match(readme).captured(1);
+    command.replace(QLatin1String("\\\n"), QLatin1String(" "));
+    return command.trimmed();
+}
+
+QString shellQuoted(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
 ProcessRun install(const QString &prefix, const QStringList &extra = {})
 {
     return runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
@@ -45,6 +105,8 @@ class tst_Package : public QObject
 private Q_SLOTS:
     void initTestCase();
     void packageFiles();
+    void installedHeaders();
+    void derivedTypeInformation();
     void applicationLinksLibrary();
     void applicationDraws();
     void pkgConfigBuild();
@@ -56,6 +118,7 @@ private Q_SLOTS:
 private:
     QString libraryDir() const { return m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_LIBDIR)); }
     QString appBuildDir() const { return m_work.filePath(QStringLiteral("app")); }
+    QString headersSource() const { return m_work.filePath(QStringLiteral("installedheaders.cpp")); }
 
     QTemporaryDir m_prefix;
     QTemporaryDir m_work;
@@ -69,6 +132,16 @@ void tst_Package::initTestCase()
     const ProcessRun installed = install(m_prefix.path());
     QVERIFY2(installed.exitCode == 0, qPrintable(describeRun(QStringLiteral("install"), installed)));
 
+    // One source that includes every installed header by its name, as the README shows, for the
+    // application to compile.
+    QString includes;
+    for (const QString &header : filesBelow(m_prefix.filePath(QStringLiteral("include"))))
+        includes += QStringLiteral("#include <%1>\n").arg(QFileInfo(header).fileName());
+    QFile source(headersSource());
+    QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Text));
+    source.write(includes.toUtf8());
+    source.close();
+
     // Configured as a user would, with the prefix on CMake's search path; --as-needed drops
     // any library the application does not reference, which the one-liner must prevent.
     const ProcessRun configure = runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
@@ -79,7 +152,8 @@ void tst_Package::initTestCase()
                                QStringLiteral("-DCMAKE_PREFIX_PATH=") + m_prefix.path(),
                                QStringLiteral("-DCMAKE_CXX_FLAGS=" PLOTVANE_APP_FLAGS),
                                QStringLiteral("-DCMAKE_EXE_LINKER_FLAGS=-Wl,--as-needed " PLOTVANE_APP_FLAGS),
-                               QStringLiteral("-DPLOTVANE_APP_CHECK=ON")});
+                               QStringLiteral("-DPLOTVANE_APP_CHECK=ON"),
+                               QStringLiteral("-DPLOTVANE_APP_HEADERS_SOURCE=") + headersSource()});
     QVERIFY2(configure.exitCode == 0, qPrintable(describeRun(QStringLiteral("configure"), configure)));
     const ProcessRun build = runProcess(QStringLiteral(PLOTVANE_CMAKE_COMMAND),
                           {QStringLiteral("--build"), appBuildDir(), QStringLiteral("--parallel"), QStringLiteral("2")});
@@ -110,6 +184,64 @@ void tst_Package::packageFiles()
              QStringList{QStringLiteral("$ORIGIN")});
 }
 
+// Only the public headers are installed, exactly those the README lists, and an application
+// compiles them all with nothing but the installed include folders.
+void tst_Package::installedHeaders()
+{
+    const QStringList installed = filesBelow(m_prefix.filePath(QStringLiteral("include")));
+    QVERIFY(!installed.isEmpty());
+    const QRegularExpression internal(QStringLiteral("_p\\.h$|scenegraph|node|material|shader|incubator|foreign"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    QMap<QString, QStringList> byFolder;
+    for (const QString &header : installed) {
+        QVERIFY2(!internal.match(header).hasMatch(), qPrintable(header + QStringLiteral(" is internal but installed")));
+        const QStringList parts = header.split(QLatin1Char('/'));
+        QCOMPARE(parts.size(), 2); // flat, one folder per library
+        byFolder[parts.first()].append(parts.last());
+    }
+    const QMap<QString, QStringList> listed = readmePublicHeaders();
+    QCOMPARE(listed.keys(), (QStringList{QStringLiteral("Plotvane"), QStringLiteral("PlotvaneControls")}));
+    QCOMPARE(byFolder, listed);
+
+    // initTestCase built the application: the object of the source that includes them all is there.
+    QCOMPARE(readFile(headersSource()).count(QLatin1String("#include")), installed.size());
+    QDirIterator objects(appBuildDir(), {QStringLiteral("installedheaders.cpp.o")}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(objects.hasNext(), "the installed headers were not compiled");
+}
+
+// A QML module of the application with a type derived from PieChart: Qt's tooling reads the
+// installed metatypes through the imported target, so the type information names its base
+// and qmllint sees the properties it inherits.
+void tst_Package::derivedTypeInformation()
+{
+    const QDir metatypes(QDir(libraryDir()).filePath(QStringLiteral("metatypes")));
+    const QMap<QString, QString> classOf = {{QStringLiteral(PLOTVANE_METATYPES), QStringLiteral("Plotvane::PieChart")},
+                                            {QStringLiteral(PLOTVANE_CONTROLS_METATYPES), QStringLiteral("Plotvane::GridLines")}};
+    for (auto it = classOf.cbegin(); it != classOf.cend(); ++it) {
+        const QJsonDocument json = QJsonDocument::fromJson(readFile(metatypes.filePath(it.key())).toUtf8());
+        QVERIFY2(json.isArray(), qPrintable(metatypes.filePath(it.key()) + QStringLiteral(" is missing or not metatypes")));
+        bool found = false;
+        for (const QJsonValue &file : json.array()) {
+            for (const QJsonValue &type : file.toObject().value(QStringLiteral("classes")).toArray())
+                found = found || type.toObject().value(QStringLiteral("qualifiedClassName")).toString() == it.value();
+        }
+        QVERIFY2(found, qPrintable(it.value() + QStringLiteral(" is not in ") + it.key()));
+    }
+
+    const QString importDir = QDir(appBuildDir()).filePath(QStringLiteral("qml"));
+    const QString qmltypes = readFile(QDir(importDir).filePath(QStringLiteral("App/Derived/derived.qmltypes")));
+    const QRegularExpression derived(QStringLiteral("name: \"SalesPieChart\"[^{}]*prototype: \"Plotvane::PieChart\""));
+    QVERIFY2(derived.match(qmltypes).hasMatch(), qPrintable(qmltypes));
+
+    if (QByteArray(PLOTVANE_QMLLINT).isEmpty())
+        QSKIP("qmllint is not installed");
+    const ProcessRun lint = runProcess(QStringLiteral(PLOTVANE_QMLLINT),
+                         {QStringLiteral("-I"), importDir, QStringLiteral("-I"), m_prefix.filePath(QStringLiteral(PLOTVANE_INSTALL_QMLDIR)),
+                          QStringLiteral(PLOTVANE_LINTED_DERIVED_QML)});
+    QVERIFY2(lint.exitCode == 0 && !(lint.output + lint.errorOutput).contains(QLatin1String("Warning")),
+             qPrintable(describeRun(QStringLiteral("qmllint"), lint)));
+}
+
 void tst_Package::applicationLinksLibrary()
 {
     const QString app = QDir(appBuildDir()).filePath(QStringLiteral("app"));
@@ -125,28 +257,34 @@ void tst_Package::applicationDraws()
     QVERIFY2(check.output.contains(QLatin1String("pie drawn from the C++ model")), qPrintable(check.output));
 }
 
+// The README's command line, as a reader pastes it with the prefix on PKG_CONFIG_PATH: the
+// program finds the libraries through the rpath it gives, without LD_LIBRARY_PATH.
 void tst_Package::pkgConfigBuild()
 {
     if (QByteArray(PLOTVANE_PKG_CONFIG).isEmpty())
         QSKIP("pkg-config is not installed");
     QProcessEnvironment environment = toolEnvironment();
     environment.insert(QStringLiteral("PKG_CONFIG_PATH"), QDir(libraryDir()).filePath(QStringLiteral("pkgconfig")));
-    const QStringList packages = {QStringLiteral("Plotvane"), QStringLiteral("PlotvaneControls")};
-    const ProcessRun flags = runProcess(QStringLiteral(PLOTVANE_PKG_CONFIG), QStringList{QStringLiteral("--cflags"), QStringLiteral("--libs")} + packages,
-                          environment);
-    QVERIFY2(flags.exitCode == 0, qPrintable(describeRun(QStringLiteral("pkg-config"), flags)));
     const ProcessRun libdir = runProcess(QStringLiteral(PLOTVANE_PKG_CONFIG), {QStringLiteral("--variable=libdir"), QStringLiteral("Plotvane")}, environment);
     QCOMPARE(QDir(libdir.output.trimmed()).canonicalPath(), QDir(libraryDir()).canonicalPath());
 
+    QString command = readmePkgConfigCommand();
+    QVERIFY2(command.startsWith(QLatin1String("g++ ")) && command.contains(QLatin1String(" main.cpp "))
+                 && command.endsWith(QLatin1String(" -o app")) && command.contains(QLatin1String("-Wl,-rpath,")),
+             qPrintable(QStringLiteral("README: ") + command));
+    // This program registers the controls too: both packages, as the README says for them.
+    QVERIFY2(command.contains(QLatin1String("--libs Plotvane PlotvaneControls)")), qPrintable(command));
     const QString program = m_work.filePath(QStringLiteral("pkgconfigcheck"));
-    QStringList arguments = {QStringLiteral("-std=c++17"), QStringLiteral("-fPIC"), QStringLiteral(PLOTVANE_PKGCONFIG_SOURCE),
-                             QStringLiteral("-o"), program, QStringLiteral("-Wl,-rpath,") + libdir.output.trimmed()};
-    arguments += QString::fromLocal8Bit(PLOTVANE_APP_FLAGS).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    arguments += flags.output.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    const ProcessRun compile = runProcess(QStringLiteral(PLOTVANE_CXX), arguments);
-    QVERIFY2(compile.exitCode == 0, qPrintable(describeRun(QStringLiteral("compile"), compile)));
+    command.replace(QLatin1String("pkg-config "), shellQuoted(QStringLiteral(PLOTVANE_PKG_CONFIG)) + QLatin1Char(' '));
+    command.replace(0, 3, shellQuoted(QStringLiteral(PLOTVANE_CXX)) + QLatin1Char(' ') + QStringLiteral(PLOTVANE_APP_FLAGS));
+    command.replace(QLatin1String(" main.cpp "), QLatin1Char(' ') + shellQuoted(QStringLiteral(PLOTVANE_PKGCONFIG_SOURCE)) + QLatin1Char(' '));
+    command.replace(command.size() - 3, 3, shellQuoted(program));
+    const ProcessRun compile = runProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, environment);
+    QVERIFY2(compile.exitCode == 0, qPrintable(describeRun(command, compile)));
 
-    const ProcessRun check = runProcess(program, {}, isolatedEnvironment());
+    QProcessEnvironment runEnvironment = isolatedEnvironment();
+    runEnvironment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    const ProcessRun check = runProcess(program, {}, runEnvironment);
     QVERIFY2(check.exitCode == 0, qPrintable(describeRun(QStringLiteral("pkgconfigcheck"), check)));
     QCOMPARE(check.output.trimmed(), QStringLiteral("3 9"));
 }

@@ -1,6 +1,6 @@
-#include "barchartmaterial.h"
-#include "barchartnode.h"
-#include "barnode.h"
+#include "barchartmaterial_p.h"
+#include "barchartnode_p.h"
+#include "barnode_p.h"
 #include "dirtymarks.h"
 
 #include <QtTest/QtTest>

@@ -1,5 +1,5 @@
-#include "barchartshader.h"
-#include "barnode.h"
+#include "barchartshader_p.h"
+#include "barnode_p.h"
 
 #include "shaderpacktest.h"
 

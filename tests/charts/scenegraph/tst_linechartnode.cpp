@@ -1,7 +1,7 @@
-#include "denselinenode.h"
-#include "linechartmaterial.h"
-#include "linechartnode.h"
-#include "linesegmentnode.h"
+#include "denselinenode_p.h"
+#include "linechartmaterial_p.h"
+#include "linechartnode_p.h"
+#include "linesegmentnode_p.h"
 
 #include "dirtymarks.h"
 

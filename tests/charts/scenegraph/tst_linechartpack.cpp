@@ -1,5 +1,5 @@
-#include "linechartshader.h"
-#include "linesegmentnode.h"
+#include "linechartshader_p.h"
+#include "linesegmentnode_p.h"
 
 #include "shaderpacktest.h"
 

@@ -1,6 +1,6 @@
-#include "piechartmaterial.h"
-#include "piechartnode.h"
-#include "piechartshader.h"
+#include "piechartmaterial_p.h"
+#include "piechartnode_p.h"
+#include "piechartshader_p.h"
 
 #include <QtTest/QtTest>
 

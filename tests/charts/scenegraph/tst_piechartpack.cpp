@@ -1,5 +1,5 @@
-#include "piechartnode.h"
-#include "piechartshader.h"
+#include "piechartnode_p.h"
+#include "piechartshader_p.h"
 
 #include "shaderpacktest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtQuick/QSGMaterialShader>
 
@@ -12,7 +12,7 @@ namespace Plotvane {
 
 
 // Base of the chart shaders: finds their packs among the module's resources.
-class PLOTVANE_EXPORT SDFShader : public QSGMaterialShader
+class PLOTVANE_AUTOTEST_EXPORT SDFShader : public QSGMaterialShader
 {
 public:
     SDFShader();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "plotvaneglobal.h"
-
 #include <QtCore/QPointer>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
@@ -16,7 +14,7 @@ namespace Plotvane {
 
 
 // Incubates one instance of a component and hands the engine's events for it to two callbacks.
-class PLOTVANE_EXPORT ItemIncubator : public QQmlIncubator
+class ItemIncubator : public QQmlIncubator
 {
 public:
     using StateCallback = std::function<void(QQuickItem *)>;

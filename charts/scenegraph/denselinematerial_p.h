@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtGui/QColor>
 #include <QtQuick/QSGMaterial>
@@ -8,7 +8,7 @@
 namespace Plotvane {
 
 // What every column of a dense line shares with its shader: colours, width and edge.
-class PLOTVANE_EXPORT DenseLineMaterial : public QSGMaterial
+class PLOTVANE_AUTOTEST_EXPORT DenseLineMaterial : public QSGMaterial
 {
 public:
     DenseLineMaterial();

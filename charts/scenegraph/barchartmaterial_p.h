@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QVector2D>
@@ -9,7 +9,7 @@
 namespace Plotvane {
 
 // One bar's uniforms, in the bar shader's units: the quad's smaller side spans 2.
-class PLOTVANE_EXPORT BarChartMaterial : public QSGMaterial
+class PLOTVANE_AUTOTEST_EXPORT BarChartMaterial : public QSGMaterial
 {
 public:
     BarChartMaterial();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "sdfshader.h"
+#include "sdfshader_p.h"
 
 namespace Plotvane {
 
 // Uploads a LineChartMaterial into the line shaders' uniform block.
-class PLOTVANE_EXPORT LineChartShader : public SDFShader
+class PLOTVANE_AUTOTEST_EXPORT LineChartShader : public SDFShader
 {
 public:
     // Byte offsets of the uniform block "buf" (std140), shared with linechart.vert/.frag.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "sdfshader.h"
+#include "sdfshader_p.h"
 
 namespace Plotvane {
 
 // Uploads a PieChartMaterial into the pie shaders' uniform block.
-class PLOTVANE_EXPORT PieChartShader : public SDFShader
+class PLOTVANE_AUTOTEST_EXPORT PieChartShader : public SDFShader
 {
 public:
     // Byte offsets of the uniform block "buf" (std140), shared with piechart.vert/.frag.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
@@ -13,7 +13,7 @@ class BarChartMaterial;
 // One bar: a four-vertex quad whose shader draws the full-height background and the
 // foreground up to the bar's value. Without a visible background the quad covers only the
 // rows of the foreground and its anti-aliased edge.
-class PLOTVANE_EXPORT BarNode : public QSGGeometryNode
+class PLOTVANE_AUTOTEST_EXPORT BarNode : public QSGGeometryNode
 {
 public:
     // Layout of one vertex; colours stay straight (not premultiplied) here.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRectF>
@@ -15,7 +15,7 @@ class LineSegmentNode;
 
 // One line of a line chart: its points cut into LineSegmentNode children of at most six points,
 // or, for a line denser than the pixels, one DenseLineNode child drawing it column by column.
-class PLOTVANE_EXPORT LineChartNode : public QSGNode
+class PLOTVANE_AUTOTEST_EXPORT LineChartNode : public QSGNode
 {
 public:
     LineChartNode();

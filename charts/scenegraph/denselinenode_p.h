@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
@@ -20,7 +20,7 @@ class DenseLineMaterial;
 // turns the distance to those rows (as vertical strokes at the columns' centres) into the line's
 // anti-aliased band and the fill below it. Vertex data grows with the width of the item, not
 // with the number of points.
-class PLOTVANE_EXPORT DenseLineNode : public QSGGeometryNode
+class PLOTVANE_AUTOTEST_EXPORT DenseLineNode : public QSGGeometryNode
 {
 public:
     // Columns per quad: the rasteriser shades blocks of pixels, which a quad one pixel wide

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtQuick/QSGMaterial>
 
@@ -9,7 +9,7 @@ namespace Plotvane {
 // The values that all segments of a line share with the line shader. Everything that
 // differs from segment to segment (outline, colours) travels in the vertices, so segments
 // of lines with equal values batch together.
-class PLOTVANE_EXPORT LineChartMaterial : public QSGMaterial
+class PLOTVANE_AUTOTEST_EXPORT LineChartMaterial : public QSGMaterial
 {
 public:
     LineChartMaterial();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "sdfshader.h"
+#include "sdfshader_p.h"
 
 namespace Plotvane {
 
 // Uploads a BarChartMaterial into the bar shaders' uniform block.
-class PLOTVANE_EXPORT BarChartShader : public SDFShader
+class PLOTVANE_AUTOTEST_EXPORT BarChartShader : public SDFShader
 {
 public:
     // Byte offsets of the uniform block "buf" (std140), shared with barchart.vert/.frag.

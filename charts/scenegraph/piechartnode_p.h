@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
@@ -12,7 +12,7 @@ class PieChartMaterial;
 
 // One ring of a pie chart: a quad over the item whose material the pie shader turns into
 // a background sweep and coloured segments.
-class PLOTVANE_EXPORT PieChartNode : public QSGGeometryNode
+class PLOTVANE_AUTOTEST_EXPORT PieChartNode : public QSGGeometryNode
 {
 public:
     explicit PieChartNode(const QRectF &rect = QRectF());

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "sdfshader.h"
+#include "sdfshader_p.h"
 
 namespace Plotvane {
 
 // Uploads a DenseLineMaterial into the dense line shaders' uniform block.
-class PLOTVANE_EXPORT DenseLineShader : public SDFShader
+class PLOTVANE_AUTOTEST_EXPORT DenseLineShader : public SDFShader
 {
 public:
     // Byte offsets of the uniform block "buf" (std140), shared with denseline.vert/.frag.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvanecontrolsglobal.h"
+#include "plotvanecontrolsglobal_p.h"
 
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
@@ -11,7 +11,7 @@ namespace Plotvane {
 
 // One layer of grid lines: evenly spaced straight lines across a rectangle, the first and the
 // last on its edges, drawn as line primitives in one flat colour.
-class PLOTVANECONTROLS_EXPORT LineGridNode : public QSGGeometryNode
+class PLOTVANECONTROLS_AUTOTEST_EXPORT LineGridNode : public QSGGeometryNode
 {
 public:
     // 16-bit indices address at most this many vertices, so a layer holds at most this many

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRectF>
@@ -20,7 +20,7 @@ struct BarItem
 
 // The bars of a bar chart: child i is the BarNode of bar i. Children are created on demand,
 // reused by index and removed from the end.
-class PLOTVANE_EXPORT BarChartNode : public QSGNode
+class PLOTVANE_AUTOTEST_EXPORT BarChartNode : public QSGNode
 {
 public:
     BarChartNode();

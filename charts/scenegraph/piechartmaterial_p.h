@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QVector2D>
@@ -12,7 +12,7 @@
 namespace Plotvane {
 
 // One ring's values, in the units the pie shader reads them (radii in uv units, radians).
-class PLOTVANE_EXPORT PieChartMaterial : public QSGMaterial
+class PLOTVANE_AUTOTEST_EXPORT PieChartMaterial : public QSGMaterial
 {
 public:
     // The uniform block has room for this many segments and colours.

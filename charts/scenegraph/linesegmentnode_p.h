@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotvaneglobal.h"
+#include "plotvaneglobal_p.h"
 
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
@@ -19,7 +19,7 @@ class LineChartMaterial;
 // (the area below the points), whose signed distance the line shader turns into fill and line.
 // The quad spans the rect's width but only the rows where the shader can draw: from just above
 // the band of the line down to the bottom, or to just below the band when the fill is transparent.
-class PLOTVANE_EXPORT LineSegmentNode : public QSGGeometryNode
+class PLOTVANE_AUTOTEST_EXPORT LineSegmentNode : public QSGGeometryNode
 {
 public:
     // The outline must fit the seven two-point vertex attributes: a bottom corner and up to

@@ -1,0 +1,6 @@
+#include "salespiechart.h"
+
+SalesPieChart::SalesPieChart(QQuickItem *parent)
+    : Plotvane::PieChart(parent)
+{
+}
