@@ -1,6 +1,6 @@
 #include "imageexporter.h"
 
-#include "offscreenscene.h"
+#include "offscreenscene_p.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QImageWriter>
@@ -10,9 +10,15 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Plotvane {
+
+namespace {
+// The longest window side Qt accepts.
+constexpr int MaximumWindowExtent = (1 << 24) - 1;
+}
 
 ImageExporter::ImageExporter(QObject *parent)
     : QObject(parent)
@@ -141,7 +147,9 @@ QImage ImageExporter::renderItem(QQuickItem *freeItem, QQmlComponent *component,
                     item->setHeight(fallbackSize.height());
                 const QSizeF size = item->size();
                 if (size.width() > 0.0 && size.height() > 0.0 && std::isfinite(size.width()) && std::isfinite(size.height())) {
-                    window->resize(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))));
+                    // An absurd size is refused by the scene; the window only must not overflow.
+                    const auto extent = [](double length) { return int(std::min(std::ceil(length), double(MaximumWindowExtent))); };
+                    window->resize(QSize(extent(size.width()), extent(size.height())));
                     window->contentItem()->setSize(size);
                 }
                 image = scene.render(size, scale, engine);

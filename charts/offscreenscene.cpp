@@ -1,4 +1,4 @@
-#include "offscreenscene.h"
+#include "offscreenscene_p.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -16,6 +16,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/QSGRendererInterface>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Plotvane {
@@ -27,6 +28,9 @@ constexpr int MaximumFrames = 16;
 constexpr int SettleTimeoutMs = 5000;
 // The largest image: 8192 x 8192 pixels, 256 MB in memory and as much again on the GPU.
 constexpr qint64 MaximumPixels = qint64(8192) * 8192;
+// How far above a whole number of pixels an extent times the scale may come out of floating
+// point and still be that number.
+constexpr double PixelRoundingSlack = 1e-6;
 
 QString apiName(QSGRendererInterface::GraphicsApi api)
 {
@@ -128,8 +132,9 @@ QImage OffscreenScene::render(QSizeF size, qreal scale, QQmlEngine *engine)
         m_error = QStringLiteral("the item to export has no size (%1 x %2)").arg(size.width()).arg(size.height());
         return {};
     }
-    // A product a hair above a whole number is rounding noise, not another pixel.
-    const auto pixels = [scale](double extent) { return std::ceil(extent * scale - 1e-6); };
+    // A product a hair above a whole number is rounding noise, not another pixel; the smallest
+    // item still gets one.
+    const auto pixels = [scale](double extent) { return std::max(1.0, std::ceil(extent * scale - PixelRoundingSlack)); };
     const double width = pixels(size.width());
     const double height = pixels(size.height());
     int maximumSide = 0;

@@ -4,6 +4,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImageReader>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
@@ -375,8 +376,9 @@ void tst_ImageExporter::freeItemIsExportedAndLeftFree()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-// From QML: save() takes the Component or the URL of a file, writes the image in the format
-// its name gives, and says why when it cannot.
+// From QML, with no window anywhere: save() takes the Component, a file's URL or a name
+// relative to the calling document, writes the format its name gives, and says why when it
+// cannot.
 void tst_ImageExporter::saveFromQml()
 {
     QTemporaryDir dir;
@@ -386,20 +388,23 @@ void tst_ImageExporter::saveFromQml()
     chartFile.write(Bars);
     chartFile.close();
 
-    RenderFixture fixture(ChartSize);
-    QVERIFY2(fixture.load(scene("", R"(Item {
-        property alias exporter: exporter
-        property alias chart: chart
-        ImageExporter { id: exporter; backgroundColor: "black" }
-        Component { id: chart; )" + BarsBody + R"( }
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent document(&engine);
+    document.setData(scene("", R"(QtObject {
+        property ImageExporter exporter: ImageExporter { backgroundColor: "black" }
+        property Component chart: Component { )" + BarsBody + R"( }
         function saveComponent(path, scale) { return exporter.save(chart, path, scale) }
         function saveFile(source, path, scale) { return exporter.save(source, path, scale) }
-    })")), qPrintable(fixture.error()));
-    auto *exporter = fixture.rootItem()->property("exporter").value<ImageExporter *>();
-    auto *chart = fixture.rootItem()->property("chart").value<QQmlComponent *>();
+    })"), QUrl::fromLocalFile(dir.filePath(QStringLiteral("Document.qml"))));
+    std::unique_ptr<QObject> root(document.create());
+    QVERIFY2(root, qPrintable(document.errorString()));
+    auto *exporter = root->property("exporter").value<ImageExporter *>();
+    auto *chart = root->property("chart").value<QQmlComponent *>();
     QVERIFY(exporter && chart);
     const QImage expected = exporter->render(chart, 2.0).convertToFormat(QImage::Format_ARGB32);
     QVERIFY2(!expected.isNull(), qPrintable(exporter->errorString()));
+    QCOMPARE(expected.size(), QSize(1200, 800));
 
     struct Case
     {
@@ -408,15 +413,17 @@ void tst_ImageExporter::saveFromQml()
         QString path;
     };
     const QString png = dir.filePath(QStringLiteral("component.png"));
-    const QString fromUrl = dir.filePath(QStringLiteral("file.png"));
+    const QString fromUrl = dir.filePath(QStringLiteral("url.png"));
+    const QString relative = dir.filePath(QStringLiteral("relative.jpg"));
     for (const Case &call : {Case{"saveComponent", {}, png},
                              Case{"saveFile", QUrl::fromLocalFile(chartFile.fileName()),
-                                  QUrl::fromLocalFile(fromUrl).toString()}}) {
+                                  QUrl::fromLocalFile(fromUrl).toString()},
+                             Case{"saveFile", QStringLiteral("Chart.qml"), relative}}) {
         QVariant result;
         const bool invoked = call.source.isValid()
-            ? QMetaObject::invokeMethod(fixture.rootItem(), call.function, Q_RETURN_ARG(QVariant, result),
+            ? QMetaObject::invokeMethod(root.get(), call.function, Q_RETURN_ARG(QVariant, result),
                                         Q_ARG(QVariant, call.source), Q_ARG(QVariant, call.path), Q_ARG(QVariant, 2.0))
-            : QMetaObject::invokeMethod(fixture.rootItem(), call.function, Q_RETURN_ARG(QVariant, result),
+            : QMetaObject::invokeMethod(root.get(), call.function, Q_RETURN_ARG(QVariant, result),
                                         Q_ARG(QVariant, call.path), Q_ARG(QVariant, 2.0));
         QVERIFY(invoked);
         QVERIFY2(result.toBool(), qPrintable(exporter->errorString()));
@@ -428,11 +435,15 @@ void tst_ImageExporter::saveFromQml()
         const QString difference = differences(written.convertToFormat(QImage::Format_ARGB32), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
+    // JPEG is lossy: the format its name gives, at the size asked for.
+    QImageReader jpeg(relative);
+    QCOMPARE(jpeg.format(), QByteArray("jpeg"));
+    QCOMPARE(jpeg.size(), expected.size());
 
     // A folder that does not exist: false, and the path in the message.
     const QString nowhere = dir.filePath(QStringLiteral("missing/chart.png"));
     QVariant result;
-    QVERIFY(QMetaObject::invokeMethod(fixture.rootItem(), "saveComponent", Q_RETURN_ARG(QVariant, result),
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "saveComponent", Q_RETURN_ARG(QVariant, result),
                                       Q_ARG(QVariant, nowhere), Q_ARG(QVariant, 2.0)));
     QCOMPARE(result.toBool(), false);
     QVERIFY2(exporter->errorString().contains(nowhere), qPrintable(exporter->errorString()));
@@ -448,8 +459,11 @@ void tst_ImageExporter::refusals_data()
     QTest::newRow("negative scale") << Bars << -2.0 << "scale";
     QTest::newRow("scale not a number") << Bars << qQNaN() << "scale";
     QTest::newRow("infinite scale") << Bars << qInf() << "scale";
-    QTest::newRow("too large") << Bars << 100.0 << "too large";
+    QTest::newRow("wider than a texture") << Bars << 100.0 << "too large";
+    // 15000 x 10000: each side within the OpenGL limit, the whole beyond 8192 x 8192.
+    QTest::newRow("more pixels than the limit") << Bars << 25.0 << "too large";
     QTest::newRow("no size") << scene("", "BarChart {}") << 2.0 << "size";
+    QTest::newRow("absurd size") << scene("", "BarChart { width: 1e12; height: 1e12 }") << 1.0 << "too large";
     QTest::newRow("not an item") << QByteArray("import QtQml\nQtObject {}\n") << 1.0 << "Item";
     QTest::newRow("errors") << QByteArray("import QtQuick\nItem { nonsense: 1 }\n") << 1.0 << "errors";
     QTest::newRow("unset required property")
