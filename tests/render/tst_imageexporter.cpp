@@ -2,6 +2,7 @@
 
 #include <imageexporter.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImageReader>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void shownItemIsNotTaken();
+    void exportFromInsideAnExport();
+    void sceneThatNeverSettles();
 };
 
 namespace {
@@ -519,6 +522,72 @@ void tst_ImageExporter::shownItemIsNotTaken()
     QVERIFY2(exporter.errorString().contains(QStringLiteral("ImageExporter")), qPrintable(exporter.errorString()));
     QVERIFY(!exporter.save(QVariant(42), QStringLiteral("unused.png"), 2.0));
     QVERIFY(!exporter.errorString().isEmpty());
+}
+
+// An export started by the scene of another export (from a handler that runs while it
+// settles) is refused, and the outer one completes.
+void tst_ImageExporter::exportFromInsideAnExport()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent document(&engine);
+    document.setData(scene("", R"(QtObject {
+        id: root
+        property bool nestedSaved: true
+        property string nestedError
+        property ImageExporter exporter: ImageExporter {}
+        property Component inner: Component { Rectangle { width: 10; height: 10 } }
+        property Component outer: Component {
+            Rectangle {
+                width: 20; height: 20; color: "red"
+                Component.onCompleted: {
+                    root.nestedSaved = root.exporter.save(root.inner, "nested.png", 1)
+                    root.nestedError = root.exporter.errorString
+                }
+            }
+        }
+    })"), QUrl(QStringLiteral("file:///nested.qml")));
+    std::unique_ptr<QObject> root(document.create());
+    QVERIFY2(root, qPrintable(document.errorString()));
+    auto *exporter = root->property("exporter").value<ImageExporter *>();
+    auto *outer = root->property("outer").value<QQmlComponent *>();
+    QVERIFY(exporter && outer);
+
+    const QImage image = exporter->render(outer, 1.0);
+    QVERIFY2(!image.isNull(), qPrintable(exporter->errorString()));
+    QCOMPARE(image.pixelColor(10, 10), QColor(Qt::red));
+    QCOMPARE(root->property("nestedSaved").toBool(), false);
+    QVERIFY2(root->property("nestedError").toString().contains(QStringLiteral("already")),
+             qPrintable(root->property("nestedError").toString()));
+    QVERIFY(exporter->errorString().isEmpty());
+}
+
+// A scene that changes between every two frames, as a live chart fed faster than it is drawn
+// does, is taken as it stands after a bounded number of frames instead of holding the caller
+// forever.
+void tst_ImageExporter::sceneThatNeverSettles()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const auto made = component(&engine, scene("", R"(Rectangle {
+        width: 100; height: 100; color: "blue"
+        Rectangle {
+            id: moving
+            width: 10; height: 10; color: "white"
+        }
+        function step() {
+            moving.x = (moving.x + 1) % 90
+            Qt.callLater(step)
+        }
+        Component.onCompleted: step()
+    })"));
+    ImageExporter exporter;
+    QElapsedTimer timer;
+    timer.start();
+    const QImage image = exporter.render(made.get(), 1.0);
+    QVERIFY2(!image.isNull(), qPrintable(exporter.errorString()));
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(image.pixelColor(50, 50), QColor(Qt::blue));
 }
 
 // The same executable run with the software scene graph (its own CTest registration), which
