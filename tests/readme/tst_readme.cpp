@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -86,6 +87,9 @@ private Q_SLOTS:
     void qmlBlocks();
     void applicationFiles_data();
     void applicationFiles();
+
+private:
+    void verifyExport(const QString &qml, RenderFixture &fixture);
 };
 
 void tst_Readme::qmlBlocks_data()
@@ -151,6 +155,34 @@ void tst_Readme::qmlBlocks()
     }
     QVERIFY2(pixelsUnlike(image, background) > 5000, "the example draws (almost) nothing");
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    if (qml.contains(QLatin1String("ImageExporter")))
+        verifyExport(qml, fixture);
+}
+
+// An export example writes the file its save() call names when the window is tapped, at the
+// size the example's chart declares times the scale it asks for.
+void tst_Readme::verifyExport(const QString &qml, RenderFixture &fixture)
+{
+    const QRegularExpression saveCall(QStringLiteral("\\.save\\(\\w+, \"([^\"]+)\", ([\\d.]+)\\)"));
+    const QRegularExpression chartSize(QStringLiteral("Component \\{[^}]*?width: (\\d+)\\s+height: (\\d+)"));
+    const QRegularExpressionMatch call = saveCall.match(qml);
+    const QRegularExpressionMatch size = chartSize.match(qml);
+    QVERIFY2(call.hasMatch() && size.hasMatch(), "the export example names no file, scale or chart size");
+    const double scale = call.captured(2).toDouble();
+    const QSize expected(int(size.captured(1).toInt() * scale), int(size.captured(2).toInt() * scale));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QTest::mouseClick(fixture.view(), Qt::LeftButton, {}, QPoint(fixture.view()->width() / 2, fixture.view()->height() / 2));
+    QDir::setCurrent(previous);
+
+    const QImage written(dir.filePath(call.captured(1)));
+    QVERIFY2(!written.isNull(), qPrintable(call.captured(1) + QStringLiteral(" was not written")));
+    QCOMPARE(written.size(), expected);
+    QVERIFY2(pixelsUnlike(written.convertToFormat(QImage::Format_ARGB32), Qt::white) > 5000 * scale * scale,
+             "the exported image shows (almost) nothing");
 }
 
 void tst_Readme::applicationFiles_data()
