@@ -553,6 +553,9 @@ void tst_ValueListSources::arrayFromJavaScript_data()
     QTest::newRow("text") << QStringLiteral("['a', 'b']");
     QTest::newRow("mixed") << QStringLiteral("[1, 'x', true, undefined, null]");
     QTest::newRow("holes") << QStringLiteral("(function() { var a = []; a[3] = 1; return a; })()");
+    // Qt 6.4 hands a typed array to a list property as an empty list.
+    QTest::newRow("Float64Array") << QStringLiteral("new Float64Array([1.5, 2, -3])");
+    QTest::newRow("Int32Array") << QStringLiteral("new Int32Array([1, -2, 3])");
 }
 
 namespace {
