@@ -199,6 +199,9 @@ bool ArraySource::equalsStored(std::span<const double> values) const
 bool ArraySource::storeNumbers(const QVariantList &array)
 {
     const size_t count = size_t(array.size());
+    // Names and colours are told at their first element, before any storage is taken.
+    if (count > 0 && array.first().typeId() != QMetaType::Double && array.first().typeId() != QMetaType::Int)
+        return false;
     // The same length reuses the storage; another length takes exactly what it needs.
     if (m_values.size() != count)
         std::vector<double>(count).swap(m_values);
