@@ -17,6 +17,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 #include <cstdio>
 
@@ -88,27 +90,47 @@ BenchRunner::BenchRunner(const BenchOptions &options)
     : m_options(options)
 {
     m_results.options = options;
-    // Every window gets its own place on the screen, so none covers another.
+    // Every window gets its own place on the screen, so none covers another: the scenes'
+    // windows first, their floors' below them.
     const QSize size = options.window;
-    const auto slot = [size](int index) {
-        return QPoint((index % 2) * (size.width() + 20), (index / 2) * (size.height() + 20));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int columns = std::max(1, (screen ? screen->geometry().width() : 2 * size.width()) / (size.width() + 20));
+    const auto slot = [size, columns](int index) {
+        return QPoint((index % columns) * (size.width() + 20), (index / columns) * (size.height() + 20));
     };
-    // The floors' windows sit below the scenes' ones.
-    auto plotvane = std::make_unique<PlotvaneContender>(slot(0), size);
-    m_plotvane = plotvane.get();
-    m_contenders.push_back(std::move(plotvane));
-    m_floorContenders.push_back(std::make_unique<PlotvaneContender>(slot(4), size));
-    // A peer this build was configured without is left out of every table.
+    using Feed = PlotvaneContender::Feed;
+    const QList<Feed> feeds = {Feed::ArrayFromQml, Feed::ArrayFromCpp, Feed::BenchSource};
+    QStringList peers;
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
-    m_contenders.push_back(std::make_unique<QtChartsContender>(false, slot(1), size));
-    m_floorContenders.push_back(std::make_unique<QtChartsContender>(false, slot(5), size));
-    m_contenders.push_back(std::make_unique<QtChartsContender>(true, slot(2), size));
-    m_floorContenders.push_back(std::make_unique<QtChartsContender>(true, slot(6), size));
+    peers << QStringLiteral("qtcharts-raster") << QStringLiteral("qtcharts-opengl");
 #endif
 #ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
-    m_contenders.push_back(std::make_unique<QCustomPlotContender>(slot(3), size));
-    m_floorContenders.push_back(std::make_unique<QCustomPlotContender>(slot(7), size));
+    peers << QStringLiteral("qcustomplot");
 #endif
+    const int windows = int(feeds.size() + peers.size());
+    const auto make = [&](int index, bool floor) -> std::unique_ptr<Contender> {
+        const QPoint position = slot(floor ? windows + index : index);
+        if (index < feeds.size())
+            return std::make_unique<PlotvaneContender>(feeds.at(index), position, size);
+        const QString &peer = peers.at(index - feeds.size());
+#ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
+        if (peer.startsWith(QLatin1String("qtcharts")))
+            return std::make_unique<QtChartsContender>(peer == QLatin1String("qtcharts-opengl"), position, size);
+#endif
+#ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
+        if (peer == QLatin1String("qcustomplot"))
+            return std::make_unique<QCustomPlotContender>(position, size);
+#endif
+        Q_UNUSED(peer);
+        return nullptr;
+    };
+    for (int i = 0; i < windows; ++i) {
+        m_contenders.push_back(make(i, false));
+        m_floorContenders.push_back(make(i, true));
+    }
+    // The first, Plotvane fed through ArraySource from QML, is the one the other
+    // measurements use.
+    m_plotvane = static_cast<PlotvaneContender *>(m_contenders.front().get());
     // Plotvane stays: its window is the one every run checks the renderer of.
     for (size_t i = m_contenders.size(); i-- > 0;) {
         if (m_contenders[i].get() != m_plotvane && !options.wantsContender(m_contenders[i]->key())) {
@@ -260,7 +282,8 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
             figure.unavailable = reason;
         } else if (!contender->build(scenario.shape, data, &reason)) {
             figure.unavailable = firstLine(reason);
-            if (contender != m_plotvane) // a peer that cannot build its chart is a broken bench
+            // A peer that cannot build its chart is a broken bench; Plotvane may lack the type.
+            if (!dynamic_cast<PlotvaneContender *>(contender))
                 fail(QStringLiteral("%1 could not build %2: %3").arg(figure.title, scenario.name, figure.unavailable));
         } else {
             for (int i = 1; i <= m_options.warmupFrames; ++i) {
@@ -360,7 +383,8 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
                      .arg(cost.median, 0, 'f', 2)
                      .arg(cost.p10, 0, 'f', 2)
                      .arg(cost.p90, 0, 'f', 2)
-                     .arg(figure.proof.passed ? QStringLiteral("passed") : QStringLiteral("FAILED: ") + figure.proof.reason)
+                     .arg((figure.proof.passed ? QStringLiteral("passed") : QStringLiteral("FAILED: ") + figure.proof.reason)
+                          + QStringLiteral(" (%1 data pixels)").arg(figure.proof.dataPixels))
                      .arg(!figure.truthChecked ? QString()
                           : figure.truth.passed ? QStringLiteral("; pixel truth passed")
                                                 : QStringLiteral("; pixel truth FAILED: ") + figure.truth.reason));
@@ -431,6 +455,7 @@ MemoryResult BenchRunner::measureMemory(const Scenario &scenario)
             contender->clear();
             contender->presentOnce();
             const MemorySample before = MemoryProbe::sample();
+            figure.peakMeasured = MemoryProbe::resetPeak();
             contender->build(scenario.shape, data, &reason);
             data.setFrame(1);
             contender->frame(data);
@@ -440,10 +465,12 @@ MemoryResult BenchRunner::measureMemory(const Scenario &scenario)
             figure.measured = true;
             figure.heapPerPoint = double(after.heapBytes - before.heapBytes) / points;
             figure.residentPerPoint = double(after.residentBytes - before.residentBytes) / points;
-            progress(QStringLiteral("   %1: heap %2 B/point, RSS %3 B/point")
+            figure.peakResidentPerPoint = double(after.peakResidentBytes - before.residentBytes) / points;
+            progress(QStringLiteral("   %1: heap %2 B/point, RSS %3 B/point, peak RSS %4 B/point")
                          .arg(figure.title)
                          .arg(figure.heapPerPoint, 0, 'f', 1)
-                         .arg(figure.residentPerPoint, 0, 'f', 1));
+                         .arg(figure.residentPerPoint, 0, 'f', 1)
+                         .arg(figure.peakMeasured ? QString::number(figure.peakResidentPerPoint, 'f', 1) : QStringLiteral("n/a")));
         }
         if (!figure.measured)
             progress(QStringLiteral("   %1: n/a (%2)").arg(figure.title, figure.unavailable));

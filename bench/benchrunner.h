@@ -67,6 +67,9 @@ struct MemoryFigure
     QString unavailable;
     double heapPerPoint = 0.0;
     double residentPerPoint = 0.0;
+    // The highest resident set size while building and presenting, over the same start.
+    bool peakMeasured = false;
+    double peakResidentPerPoint = 0.0;
 };
 
 struct MemoryResult

@@ -7,6 +7,8 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
+#include <algorithm>
+
 class DataSet;
 
 enum class ChartKind { Lines, Bars, Pie };
@@ -20,6 +22,13 @@ struct ChartShape
     QSize window;
 
     qint64 totalPoints() const { return qint64(series) * points; }
+
+    // Pie rings, the same in pixels for every contender: the outer ring's diameter, centred
+    // in the window (room for Qt Charts' own padding), and the pitch from one ring's outer
+    // edge to the next one's, of which each ring covers four fifths.
+    double pieDiameter() const { return 0.9 * std::min(window.width(), window.height()); }
+    double ringPitch() const { return pieDiameter() / (2.0 * series); }
+    static constexpr double ringShare = 0.8;
 };
 
 // One frame, in milliseconds. A phase the contender does not expose stays negative. The

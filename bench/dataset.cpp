@@ -51,5 +51,15 @@ void DataSet::setFrame(int frame)
                 break;
             }
         }
+        if (m_kind == ChartKind::Pie) {
+            // Every ring sums to the same total, so every contender draws full rings: the
+            // same shaded area, whether a pie's range is its own ring's sum or the largest.
+            double sum = 0.0;
+            for (double value : values)
+                sum += value;
+            const double scale = sum > 0.0 ? pieTotal / sum : 1.0;
+            for (double &value : values)
+                value *= scale;
+        }
     }
 }

@@ -23,6 +23,8 @@ public:
     // The value range every contender's fixed axis uses (lines and bars).
     static constexpr double minimumValue = 0.0;
     static constexpr double maximumValue = 1.0;
+    // The sum of every pie ring's values.
+    static constexpr double pieTotal = 100.0;
 
 private:
     ChartKind m_kind;

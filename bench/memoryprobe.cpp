@@ -18,5 +18,19 @@ MemorySample MemoryProbe::sample()
         if (fields.size() > 1)
             result.residentBytes = fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE);
     }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                result.peakResidentBytes = line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
     return result;
+}
+
+bool MemoryProbe::resetPeak()
+{
+    // Writing 5 to clear_refs resets the peak resident set size (VmHWM) of the process.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }

@@ -1,7 +1,10 @@
 #include "plotvanecontender.h"
 
+#include "arraysource.h"
 #include "benchsource.h"
 #include "dataset.h"
+
+#include <QtQml/QQmlEngine>
 
 using namespace Plotvane;
 
@@ -13,23 +16,44 @@ QString colorArray()
         names.append(QLatin1Char('"') + color.name() + QLatin1Char('"'));
     return QLatin1Char('[') + names.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
+}
 
-QString benchSources(int count)
+PlotvaneContender::PlotvaneContender(Feed feed, QPoint position, QSize size)
+    : QuickContender(position, size)
+    , m_feed(feed)
+{
+}
+
+QString PlotvaneContender::key() const
+{
+    switch (m_feed) {
+    case Feed::ArrayFromQml: return QStringLiteral("plotvane");
+    case Feed::ArrayFromCpp: return QStringLiteral("plotvane-array-cpp");
+    case Feed::BenchSource: return QStringLiteral("plotvane-bench-source");
+    }
+    return {};
+}
+
+QString PlotvaneContender::title() const
+{
+    switch (m_feed) {
+    case Feed::ArrayFromQml: return QStringLiteral("Plotvane (ArraySource from QML)");
+    case Feed::ArrayFromCpp: return QStringLiteral("Plotvane (ArraySource::setValues)");
+    case Feed::BenchSource: return QStringLiteral("Plotvane (bench's C++ source)");
+    }
+    return {};
+}
+
+QByteArray PlotvaneContender::sceneFor(const ChartShape &shape) const
 {
     QStringList sources;
-    for (int i = 0; i < count; ++i)
-        sources.append(QStringLiteral("BenchSource { objectName: \"series%1\" }").arg(i));
-    return sources.join(QStringLiteral(",\n            "));
-}
-}
+    for (int i = 0; i < shape.series; ++i) {
+        sources.append(QStringLiteral("%1 { objectName: \"series%2\" }")
+                           .arg(m_feed == Feed::BenchSource ? QStringLiteral("BenchSource") : QStringLiteral("ArraySource"))
+                           .arg(i));
+    }
+    const QString valueSources = sources.join(QStringLiteral(",\n            "));
 
-PlotvaneContender::PlotvaneContender(QPoint position, QSize size)
-    : QuickContender(position, size)
-{
-}
-
-QByteArray PlotvaneContender::sceneFor(const ChartShape &shape)
-{
     QString chart;
     switch (shape.kind) {
     case ChartKind::Lines:
@@ -47,25 +71,26 @@ QByteArray PlotvaneContender::sceneFor(const ChartShape &shape)
                          shape.kind == ChartKind::Lines ? QStringLiteral("\n        lineWidth: 1") : QString())
                     .arg(DataSet::minimumValue)
                     .arg(DataSet::maximumValue)
-                    .arg(colorArray(), benchSources(shape.series));
+                    .arg(colorArray(), valueSources);
         break;
-    case ChartKind::Pie: {
+    case ChartKind::Pie:
         // Rings share the radius evenly: four fifths ring, one fifth gap.
-        const double ringPitch = std::min(shape.window.width(), shape.window.height()) / (2.0 * shape.series);
         chart = QStringLiteral(R"(PieChart {
-        anchors.fill: parent
-        thickness: %1
-        spacing: %2
-        colorSource: ArraySource { array: %3; wrap: true }
+        anchors.centerIn: parent
+        width: %1
+        height: %1
+        thickness: %2
+        spacing: %3
+        colorSource: ArraySource { array: %4; wrap: true }
         valueSources: [
-            %4
+            %5
         ]
     })")
-                    .arg(ringPitch * 0.8)
-                    .arg(ringPitch * 0.2)
-                    .arg(colorArray(), benchSources(shape.series));
+                    .arg(shape.pieDiameter())
+                    .arg(shape.ringPitch() * ChartShape::ringShare)
+                    .arg(shape.ringPitch() * (1.0 - ChartShape::ringShare))
+                    .arg(colorArray(), valueSources);
         break;
-    }
     }
     return QStringLiteral(R"(import QtQuick
 import org.orvik.plotvane
@@ -85,25 +110,59 @@ bool PlotvaneContender::build(const ChartShape &shape, const DataSet &data, QStr
     if (!host().load(sceneFor(shape), reason))
         return false;
     for (int i = 0; i < shape.series; ++i) {
-        auto *source = host().root()->findChild<BenchSource *>(QStringLiteral("series%1").arg(i));
+        auto *source = host().root()->findChild<ChartDataSource *>(QStringLiteral("series%1").arg(i));
         if (!source) {
             *reason = QStringLiteral("the scene has no series%1").arg(i);
             clear();
             return false;
         }
         m_sources.append(source);
+        if (m_feed == Feed::ArrayFromQml)
+            m_scriptSources.append(host().engine()->newQObject(source));
     }
     return frame(data).presented;
 }
 
+// The application's data as QML code holds it: one JavaScript array per series.
+void PlotvaneContender::prepare(const DataSet &data)
+{
+    m_scriptArrays.clear();
+    if (m_feed != Feed::ArrayFromQml)
+        return;
+    QQmlEngine *engine = host().engine();
+    for (int i = 0; i < m_sources.size(); ++i) {
+        const std::span<const double> values = data.series(i);
+        QJSValue array = engine->newArray(uint(values.size()));
+        for (size_t k = 0; k < values.size(); ++k)
+            array.setProperty(quint32(k), values[k]);
+        m_scriptArrays.append(array);
+    }
+}
+
 void PlotvaneContender::feed(const DataSet &data)
 {
-    for (int i = 0; i < m_sources.size(); ++i)
-        m_sources.at(i)->setValues(data.series(i));
+    for (int i = 0; i < m_sources.size(); ++i) {
+        QObject *source = m_sources.at(i);
+        if (!source)
+            continue;
+        switch (m_feed) {
+        case Feed::ArrayFromQml:
+            // As `series.array = values` in QML: the engine converts, then ArraySource stores.
+            m_scriptSources[i].setProperty(QStringLiteral("array"), m_scriptArrays.at(i));
+            break;
+        case Feed::ArrayFromCpp:
+            static_cast<ArraySource *>(source)->setValues(data.series(i));
+            break;
+        case Feed::BenchSource:
+            static_cast<BenchSource *>(source)->setValues(data.series(i));
+            break;
+        }
+    }
 }
 
 FrameTiming PlotvaneContender::frame(const DataSet &data)
 {
+    prepare(data);
     return host().frame([this, &data] { feed(data); });
 }
 
@@ -124,6 +183,8 @@ QRectF PlotvaneContender::plotArea(const ChartShape &shape) const
 
 void PlotvaneContender::clear()
 {
+    m_scriptArrays.clear();
+    m_scriptSources.clear();
     m_sources.clear();
     host().clear();
 }

@@ -3,18 +3,25 @@
 #include "quickcontender.h"
 
 #include <QtCore/QPointer>
+#include <QtQml/QJSValue>
 
-class BenchSource;
-
-// Plotvane's charts from a QML scene loaded at run time, fed through BenchSource. A chart
-// type that this build does not have makes build() fail with the engine's message.
+// Plotvane's charts from a QML scene loaded at run time. The values go in the way one kind of
+// application hands them over:
+// - ArrayFromQml: ArraySource, a JavaScript array of numbers assigned to its array property,
+//   as QML code does (the arrays are built before the frame starts, as the application's own
+//   data: the frame pays for the engine's conversion and everything after it);
+// - ArrayFromCpp: ArraySource, doubles through its C++ setValues();
+// - BenchSource: the bench's own C++ data source of plain doubles with precomputed extremes.
+// A chart type that this build does not have makes build() fail with the engine's message.
 class PlotvaneContender : public QuickContender
 {
 public:
-    PlotvaneContender(QPoint position, QSize size);
+    enum class Feed { ArrayFromQml, ArrayFromCpp, BenchSource };
 
-    QString key() const override { return QStringLiteral("plotvane"); }
-    QString title() const override { return QStringLiteral("Plotvane"); }
+    PlotvaneContender(Feed feed, QPoint position, QSize size);
+
+    QString key() const override;
+    QString title() const override;
 
     bool build(const ChartShape &shape, const DataSet &data, QString *reason) override;
     FrameTiming frame(const DataSet &data) override;
@@ -24,10 +31,15 @@ public:
     // A frame whose data did not change: the chart is asked to repaint and nothing else.
     FrameTiming unchangedFrame();
 
-    static QByteArray sceneFor(const ChartShape &shape);
+    QByteArray sceneFor(const ChartShape &shape) const;
 
 private:
+    void prepare(const DataSet &data);
     void feed(const DataSet &data);
 
-    QList<QPointer<BenchSource>> m_sources;
+    Feed m_feed;
+    QList<QPointer<QObject>> m_sources;
+    // ArrayFromQml: each source as JavaScript sees it, and the arrays of the next frame.
+    QList<QJSValue> m_scriptSources;
+    QList<QJSValue> m_scriptArrays;
 };

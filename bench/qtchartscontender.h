@@ -2,6 +2,7 @@
 
 #include "quickcontender.h"
 
+#include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QXYSeries>
@@ -27,11 +28,13 @@ public:
 
 private:
     void feed(const DataSet &data);
+    QList<QBarSet *> barSets(const DataSet &data);
     QObject *seriesAt(int index) const;
 
     bool m_openGL;
     ChartKind m_kind = ChartKind::Lines;
     QList<QPointer<QXYSeries>> m_lines;
+    QPointer<QBarSeries> m_barSeries;
     QList<QPointer<QBarSet>> m_barSets;
     QList<QList<QPointer<QPieSlice>>> m_slices;
 };

@@ -28,6 +28,7 @@ public:
     bool load(const QByteArray &qml, QString *error);
     void clear();
     QQuickItem *root() const { return m_root.get(); }
+    QQmlEngine *engine() const { return m_engine.get(); }
     QQuickWindow *window() const { return m_window.get(); }
 
     // Runs `update` on the GUI thread, then forces a frame and waits until it is swapped.

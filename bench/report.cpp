@@ -217,17 +217,21 @@ QString memoryTable(const BenchResults &results)
 {
     QString out = QStringLiteral("### Memory: bytes per point held after building the chart\n\n"
                                  "Growth over the contender's empty window after one frame, divided by the points: "
-                                 "process heap in use (mallinfo2) and resident set size.\n\n"
-                                 "| chart | contender | heap B/point | RSS B/point |\n|---|---|---|---|\n");
+                                 "process heap in use (mallinfo2) and resident set size; peak: the highest "
+                                 "resident set size while the chart was built and presented, over the same start "
+                                 "(the application's own data included: the JavaScript arrays of the QML feed, "
+                                 "the bench's doubles of the others).\n\n"
+                                 "| chart | contender | heap B/point | RSS B/point | peak RSS B/point |\n|---|---|---|---|---|\n");
     for (const MemoryResult &memory : results.memory) {
         for (const MemoryFigure &figure : memory.figures) {
             if (!figure.measured) {
-                out += QStringLiteral("| %1 | %2 | n/a: %3 | |\n").arg(memory.scenario.title, figure.title, figure.unavailable);
+                out += QStringLiteral("| %1 | %2 | n/a: %3 | | |\n").arg(memory.scenario.title, figure.title, figure.unavailable);
                 continue;
             }
-            out += QStringLiteral("| %1 | %2 | %3 | %4 |\n")
+            out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
                        .arg(memory.scenario.title, figure.title, number(figure.heapPerPoint),
-                            number(figure.residentPerPoint));
+                            number(figure.residentPerPoint),
+                            figure.peakMeasured ? number(figure.peakResidentPerPoint) : notAvailable);
         }
     }
     return out + QLatin1Char('\n');
@@ -259,14 +263,18 @@ QString unchangedTable(const BenchResults &results)
 
 QString ratioTable(const BenchResults &results)
 {
-    const QString plotvane = QStringLiteral("plotvane");
+    // Every Plotvane row against every peer.
+    const auto isPlotvane = [](const QString &key) { return key.startsWith(QLatin1String("plotvane")); };
     QString out = QStringLiteral("### Plotvane ÷ each contender\n\n"
                                  "Below 1: Plotvane needs less. ✗: a picture behind the figure failed its check.\n\n| figure |");
     QString rule = QStringLiteral("|---|");
+    QList<QPair<QString, QString>> plotvanes;
     QList<QPair<QString, QString>> others;
     for (const auto &entry : results.contenders) {
-        if (entry.first == plotvane)
+        if (isPlotvane(entry.first)) {
+            plotvanes.append(entry);
             continue;
+        }
         others.append(entry);
         out += QStringLiteral(" ÷ %1 |").arg(entry.second);
         rule += QStringLiteral("---|");
@@ -282,21 +290,23 @@ QString ratioTable(const BenchResults &results)
     for (const ScenarioResult &scenario : results.scenarios) {
         if (!scenario.scenario.hasFloor())
             continue;
-        QString costRow = QStringLiteral("| %1: data cost |").arg(scenario.scenario.name);
-        QString totalRow = QStringLiteral("| %1: total |").arg(scenario.scenario.name);
-        for (const auto &[key, title] : others) {
-            const bool proven = proofPassed(scenario, plotvane) && proofPassed(scenario, key);
-            const std::optional<Spread> a = dataCost(scenario, plotvane);
-            const std::optional<Spread> b = dataCost(scenario, key);
-            const std::optional<Spread> perRound = roundRatio(scenario, plotvane, key);
-            QString cell = ratio(a ? std::optional<double>(a->median) : std::nullopt,
-                                 b ? std::optional<double>(b->median) : std::nullopt, proven);
-            if (perRound && cell != notAvailable)
-                cell += QStringLiteral(" (rounds %1 … %2)").arg(number(perRound->p10), number(perRound->p90));
-            costRow += QLatin1Char(' ') + cell + QStringLiteral(" |");
-            totalRow += QLatin1Char(' ') + ratio(total(scenario, plotvane), total(scenario, key), proven) + QStringLiteral(" |");
+        for (const auto &[plotvane, plotvaneTitle] : plotvanes) {
+            QString costRow = QStringLiteral("| %1, %2: data cost |").arg(scenario.scenario.name, plotvaneTitle);
+            QString totalRow = QStringLiteral("| %1, %2: total |").arg(scenario.scenario.name, plotvaneTitle);
+            for (const auto &[key, title] : others) {
+                const bool proven = proofPassed(scenario, plotvane) && proofPassed(scenario, key);
+                const std::optional<Spread> a = dataCost(scenario, plotvane);
+                const std::optional<Spread> b = dataCost(scenario, key);
+                const std::optional<Spread> perRound = roundRatio(scenario, plotvane, key);
+                QString cell = ratio(a ? std::optional<double>(a->median) : std::nullopt,
+                                     b ? std::optional<double>(b->median) : std::nullopt, proven);
+                if (perRound && cell != notAvailable)
+                    cell += QStringLiteral(" (rounds %1 … %2)").arg(number(perRound->p10), number(perRound->p90));
+                costRow += QLatin1Char(' ') + cell + QStringLiteral(" |");
+                totalRow += QLatin1Char(' ') + ratio(total(scenario, plotvane), total(scenario, key), proven) + QStringLiteral(" |");
+            }
+            out += costRow + QLatin1Char('\n') + totalRow + QLatin1Char('\n');
         }
-        out += costRow + QLatin1Char('\n') + totalRow + QLatin1Char('\n');
     }
     for (const MemoryResult &memory : results.memory) {
         const auto heap = [&memory](const QString &key) -> std::optional<double> {
@@ -306,10 +316,12 @@ QString ratioTable(const BenchResults &results)
             }
             return std::nullopt;
         };
-        QString row = QStringLiteral("| %1: heap per point |").arg(memory.scenario.name);
-        for (const auto &[key, title] : others)
-            row += QLatin1Char(' ') + ratio(heap(plotvane), heap(key), true) + QStringLiteral(" |");
-        out += row + QLatin1Char('\n');
+        for (const auto &[plotvane, plotvaneTitle] : plotvanes) {
+            QString row = QStringLiteral("| %1, %2: heap per point |").arg(memory.scenario.name, plotvaneTitle);
+            for (const auto &[key, title] : others)
+                row += QLatin1Char(' ') + ratio(heap(plotvane), heap(key), true) + QStringLiteral(" |");
+            out += row + QLatin1Char('\n');
+        }
     }
     return out + QLatin1Char('\n');
 }

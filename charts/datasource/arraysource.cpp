@@ -5,6 +5,46 @@
 
 namespace Plotvane {
 
+namespace {
+// The number a QVariant of exactly this type holds, read without QVariant's conversions.
+double storedDouble(const QVariant &value)
+{
+    return *static_cast<const double *>(value.constData());
+}
+
+int storedInt(const QVariant &value)
+{
+    return *static_cast<const int *>(value.constData());
+}
+
+// The first smallest and the first largest of the numbers added in order, as variantCompare
+// orders them: NaN is unordered, so a NaN first stays and a later NaN is passed over.
+struct NumericExtremes
+{
+    qsizetype minimumIndex = -1;
+    qsizetype maximumIndex = -1;
+    double minimum = 0.0;
+    double maximum = 0.0;
+
+    void add(qsizetype index, double value)
+    {
+        if (minimumIndex < 0) {
+            minimumIndex = maximumIndex = index;
+            minimum = maximum = value;
+            return;
+        }
+        if (value < minimum) {
+            minimum = value;
+            minimumIndex = index;
+        }
+        if (maximum < value) {
+            maximum = value;
+            maximumIndex = index;
+        }
+    }
+};
+}
+
 ArraySource::ArraySource(QObject *parent)
     : ChartDataSource(parent)
 {
@@ -12,49 +52,250 @@ ArraySource::ArraySource(QObject *parent)
 
 int ArraySource::itemCount() const
 {
-    return int(m_array.size());
+    return int(isNumeric() ? qsizetype(m_values.size()) : m_array.size());
+}
+
+bool ArraySource::isIntAt(qsizetype index) const
+{
+    return m_storage == Storage::Ints || (m_storage == Storage::Mixed && m_isInt[size_t(index)]);
+}
+
+QVariant ArraySource::storedItem(qsizetype index) const
+{
+    if (!isNumeric())
+        return m_array.at(index);
+    const double value = m_values[size_t(index)];
+    return isIntAt(index) ? QVariant(int(value)) : QVariant(value);
+}
+
+// The stored element an index reads, or -1 for none. Wrapping counts backwards from the end
+// too: index -1 is the last element.
+qsizetype ArraySource::wrappedIndex(qint64 index) const
+{
+    const qint64 count = itemCount();
+    if (count == 0)
+        return -1;
+    if (m_wrap)
+        return qsizetype(((index % count) + count) % count);
+    return index >= 0 && index < count ? qsizetype(index) : -1;
 }
 
 QVariant ArraySource::item(int index) const
 {
-    const int count = itemCount();
-    if (count == 0)
-        return {};
-    if (!m_wrap)
-        return index >= 0 && index < count ? m_array.at(index) : QVariant();
-    // Wrapping counts backwards from the end too: index -1 is the last element.
-    const int wrapped = ((index % count) + count) % count;
-    return m_array.at(wrapped);
+    const qsizetype stored = wrappedIndex(index);
+    return stored < 0 ? QVariant() : storedItem(stored);
 }
 
 void ArraySource::readValues(int first, int length, double *data) const
 {
     const std::span<double> values(data, size_t(std::max(length, 0)));
-    // Read in place: item() would copy every element into a new QVariant.
-    const qint64 count = m_array.size();
-    for (size_t k = 0; k < values.size(); ++k) {
-        qint64 index = qint64(first) + qint64(k);
-        if (m_wrap && count > 0)
-            index = ((index % count) + count) % count;
-        values[k] = index >= 0 && index < count ? m_array.at(index).toDouble() : 0.0;
+    if (!isNumeric()) {
+        // Read in place: item() would copy every element into a new QVariant.
+        for (size_t k = 0; k < values.size(); ++k) {
+            const qsizetype index = wrappedIndex(qint64(first) + qint64(k));
+            values[k] = index < 0 ? 0.0 : m_array.at(index).toDouble();
+        }
+        return;
+    }
+    // Stored numbers are copied run by run, up to the end of the list or of the range.
+    const qint64 count = qint64(m_values.size());
+    size_t k = 0;
+    while (k < values.size()) {
+        const qsizetype start = wrappedIndex(qint64(first) + qint64(k));
+        if (start < 0) {
+            values[k++] = 0.0;
+            continue;
+        }
+        const size_t run = size_t(std::min<qint64>(count - start, qint64(values.size() - k)));
+        std::copy_n(m_values.begin() + start, run, values.begin() + qsizetype(k));
+        k += run;
     }
 }
 
 QVariant ArraySource::minimum() const
 {
-    return minimumOf(m_array.cbegin(), m_array.cend());
+    if (!m_extremesKnown)
+        findVariantExtremes();
+    return m_minimumIndex < 0 ? QVariant() : storedItem(m_minimumIndex);
 }
 
 QVariant ArraySource::maximum() const
 {
-    return maximumOf(m_array.cbegin(), m_array.cend());
+    if (!m_extremesKnown)
+        findVariantExtremes();
+    return m_maximumIndex < 0 ? QVariant() : storedItem(m_maximumIndex);
+}
+
+bool ArraySource::readExtremes(double *minimum, double *maximum) const
+{
+    if (!isNumeric())
+        return ChartDataSource::readExtremes(minimum, maximum);
+    if (m_values.empty())
+        return false;
+    *minimum = m_values[size_t(m_minimumIndex)];
+    *maximum = m_values[size_t(m_maximumIndex)];
+    return true;
+}
+
+QVariantList ArraySource::array() const
+{
+    if (!isNumeric())
+        return m_array;
+    QVariantList array;
+    array.reserve(qsizetype(m_values.size()));
+    for (qsizetype i = 0; i < qsizetype(m_values.size()); ++i)
+        array.append(storedItem(i));
+    return array;
+}
+
+std::span<const double> ArraySource::values() const
+{
+    return isNumeric() ? std::span<const double>(m_values) : std::span<const double>();
+}
+
+// QVariant equality, element by element; ints and doubles compare as numbers, as it does.
+bool ArraySource::equalsStored(const QVariantList &array) const
+{
+    if (!isNumeric())
+        return array == m_array;
+    if (array.size() != qsizetype(m_values.size()))
+        return false;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QVariant &value = array.at(i);
+        const double stored = m_values[size_t(i)];
+        switch (value.typeId()) {
+        case QMetaType::Double:
+            if (!(storedDouble(value) == stored))
+                return false;
+            break;
+        case QMetaType::Int:
+            if (!(double(storedInt(value)) == stored))
+                return false;
+            break;
+        default:
+            if (!(value == storedItem(i)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ArraySource::equalsStored(std::span<const double> values) const
+{
+    if (values.size() != size_t(itemCount()))
+        return false;
+    if (isNumeric())
+        return std::equal(values.begin(), values.end(), m_values.begin());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!(QVariant(values[i]) == m_array.at(qsizetype(i))))
+            return false;
+    }
+    return true;
+}
+
+// Converts and searches the extremes in one pass. False as soon as an element is neither an
+// int nor a double: the caller then keeps the list as it is, and the numbers written so far
+// are dropped.
+bool ArraySource::storeNumbers(const QVariantList &array)
+{
+    const size_t count = size_t(array.size());
+    // Names and colours are told at their first element, before any storage is taken.
+    if (count > 0 && array.first().typeId() != QMetaType::Double && array.first().typeId() != QMetaType::Int)
+        return false;
+    // The same length reuses the storage; another length takes exactly what it needs.
+    if (m_values.size() != count)
+        std::vector<double>(count).swap(m_values);
+    Storage storage = Storage::Doubles;
+    std::vector<bool> isInt;
+    NumericExtremes extremes;
+    for (size_t i = 0; i < count; ++i) {
+        const QVariant &element = array.at(qsizetype(i));
+        bool elementIsInt = false;
+        double value = 0.0;
+        if (element.typeId() == QMetaType::Double) {
+            value = storedDouble(element);
+        } else if (element.typeId() == QMetaType::Int) {
+            value = storedInt(element);
+            elementIsInt = true;
+        } else {
+            return false;
+        }
+        m_values[i] = value;
+        extremes.add(qsizetype(i), value);
+
+        if (i == 0)
+            storage = elementIsInt ? Storage::Ints : Storage::Doubles;
+        if (storage != Storage::Mixed && elementIsInt != (storage == Storage::Ints)) {
+            isInt.assign(count, storage == Storage::Ints);
+            storage = Storage::Mixed;
+        }
+        if (storage == Storage::Mixed)
+            isInt[i] = elementIsInt;
+    }
+    ++m_extremeSearches;
+    m_storage = storage;
+    m_isInt = std::move(isInt);
+    m_array = QVariantList();
+    m_minimumIndex = extremes.minimumIndex;
+    m_maximumIndex = extremes.maximumIndex;
+    m_extremesKnown = true;
+    return true;
+}
+
+void ArraySource::storeVariants(const QVariantList &array)
+{
+    m_storage = Storage::Variants;
+    m_array = array;
+    std::vector<double>().swap(m_values);
+    m_isInt = {};
+    // Names and colours seldom need extremes: they are searched when first asked for.
+    m_extremesKnown = false;
+}
+
+void ArraySource::findNumericExtremes()
+{
+    ++m_extremeSearches;
+    NumericExtremes extremes;
+    for (size_t i = 0; i < m_values.size(); ++i)
+        extremes.add(qsizetype(i), m_values[i]);
+    m_minimumIndex = extremes.minimumIndex;
+    m_maximumIndex = extremes.maximumIndex;
+    m_extremesKnown = true;
+}
+
+void ArraySource::findVariantExtremes() const
+{
+    ++m_extremeSearches;
+    const auto first = m_array.cbegin();
+    const auto last = m_array.cend();
+    const auto low = std::min_element(first, last, &ChartDataSource::variantCompare);
+    const auto high = std::max_element(first, last, &ChartDataSource::variantCompare);
+    m_minimumIndex = low == last ? -1 : low - first;
+    m_maximumIndex = high == last ? -1 : high - first;
+    m_extremesKnown = true;
 }
 
 void ArraySource::setArray(const QVariantList &array)
 {
-    if (array == m_array)
+    if (equalsStored(array))
         return;
-    m_array = array;
+    if (!storeNumbers(array))
+        storeVariants(array);
+    Q_EMIT dataChanged();
+}
+
+void ArraySource::setValues(std::span<const double> values)
+{
+    if (equalsStored(values))
+        return;
+    if (m_values.size() != values.size())
+        std::vector<double>(values.begin(), values.end()).swap(m_values);
+    else
+        std::copy(values.begin(), values.end(), m_values.begin());
+    m_storage = Storage::Doubles;
+    m_isInt = {};
+    m_array = QVariantList();
+    findNumericExtremes();
     Q_EMIT dataChanged();
 }
 

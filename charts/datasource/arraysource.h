@@ -2,9 +2,14 @@
 
 #include "chartdatasource.h"
 
+#include <span>
+#include <vector>
+
 namespace Plotvane {
 
-// The elements of a QML list, optionally repeated endlessly.
+// The elements of a QML list, optionally repeated endlessly. A list of numbers only (ints and
+// doubles, as QML hands over JavaScript numbers) is kept as doubles, with its extremes found
+// once when it is set; any other list is kept as the QVariants given.
 class PLOTVANE_EXPORT ArraySource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
@@ -20,16 +25,53 @@ public:
     QVariant minimum() const override;
     QVariant maximum() const override;
     void readValues(int first, int count, double *values) const override;
+    bool readExtremes(double *minimum, double *maximum) const override;
 
-    QVariantList array() const { return m_array; }
+    // Numbers read back with the type they came with (int or double).
+    QVariantList array() const;
     void setArray(const QVariantList &array);
+
+    // For C++ callers: numbers without building a QVariantList (a QList<double>, a
+    // std::vector<double> or any span). item() then gives doubles. Equal values emit nothing,
+    // as with setArray(); a list of the same length is written into the storage already held.
+    void setValues(std::span<const double> values);
+    // The elements as doubles when the list holds numbers only (empty otherwise): what the
+    // bulk read reads. Valid until the list changes.
+    std::span<const double> values() const;
 
     bool wrap() const { return m_wrap; }
     void setWrap(bool wrap);
 
 private:
-    QVariantList m_array;
+    // How the elements are kept. QML gives whole JavaScript numbers as int and the others as
+    // double, so a list of numbers may mix the two; item() gives each the type it came with.
+    enum class Storage : quint8 { Variants, Doubles, Ints, Mixed };
+
+    bool isNumeric() const { return m_storage != Storage::Variants; }
+    bool isIntAt(qsizetype index) const;
+    QVariant storedItem(qsizetype index) const;
+    qsizetype wrappedIndex(qint64 index) const;
+    bool equalsStored(const QVariantList &array) const;
+    bool equalsStored(std::span<const double> values) const;
+    bool storeNumbers(const QVariantList &array);
+    void storeVariants(const QVariantList &array);
+    void findNumericExtremes();
+    void findVariantExtremes() const;
+
+    Storage m_storage = Storage::Variants;
+    QVariantList m_array;           // the elements, when they are not all numbers
+    std::vector<double> m_values;   // the elements, when they are
+    std::vector<bool> m_isInt;      // per element, for a mix of ints and doubles only
+    // Index of the first smallest and first largest element; -1 for none, and for variants
+    // not searched yet (they are searched when first asked).
+    mutable qsizetype m_minimumIndex = -1;
+    mutable qsizetype m_maximumIndex = -1;
+    mutable bool m_extremesKnown = true;
     bool m_wrap = false;
+
+    // Test hook: how often the extremes were searched.
+    friend class ArraySourceProbe;
+    mutable int m_extremeSearches = 0;
 };
 
 } // namespace Plotvane

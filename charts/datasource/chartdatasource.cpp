@@ -13,6 +13,28 @@ namespace Plotvane {
 
 Q_LOGGING_CATEGORY(lcDataSource, "ovx.plotvane.datasource", QtWarningMsg)
 
+namespace {
+// Text that would convert ("7") is not a number here: a chart scans such a source itself.
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
 ChartDataSource::ChartDataSource(QObject *parent)
     : QObject(parent)
 {
@@ -32,6 +54,17 @@ void ChartDataSource::readValues(int first, int count, double *data) const
             ? item(int(index)).toDouble()
             : 0.0;
     }
+}
+
+bool ChartDataSource::readExtremes(double *minimum, double *maximum) const
+{
+    const QVariant low = this->minimum();
+    const QVariant high = this->maximum();
+    if (!isNumber(low) || !isNumber(high))
+        return false;
+    *minimum = low.toDouble();
+    *maximum = high.toDouble();
+    return true;
 }
 
 bool ChartDataSource::leadsTo(const QObject *start, const QObject *target)

@@ -43,6 +43,14 @@ public:
     // it to skip the QVariant per value. Indices outside the source give what item() gives.
     virtual void readValues(int first, int count, double *values) const;
 
+    // Numeric extremes for C++ callers, without a QVariant where the source keeps numbers:
+    // true when minimum() and maximum() both hold numbers (of a numeric type: not text, not
+    // invalid), with *minimum and *maximum set to them as doubles, infinities and NaN as they
+    // are; false leaves both untouched, and the caller scans the values itself. The default
+    // reads minimum() and maximum(); ArraySource answers from the extremes it found when its
+    // list was set, ModelSource from those it keeps until its model announces a change.
+    virtual bool readExtremes(double *minimum, double *maximum) const;
+
     // How many items the source keeps itself; the rest of itemCount() is generated on demand.
     // Charts bound what they read by this, never by a count property alone.
     virtual int storedItemCount() const { return itemCount(); }

@@ -107,18 +107,31 @@ QVariant ModelSource::bound(Bound which) const
 }
 
 // The running maximum starts just above zero, so all-negative items give a tiny positive maximum.
+// Both bounds come from one pass, kept until the model announces a change.
 QVariant ModelSource::scannedBound(Bound which) const
 {
-    QVariant running = which == Bound::Minimum ? QVariant(std::numeric_limits<float>::max())
-                                               : QVariant(std::numeric_limits<float>::min());
-    for (int i = 0; i < itemCount(); ++i) {
-        const QVariant value = item(i);
-        const bool replaces = which == Bound::Minimum ? variantCompare(value, running)
-                                                      : variantCompare(running, value);
-        if (replaces)
-            running = value;
+    if (!m_scanned) {
+        QVariant minimum(std::numeric_limits<float>::max());
+        QVariant maximum(std::numeric_limits<float>::min());
+        for (int i = 0; i < itemCount(); ++i) {
+            const QVariant value = item(i);
+            if (variantCompare(value, minimum))
+                minimum = value;
+            if (variantCompare(maximum, value))
+                maximum = value;
+        }
+        m_scannedMinimum = minimum;
+        m_scannedMaximum = maximum;
+        m_scanned = true;
     }
-    return running;
+    return which == Bound::Minimum ? m_scannedMinimum : m_scannedMaximum;
+}
+
+void ModelSource::forgetScannedBounds()
+{
+    m_scanned = false;
+    m_scannedMinimum = QVariant();
+    m_scannedMaximum = QVariant();
 }
 
 int ModelSource::role() const
@@ -148,6 +161,7 @@ void ModelSource::setRole(int role)
     if (role == m_role)
         return;
     m_role = role;
+    forgetScannedBounds();
     m_roleFromName = false;
     m_roleWarned = false;
     if (m_model) {
@@ -162,6 +176,7 @@ void ModelSource::setRoleName(const QString &name)
     if (name == m_roleName)
         return;
     m_roleName = name;
+    forgetScannedBounds();
     m_roleFromName = true;
     m_roleWarned = false;
     if (m_model) {
@@ -176,6 +191,7 @@ void ModelSource::setColumn(int column)
     if (column == m_column)
         return;
     m_column = column;
+    forgetScannedBounds();
     Q_EMIT columnChanged();
 }
 
@@ -184,6 +200,7 @@ void ModelSource::setIndexColumns(bool indexColumns)
     if (indexColumns == m_indexColumns)
         return;
     m_indexColumns = indexColumns;
+    forgetScannedBounds();
     Q_EMIT indexColumnsChanged();
 }
 
@@ -196,6 +213,7 @@ void ModelSource::setModel(QAbstractItemModel *model)
         resetCachedBounds();
     }
     m_model = model;
+    forgetScannedBounds();
     m_roleWarned = false;
     if (m_model) {
         // Column changes and header changes are not followed: items are rows (or row 0).
@@ -205,9 +223,15 @@ void ModelSource::setModel(QAbstractItemModel *model)
         connect(m_model, &QAbstractItemModel::modelReset, this, &ModelSource::onModelChanged);
         connect(m_model, &QAbstractItemModel::dataChanged, this, &ModelSource::onModelChanged);
         connect(m_model, &QAbstractItemModel::layoutChanged, this, &ModelSource::onModelChanged);
+        // Not announced, but they change what the scan would find (columns are the items
+        // with indexColumns on).
+        connect(m_model, &QAbstractItemModel::columnsInserted, this, &ModelSource::forgetScannedBounds);
+        connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ModelSource::forgetScannedBounds);
+        connect(m_model, &QAbstractItemModel::columnsMoved, this, &ModelSource::forgetScannedBounds);
         // A model that goes away takes its rows along: the chart must stop drawing them.
         connect(m_model, &QObject::destroyed, this, [this] {
             resetCachedBounds();
+            forgetScannedBounds();
             m_model = nullptr;
             m_roleWarned = false;
             Q_EMIT modelChanged();
@@ -247,6 +271,7 @@ void ModelSource::fetchAll()
 
 void ModelSource::onModelChanged()
 {
+    forgetScannedBounds();
     if (m_fetching)
         return;
     fetchAll();

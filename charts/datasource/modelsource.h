@@ -23,7 +23,8 @@ public:
 
     int itemCount() const override;
     QVariant item(int index) const override;
-    // A model may state its own range through "minimum" and "maximum" properties.
+    // A model may state its own range through "minimum" and "maximum" properties; otherwise
+    // the items are scanned once, and the result kept until the model announces a change.
     QVariant minimum() const override;
     QVariant maximum() const override;
     // Resolves role and column once for the whole range instead of once per value.
@@ -63,6 +64,7 @@ private:
     int resolveRoleName() const;
     QVariant bound(Bound which) const;
     QVariant scannedBound(Bound which) const;
+    void forgetScannedBounds();
     QVariant connectBoundProperty(const char *name, const char *slot);
     void resetCachedBounds();
     void fetchAll();
@@ -76,6 +78,10 @@ private:
     QPointer<QAbstractItemModel> m_model;
     QVariant m_cachedMinimum;
     QVariant m_cachedMaximum;
+    // The scanned extremes, valid until the model or what is read of it changes.
+    mutable QVariant m_scannedMinimum;
+    mutable QVariant m_scannedMaximum;
+    mutable bool m_scanned = false;
     // The role was named (not numbered) by the user, so another model resolves it afresh.
     bool m_roleFromName = false;
     // An unresolved role name is reported once until the name, role or model changes.

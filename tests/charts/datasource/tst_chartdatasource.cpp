@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace Plotvane;
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void variantCompare();
     void firstOfEmptySource();
     void defaultBulkReadUsesItem();
+    void defaultExtremesReadMinimumAndMaximum_data();
+    void defaultExtremesReadMinimumAndMaximum();
     void realValue_data();
     void realValue();
     void loggingCategoryShowsWarningsOnly();
@@ -52,6 +55,21 @@ public:
     }
     QVariant minimum() const override { return {}; }
     QVariant maximum() const override { return {}; }
+};
+
+// Extremes as given, to see how the base reads them as numbers.
+class ExtremesSource : public ChartDataSource
+{
+public:
+    ExtremesSource(QVariant minimum, QVariant maximum) : m_minimum(std::move(minimum)), m_maximum(std::move(maximum)) { }
+    int itemCount() const override { return 2; }
+    QVariant item(int index) const override { return index == 0 ? m_minimum : index == 1 ? m_maximum : QVariant(); }
+    QVariant minimum() const override { return m_minimum; }
+    QVariant maximum() const override { return m_maximum; }
+
+private:
+    QVariant m_minimum;
+    QVariant m_maximum;
 };
 
 struct CapturedMessage
@@ -123,6 +141,47 @@ void tst_ChartDataSource::defaultBulkReadUsesItem()
     QCOMPARE(values[1], std::numeric_limits<int>::max() / 2.0);
     QCOMPARE(values[2], 0.0);
     QCOMPARE(values[5], 0.0);
+}
+
+void tst_ChartDataSource::defaultExtremesReadMinimumAndMaximum_data()
+{
+    QTest::addColumn<QVariant>("minimum");
+    QTest::addColumn<QVariant>("maximum");
+    QTest::addColumn<bool>("numbers");
+
+    QTest::newRow("int and double") << QVariant(-2) << QVariant(7.5) << true;
+    QTest::newRow("float and long long") << QVariant(1.5f) << QVariant(qlonglong(1) << 40) << true;
+    QTest::newRow("unsigned") << QVariant(3u) << QVariant(qulonglong(9)) << true;
+    // As they are: the caller decides what a non-finite extreme means.
+    QTest::newRow("infinities") << QVariant(-qInf()) << QVariant(qInf()) << true;
+    QTest::newRow("NaN") << QVariant(qQNaN()) << QVariant(1.0) << true;
+    QTest::newRow("text that converts") << QVariant(QStringLiteral("1")) << QVariant(2) << false;
+    QTest::newRow("invalid maximum") << QVariant(1) << QVariant() << false;
+    QTest::newRow("both invalid") << QVariant() << QVariant() << false;
+    QTest::newRow("colour") << QVariant(QColor(Qt::red)) << QVariant(2) << false;
+    QTest::newRow("bool") << QVariant(false) << QVariant(true) << false;
+}
+
+void tst_ChartDataSource::defaultExtremesReadMinimumAndMaximum()
+{
+    QFETCH(QVariant, minimum);
+    QFETCH(QVariant, maximum);
+    QFETCH(bool, numbers);
+
+    const ExtremesSource source(minimum, maximum);
+    double low = -12345.0;
+    double high = -12345.0;
+    QCOMPARE(source.readExtremes(&low, &high), numbers);
+    if (!numbers) {
+        // Untouched.
+        QCOMPARE(low, -12345.0);
+        QCOMPARE(high, -12345.0);
+        return;
+    }
+    const double expectedLow = minimum.toDouble();
+    const double expectedHigh = maximum.toDouble();
+    QVERIFY(low == expectedLow || (std::isnan(low) && std::isnan(expectedLow)));
+    QVERIFY(high == expectedHigh || (std::isnan(high) && std::isnan(expectedHigh)));
 }
 
 void tst_ChartDataSource::realValue_data()

@@ -33,8 +33,11 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
+        ++dataCalls;
         return index.isValid() && role == ValueRole ? QVariant(m_values.at(index.row())) : QVariant();
     }
+    // How often the values were read.
+    mutable int dataCalls = 0;
     QHash<int, QByteArray> roleNames() const override { return {{ValueRole, "value"}}; }
 
     QVariant minimum() const { return m_minimum; }
@@ -168,6 +171,9 @@ private Q_SLOTS:
     void notifyingModelRange();
     void scannedRange_data();
     void scannedRange();
+    void scanKeptUntilTheModelChanges_data();
+    void scanKeptUntilTheModelChanges();
+    void scanFollowsWhatIsRead();
     void followsRowSignals_data();
     void followsRowSignals();
     void readsCurrentRowsAfterRemovalAndReset();
@@ -414,6 +420,103 @@ void tst_ModelSource::scannedRange()
     source.setRoleName("value");
     QCOMPARE(source.minimum(), expectedMinimum);
     QCOMPARE(source.maximum(), expectedMaximum);
+}
+
+void tst_ModelSource::scanKeptUntilTheModelChanges_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<double>("expectedMinimum");
+    QTest::addColumn<double>("expectedMaximum");
+
+    // Changes of the values 2, 1, 3.
+    QTest::newRow("rows inserted") << int(InsertRow) << 1.0 << 9.0;
+    QTest::newRow("rows removed") << int(RemoveRow) << 1.0 << 3.0;
+    QTest::newRow("rows moved") << int(MoveRow) << 1.0 << 3.0;
+    QTest::newRow("model reset") << int(Reset) << -4.0 << 8.0;
+    QTest::newRow("data changed") << int(ChangeData) << -5.0 << 3.0;
+    QTest::newRow("layout changed") << int(ChangeLayout) << 1.0 << 3.0;
+}
+
+// Scanned once, both bounds together; the model's announcement of a change drops them.
+void tst_ModelSource::scanKeptUntilTheModelChanges()
+{
+    QFETCH(int, change);
+    QFETCH(double, expectedMinimum);
+    QFETCH(double, expectedMaximum);
+
+    RangeModel model({2.0, 1.0, 3.0});
+    ModelSource source;
+    source.setModel(&model);
+    source.setRoleName("value");
+
+    QCOMPARE(source.minimum(), QVariant(1.0));
+    QCOMPARE(source.maximum(), QVariant(3.0));
+    QVERIFY(model.dataCalls > 0);
+    model.dataCalls = 0;
+    double low = 0.0;
+    double high = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(source.minimum(), QVariant(1.0));
+        QCOMPARE(source.maximum(), QVariant(3.0));
+        QVERIFY(source.readExtremes(&low, &high));
+    }
+    QCOMPARE(model.dataCalls, 0);
+
+    switch (change) {
+    case InsertRow: model.insertValue(1, 9.0); break;
+    case RemoveRow: model.removeValue(0); break;
+    case MoveRow: model.moveFirstToEnd(); break;
+    case Reset: model.resetValues({-4.0, 8.0}); break;
+    case ChangeData: model.setValue(0, -5.0); break;
+    case ChangeLayout: model.reverse(); break;
+    }
+    model.dataCalls = 0;
+    QCOMPARE(source.minimum(), QVariant(expectedMinimum));
+    QCOMPARE(source.maximum(), QVariant(expectedMaximum));
+    QVERIFY(source.readExtremes(&low, &high));
+    QCOMPARE(low, expectedMinimum);
+    QCOMPARE(high, expectedMaximum);
+    // Read afresh, for both bounds in one pass.
+    QCOMPARE(model.dataCalls, model.rowCount());
+}
+
+// What the source reads of its model decides the scan: its own settings drop the kept bounds,
+// and so do columns that come and go, though they are not announced.
+void tst_ModelSource::scanFollowsWhatIsRead()
+{
+    const auto table = tableModel({{1, 10, 100}, {2, 20, 200}});
+    auto other = tableModel({{-1}, {-2}});
+    ModelSource source;
+    source.setModel(table.get());
+    source.setRoleName("value");
+    QCOMPARE(source.minimum(), QVariant(1));
+    QCOMPARE(source.maximum(), QVariant(2));
+
+    source.setColumn(1);
+    QCOMPARE(source.minimum(), QVariant(10));
+    QCOMPARE(source.maximum(), QVariant(20));
+    source.setIndexColumns(true);
+    QCOMPARE(source.minimum(), QVariant(1));
+    QCOMPARE(source.maximum(), QVariant(100));
+
+    auto *item = new QStandardItem;
+    item->setData(-7, ValueRole);
+    table->insertColumn(0, {item});
+    QCOMPARE(source.minimum(), QVariant(-7));
+    source.setIndexColumns(false);
+    table->removeColumn(0);
+    QCOMPARE(source.maximum(), QVariant(20));
+
+    source.setRoleName("display");
+    QCOMPARE(source.minimum(), QVariant(std::numeric_limits<float>::max()));
+    source.setRole(ValueRole);
+    QCOMPARE(source.minimum(), QVariant(10));
+
+    source.setModel(other.get());
+    source.setColumn(0);
+    QCOMPARE(source.minimum(), QVariant(-2));
+    other.reset();
+    QVERIFY(!source.minimum().isValid());
 }
 
 void tst_ModelSource::followsRowSignals_data()

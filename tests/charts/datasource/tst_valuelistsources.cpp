@@ -5,11 +5,16 @@
 
 #include "itemsof.h"
 
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QColor>
+#include <QtQml/QJSEngine>
 #include <QtTest/QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using namespace Plotvane;
 
@@ -27,6 +32,17 @@ private Q_SLOTS:
     void arraySetters();
     void arrayBulkRead_data();
     void arrayBulkRead();
+    void arrayKeepsWhatItWasGiven_data();
+    void arrayKeepsWhatItWasGiven();
+    void arrayOfNumbersIsReadWithoutItems();
+    void arrayExtremesSearchedOncePerList();
+    void arrayOfTheSameLengthReusesStorage();
+    void arrayEmitsWhenTheListsDiffer_data();
+    void arrayEmitsWhenTheListsDiffer();
+    void arrayValuesFromCpp_data();
+    void arrayValuesFromCpp();
+    void arrayFromJavaScript_data();
+    void arrayFromJavaScript();
 
     void singleValue();
     void singleValueSetter();
@@ -40,13 +56,88 @@ private Q_SLOTS:
     void mapRefusesACycle();
 };
 
+namespace Plotvane {
+// Reads how often a source searched its extremes.
+class ArraySourceProbe
+{
+public:
+    static int extremeSearches(const ArraySource &source) { return source.m_extremeSearches; }
+};
+}
+
 namespace {
 const QVariantList threeOneTwo = {3, 1, 2};
 
-// The same value and the same type: tells equal-comparing candidates apart.
+// The same value and the same type: tells equal-comparing candidates apart. NaN is NaN.
 bool identical(const QVariant &a, const QVariant &b)
 {
-    return a.metaType() == b.metaType() && a == b;
+    if (a.metaType() != b.metaType())
+        return false;
+    if (a.typeId() == QMetaType::Double && std::isnan(a.toDouble()))
+        return std::isnan(b.toDouble());
+    return a == b;
+}
+
+bool sameNumber(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Empty when both lists hold the same elements with the same types, else the first difference.
+QString listDiffers(const QVariantList &actual, const QVariantList &expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1 elements instead of %2").arg(actual.size()).arg(expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        if (!identical(actual.at(i), expected.at(i))) {
+            return QStringLiteral("element %1: %2 %3 instead of %4 %5")
+                .arg(i)
+                .arg(QString::fromLatin1(actual.at(i).typeName()), actual.at(i).toString(),
+                     QString::fromLatin1(expected.at(i).typeName()), expected.at(i).toString());
+        }
+    }
+    return {};
+}
+
+// Counts the reads of single items, to show that other reads do not fall back to them.
+class CountingArraySource : public ArraySource
+{
+public:
+    QVariant item(int index) const override
+    {
+        ++itemCalls;
+        return ArraySource::item(index);
+    }
+    mutable int itemCalls = 0;
+};
+
+// A list of ints and doubles as QML hands them over, infinities and signed zeros among them,
+// and NaN unless left out (a list with NaN never equals itself).
+QVariantList mixedNumbers(int count, quint32 seed, bool withNaN = true)
+{
+    QRandomGenerator random(seed);
+    QVariantList list;
+    for (int i = 0; i < count; ++i) {
+        switch (random.bounded(8)) {
+        case 0: list.append(int(random.bounded(-1000, 1000))); break;
+        case 1: list.append(double(random.bounded(-1000, 1000))); break;
+        case 2: list.append(withNaN ? qQNaN() : 0.25); break;
+        case 3: list.append(random.bounded(2) ? qInf() : -qInf()); break;
+        case 4: list.append(random.bounded(2) ? 0.0 : -0.0); break;
+        case 5: list.append(0); break;
+        default: list.append(random.bounded(2000.0) - 1000.0); break;
+        }
+    }
+    return list;
+}
+
+// A number type as the data-source contract reads it, for the expected numeric extremes.
+bool isNumberType(const QVariant &value)
+{
+    static const QList<int> types = {QMetaType::Int, QMetaType::UInt, QMetaType::LongLong,
+                                     QMetaType::ULongLong, QMetaType::Double, QMetaType::Float,
+                                     QMetaType::Short, QMetaType::UShort, QMetaType::Long, QMetaType::ULong};
+    return types.contains(value.typeId());
 }
 }
 
@@ -187,6 +278,327 @@ void tst_ValueListSources::arrayBulkRead()
     source.setWrap(wrap);
     const QString bulk = bulkReadDiffers(source, first, count);
     QVERIFY2(bulk.isEmpty(), qPrintable(bulk));
+}
+
+void tst_ValueListSources::arrayKeepsWhatItWasGiven_data()
+{
+    QTest::addColumn<QVariantList>("array");
+    QTest::addColumn<bool>("numbers"); // kept as doubles
+
+    constexpr int lowest = std::numeric_limits<int>::lowest();
+    constexpr int highest = std::numeric_limits<int>::max();
+    QTest::newRow("ints") << threeOneTwo << true;
+    QTest::newRow("doubles") << QVariantList{0.5, -2.5, 7.25} << true;
+    QTest::newRow("ints and doubles") << QVariantList{1, 2.5, 3, -0.5, 3.0} << true;
+    QTest::newRow("equal across types") << QVariantList{2, 5, 5.0, 2.0} << true;
+    QTest::newRow("NaN first") << QVariantList{qQNaN(), 1.0, 2} << true;
+    QTest::newRow("NaN later") << QVariantList{1, qQNaN(), 0.5, 2} << true;
+    QTest::newRow("infinities") << QVariantList{1, qInf(), -qInf(), 2} << true;
+    QTest::newRow("signed zeros") << QVariantList{0.0, -0.0, 0, -1, -0.0} << true;
+    QTest::newRow("extreme ints") << QVariantList{lowest, highest, 1e300, -1e300} << true;
+    QTest::newRow("one") << QVariantList{4} << true;
+    QTest::newRow("mixed, many") << mixedNumbers(2000, 19) << true;
+    // Kept as given: what is not an int or a double.
+    QTest::newRow("text among numbers") << QVariantList{1, QStringLiteral("2"), 0.5} << false;
+    QTest::newRow("invalid among numbers") << QVariantList{1.5, QVariant(), 0.5} << false;
+    QTest::newRow("text") << QVariantList{QStringLiteral("b"), QStringLiteral("a")} << false;
+    QTest::newRow("float") << QVariantList{1.5f, 2.0} << false;
+    QTest::newRow("long long") << QVariantList{qlonglong(1) << 60, 1} << false;
+    QTest::newRow("bool") << QVariantList{true, 0} << false;
+    QTest::newRow("colours") << QVariantList{QColor(Qt::red), QColor(Qt::blue)} << false;
+}
+
+// Whatever the storage, every read gives what the list held, the extremes of the contract's
+// ordering included.
+void tst_ValueListSources::arrayKeepsWhatItWasGiven()
+{
+    QFETCH(QVariantList, array);
+    QFETCH(bool, numbers);
+
+    ArraySource source;
+    source.setArray(array);
+    QCOMPARE(source.values().size(), numbers ? size_t(array.size()) : size_t(0));
+    QCOMPARE(source.itemCount(), array.size());
+    const QString readBack = listDiffers(source.array(), array);
+    QVERIFY2(readBack.isEmpty(), qPrintable(readBack));
+
+    const int count = int(array.size());
+    for (const bool wrap : {false, true}) {
+        source.setWrap(wrap);
+        for (int i = -count - 1; i <= 2 * count; ++i) {
+            const bool inside = i >= 0 && i < count;
+            const QVariant expected = inside ? array.at(i) : wrap ? array.at(((i % count) + count) % count) : QVariant();
+            QVERIFY2(identical(source.item(i), expected), qPrintable(QStringLiteral("item %1").arg(i)));
+        }
+        const QString bulk = bulkReadDiffers(source, -count - 2, 3 * count + 4);
+        QVERIFY2(bulk.isEmpty(), qPrintable(bulk));
+    }
+
+    const auto first = array.cbegin();
+    const auto last = array.cend();
+    const QVariant expectedMinimum = *std::min_element(first, last, &ChartDataSource::variantCompare);
+    const QVariant expectedMaximum = *std::max_element(first, last, &ChartDataSource::variantCompare);
+    QVERIFY2(identical(source.minimum(), expectedMinimum), qPrintable(source.minimum().toString()));
+    QVERIFY2(identical(source.maximum(), expectedMaximum), qPrintable(source.maximum().toString()));
+
+    double low = -12345.0;
+    double high = -12345.0;
+    const bool readable = isNumberType(expectedMinimum) && isNumberType(expectedMaximum);
+    QCOMPARE(source.readExtremes(&low, &high), readable);
+    if (readable) {
+        QVERIFY(sameNumber(low, expectedMinimum.toDouble()));
+        QVERIFY(sameNumber(high, expectedMaximum.toDouble()));
+    }
+}
+
+void tst_ValueListSources::arrayOfNumbersIsReadWithoutItems()
+{
+    const QVariantList array = mixedNumbers(5000, 7);
+    CountingArraySource source;
+    source.setArray(array);
+
+    const auto expectedAt = [&array](qint64 index) {
+        const qint64 count = array.size();
+        return array.at(qsizetype(((index % count) + count) % count)).toDouble();
+    };
+    for (const bool wrap : {false, true}) {
+        source.setWrap(wrap);
+        std::vector<double> values(size_t(3 * array.size()), -12345.0);
+        const int first = -int(array.size());
+        source.readValues(first, int(values.size()), values.data());
+        for (size_t k = 0; k < values.size(); ++k) {
+            const qint64 index = first + qint64(k);
+            const bool inside = index >= 0 && index < array.size();
+            const double expected = inside || wrap ? expectedAt(index) : 0.0;
+            QVERIFY2(sameNumber(values[k], expected), qPrintable(QStringLiteral("index %1").arg(index)));
+        }
+    }
+    double low = 0.0;
+    double high = 0.0;
+    QVERIFY(source.readExtremes(&low, &high));
+    QVERIFY(source.minimum().isValid());
+    QVERIFY(source.maximum().isValid());
+    QCOMPARE(source.itemCalls, 0);
+    // Kept as numbers: the bulk read copies them, no QVariant is converted.
+    QCOMPARE(source.values().size(), size_t(array.size()));
+}
+
+void tst_ValueListSources::arrayExtremesSearchedOncePerList()
+{
+    ArraySource source;
+    const auto searches = [&source] { return ArraySourceProbe::extremeSearches(source); };
+    const auto askAll = [&source] {
+        double low = 0.0;
+        double high = 0.0;
+        for (int i = 0; i < 5; ++i) {
+            source.minimum();
+            source.maximum();
+            source.readExtremes(&low, &high);
+        }
+    };
+
+    // Numbers: searched as the list is set, never when asked.
+    source.setArray(mixedNumbers(1000, 3, false));
+    QCOMPARE(searches(), 1);
+    askAll();
+    QCOMPARE(searches(), 1);
+    source.setArray(source.array()); // equal: nothing happens
+    source.setWrap(true);
+    askAll();
+    QCOMPARE(searches(), 1);
+    source.setArray(mixedNumbers(1000, 4));
+    QCOMPARE(searches(), 2);
+    const std::vector<double> doubles(300, 2.5);
+    source.setValues(doubles);
+    askAll();
+    QCOMPARE(searches(), 3);
+
+    // Anything else: searched when first asked, then kept.
+    source.setArray({QStringLiteral("b"), QStringLiteral("a"), 1});
+    QCOMPARE(searches(), 3);
+    QCOMPARE(source.item(1), QVariant(QStringLiteral("a")));
+    QCOMPARE(searches(), 3);
+    askAll();
+    QCOMPARE(searches(), 4);
+    QCOMPARE(source.minimum(), QVariant(QStringLiteral("a")));
+    source.setArray({QColor(Qt::red)});
+    askAll();
+    QCOMPARE(searches(), 5);
+}
+
+void tst_ValueListSources::arrayOfTheSameLengthReusesStorage()
+{
+    ArraySource source;
+    source.setArray(mixedNumbers(1000, 1));
+    const double *storage = source.values().data();
+    QVERIFY(storage);
+
+    source.setArray(mixedNumbers(1000, 2));
+    QCOMPARE(source.values().data(), storage);
+    std::vector<double> doubles(1000);
+    for (size_t i = 0; i < doubles.size(); ++i)
+        doubles[i] = double(i) / 3.0;
+    source.setValues(doubles);
+    QCOMPARE(source.values().data(), storage);
+    QVariantList ints;
+    for (int i = 0; i < 1000; ++i)
+        ints.append(-i);
+    source.setArray(ints);
+    QCOMPARE(source.values().data(), storage);
+    QCOMPARE(source.item(999), QVariant(-999));
+    QCOMPARE(source.minimum(), QVariant(-999));
+    QCOMPARE(source.maximum(), QVariant(0));
+
+    // Another length takes what it needs.
+    source.setArray(mixedNumbers(10, 5));
+    QCOMPARE(source.values().size(), size_t(10));
+}
+
+void tst_ValueListSources::arrayEmitsWhenTheListsDiffer_data()
+{
+    QTest::addColumn<QVariantList>("before");
+    QTest::addColumn<QVariantList>("after");
+
+    QTest::newRow("same ints") << QVariantList{1, 2} << QVariantList{1, 2};
+    QTest::newRow("ints as doubles") << QVariantList{1, 2} << QVariantList{1.0, 2.0};
+    QTest::newRow("doubles as ints") << QVariantList{1.0, 2.5} << QVariantList{1, 2.5};
+    QTest::newRow("NaN") << QVariantList{qQNaN()} << QVariantList{qQNaN()};
+    QTest::newRow("signed zeros") << QVariantList{0.0, 0} << QVariantList{-0.0, -0.0};
+    QTest::newRow("one element differs") << QVariantList{1, 2, 3} << QVariantList{1, 5, 3};
+    QTest::newRow("longer") << QVariantList{1, 2} << QVariantList{1, 2, 3};
+    QTest::newRow("shorter") << QVariantList{1, 2} << QVariantList{1};
+    QTest::newRow("emptied") << QVariantList{1} << QVariantList();
+    QTest::newRow("text for a number") << QVariantList{7, 1} << QVariantList{QStringLiteral("7"), 1};
+    QTest::newRow("number for text") << QVariantList{QStringLiteral("7")} << QVariantList{7};
+    QTest::newRow("same text") << QVariantList{QStringLiteral("a")} << QVariantList{QStringLiteral("a")};
+    QTest::newRow("float for a double") << QVariantList{1.5} << QVariantList{1.5f};
+    QTest::newRow("same colours") << QVariantList{QColor(Qt::red)} << QVariantList{QColor(Qt::red)};
+    QTest::newRow("many, equal") << mixedNumbers(500, 8, false) << mixedNumbers(500, 8, false);
+    QTest::newRow("many, the last differs") << mixedNumbers(500, 8, false) << [] {
+        QVariantList list = mixedNumbers(500, 8, false);
+        list.last() = 12345;
+        return list;
+    }();
+}
+
+// QVariantList equality decides, and an equal list leaves the elements with their old types.
+void tst_ValueListSources::arrayEmitsWhenTheListsDiffer()
+{
+    QFETCH(QVariantList, before);
+    QFETCH(QVariantList, after);
+
+    ArraySource source;
+    source.setArray(before);
+    QSignalSpy changed(&source, &ChartDataSource::dataChanged);
+    source.setArray(after);
+    const bool equal = before == after;
+    QCOMPARE(changed.size(), equal ? 0 : 1);
+    const QString kept = listDiffers(source.array(), equal ? before : after);
+    QVERIFY2(kept.isEmpty(), qPrintable(kept));
+}
+
+void tst_ValueListSources::arrayValuesFromCpp_data()
+{
+    QTest::addColumn<QVariantList>("before");
+    QTest::addColumn<QList<double>>("values");
+
+    QTest::newRow("equal ints") << QVariantList{1, 2} << QList<double>{1.0, 2.0};
+    QTest::newRow("differing") << QVariantList{1, 2} << QList<double>{1.0, 2.5};
+    QTest::newRow("NaN") << QVariantList{qQNaN()} << QList<double>{qQNaN()};
+    QTest::newRow("after text") << QVariantList{QStringLiteral("1")} << QList<double>{1.0};
+    QTest::newRow("after a float") << QVariantList{0.5f} << QList<double>{0.5};
+    QTest::newRow("empty") << QVariantList{1} << QList<double>{};
+    QTest::newRow("into empty") << QVariantList() << QList<double>{3.0, -1.0, 3.0, -1.0};
+}
+
+// As if the doubles had been given as a QVariantList.
+void tst_ValueListSources::arrayValuesFromCpp()
+{
+    QFETCH(QVariantList, before);
+    QFETCH(QList<double>, values);
+
+    QVariantList asList;
+    for (double value : values)
+        asList.append(value);
+    ArraySource source;
+    source.setArray(before);
+    QSignalSpy changed(&source, &ChartDataSource::dataChanged);
+    source.setValues(values);
+    const bool equal = before == asList;
+    QCOMPARE(changed.size(), equal ? 0 : 1);
+    const QString kept = listDiffers(source.array(), equal ? before : asList);
+    QVERIFY2(kept.isEmpty(), qPrintable(kept));
+    if (!equal) {
+        QVERIFY(std::equal(values.begin(), values.end(), source.values().begin(), source.values().end(), sameNumber));
+        const QVariant minimum = asList.isEmpty() ? QVariant() : *std::min_element(asList.cbegin(), asList.cend(), &ChartDataSource::variantCompare);
+        const QVariant maximum = asList.isEmpty() ? QVariant() : *std::max_element(asList.cbegin(), asList.cend(), &ChartDataSource::variantCompare);
+        QVERIFY(identical(source.minimum(), minimum));
+        QVERIFY(identical(source.maximum(), maximum));
+    }
+    // A std::vector goes in the same way.
+    const std::vector<double> vector{4.0, -4.0};
+    source.setValues(vector);
+    QCOMPARE(source.item(1), QVariant(-4.0));
+}
+
+void tst_ValueListSources::arrayFromJavaScript_data()
+{
+    QTest::addColumn<QString>("expression");
+
+    QTest::newRow("whole numbers") << QStringLiteral("[1, 2, 3]");
+    QTest::newRow("whole and fractional") << QStringLiteral("[1, 2.5, 3, -0, 0]");
+    QTest::newRow("computed") << QStringLiteral("[3 / 3, 0.1 + 0.2, Math.round(2.4), 7 | 0, 2 ** 40]");
+    QTest::newRow("beyond int") << QStringLiteral("[2147483648, -2147483649, NaN, Infinity, -Infinity]");
+    QTest::newRow("many") << QStringLiteral("Array.from({length: 3000}, (x, i) => i % 3 ? i / 7 : i)");
+    QTest::newRow("text") << QStringLiteral("['a', 'b']");
+    QTest::newRow("mixed") << QStringLiteral("[1, 'x', true, undefined, null]");
+    QTest::newRow("holes") << QStringLiteral("(function() { var a = []; a[3] = 1; return a; })()");
+    // Qt 6.4 hands a typed array to a list property as an empty list.
+    QTest::newRow("Float64Array") << QStringLiteral("new Float64Array([1.5, 2, -3])");
+    QTest::newRow("Int32Array") << QStringLiteral("new Int32Array([1, -2, 3])");
+}
+
+namespace {
+// What the QML engine makes of a JavaScript value for a QVariantList property.
+class ListRecorder : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList array MEMBER array)
+
+public:
+    QVariantList array;
+};
+}
+
+// The engine's own conversion is what the source keeps, and reads back the same, element
+// writes through the property included.
+void tst_ValueListSources::arrayFromJavaScript()
+{
+    QFETCH(QString, expression);
+
+    QJSEngine engine;
+    ArraySource source;
+    ListRecorder recorder;
+    for (QObject *object : {static_cast<QObject *>(&source), static_cast<QObject *>(&recorder)})
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    const QJSValue assign = engine.evaluate(QStringLiteral("(function(target) { target.array = %1; })").arg(expression));
+    QVERIFY(!assign.isError());
+    QVERIFY(!assign.call({engine.newQObject(&source)}).isError());
+    QVERIFY(!assign.call({engine.newQObject(&recorder)}).isError());
+
+    QString differs = listDiffers(source.array(), recorder.array);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    differs = listDiffers(itemsOf(source), recorder.array);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+
+    const QJSValue readBack = engine.evaluate(QStringLiteral("(function(target) { return JSON.stringify(target.array); })"));
+    QCOMPARE(readBack.call({engine.newQObject(&source)}).toString(), readBack.call({engine.newQObject(&recorder)}).toString());
+
+    const QJSValue writeOne = engine.evaluate(QStringLiteral("(function(target) { target.array[0] = 9.5; })"));
+    writeOne.call({engine.newQObject(&source)});
+    writeOne.call({engine.newQObject(&recorder)});
+    differs = listDiffers(source.array(), recorder.array);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void tst_ValueListSources::singleValue()
