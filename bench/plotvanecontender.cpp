@@ -151,7 +151,10 @@ void PlotvaneContender::feed(const DataSet &data)
             m_scriptSources[i].setProperty(QStringLiteral("array"), m_scriptArrays.at(i));
             break;
         case Feed::ArrayFromCpp:
-            static_cast<ArraySource *>(source)->setValues(data.series(i));
+            {
+                const std::span<const double> values = data.series(i);
+                static_cast<ArraySource *>(source)->setValues(values.data(), qsizetype(values.size()));
+            }
             break;
         case Feed::BenchSource:
             static_cast<BenchSource *>(source)->setValues(data.series(i));

@@ -152,7 +152,12 @@ void PieChart::readSections()
                 double sum = 0.0;
                 for (double value : values[ringOf.value(source)])
                     sum += value / scale;
-                return std::max(sum, ChartDataSource::realValue(source->maximum()) / scale);
+                double low = 0.0;
+                double high = 0.0;
+                const double maximum = source->readExtremes(&low, &high) && std::isfinite(high)
+                    ? high
+                    : ChartDataSource::realValue(source->maximum());
+                return std::max(sum, maximum / scale);
             },
             scale);
     };

@@ -32,25 +32,6 @@ float toFloat(double value)
     return std::isnan(value) ? float(value) : float(std::clamp(value, -highest, highest));
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 struct Extremes
 {
     double minimum = 0.0;
@@ -62,18 +43,15 @@ struct Extremes
 // unordered, and an infinity makes them infinite: only then are the items scanned.
 Extremes drawnExtremes(ChartDataSource *source, qint64 limit)
 {
-    const QVariant minimum = source->minimum();
-    const QVariant maximum = source->maximum();
-    if (isNumber(minimum) && isNumber(maximum)) {
-        const double low = minimum.toDouble();
-        const double high = maximum.toDouble();
-        if (std::isfinite(low) && std::isfinite(high))
-            return {low, high};
-    }
+    // The source's own answer, where it keeps one, costs no scan.
+    double low = 0.0;
+    double high = 0.0;
+    if (source->readExtremes(&low, &high) && std::isfinite(low) && std::isfinite(high))
+        return {low, high};
     // Scanned as far as a chart reads.
     const int count = int(std::min<qint64>(source->itemCount(), limit));
     if (count <= 0)
-        return {ChartDataSource::realValue(minimum), ChartDataSource::realValue(maximum)};
+        return {ChartDataSource::realValue(source->minimum()), ChartDataSource::realValue(source->maximum())};
     Extremes extremes {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
     ChartReading::forEachValue(source, 0, count, [&](qint64, double value) {
         extremes.minimum = std::min(extremes.minimum, value);

@@ -148,11 +148,6 @@ QVariantList ArraySource::array() const
     return array;
 }
 
-std::span<const double> ArraySource::values() const
-{
-    return isNumeric() ? std::span<const double>(m_values) : std::span<const double>();
-}
-
 // QVariant equality, element by element; ints and doubles compare as numbers, as it does.
 bool ArraySource::equalsStored(const QVariantList &array) const
 {
@@ -180,8 +175,9 @@ bool ArraySource::equalsStored(const QVariantList &array) const
     return true;
 }
 
-bool ArraySource::equalsStored(std::span<const double> values) const
+bool ArraySource::equalsStored(const double *data, qsizetype count) const
 {
+    const std::span<const double> values(data, size_t(std::max<qsizetype>(count, 0)));
     if (values.size() != size_t(itemCount()))
         return false;
     if (isNumeric())
@@ -284,9 +280,10 @@ void ArraySource::setArray(const QVariantList &array)
     Q_EMIT dataChanged();
 }
 
-void ArraySource::setValues(std::span<const double> values)
+void ArraySource::setValues(const double *data, qsizetype count)
 {
-    if (equalsStored(values))
+    const std::span<const double> values(data, size_t(std::max<qsizetype>(count, 0)));
+    if (equalsStored(data, count))
         return;
     if (m_values.size() != values.size())
         std::vector<double>(values.begin(), values.end()).swap(m_values);

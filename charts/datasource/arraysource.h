@@ -2,7 +2,6 @@
 
 #include "chartdatasource.h"
 
-#include <span>
 #include <vector>
 
 namespace Plotvane {
@@ -32,12 +31,15 @@ public:
     void setArray(const QVariantList &array);
 
     // For C++ callers: numbers without building a QVariantList (a QList<double>, a
-    // std::vector<double> or any span). item() then gives doubles. Equal values emit nothing,
-    // as with setArray(); a list of the same length is written into the storage already held.
-    void setValues(std::span<const double> values);
+    // std::vector<double> or any count of doubles). item() then gives doubles. Equal values
+    // emit nothing, as with setArray(); a list of the same length is written into the storage
+    // already held. A pointer and a count keep the installed header C++17.
+    void setValues(const double *values, qsizetype count);
+    void setValues(const QList<double> &values) { setValues(values.constData(), values.size()); }
+    void setValues(const std::vector<double> &values) { setValues(values.data(), qsizetype(values.size())); }
     // The elements as doubles when the list holds numbers only (empty otherwise): what the
     // bulk read reads. Valid until the list changes.
-    std::span<const double> values() const;
+    const std::vector<double> &values() const { return m_values; }
 
     bool wrap() const { return m_wrap; }
     void setWrap(bool wrap);
@@ -52,7 +54,7 @@ private:
     QVariant storedItem(qsizetype index) const;
     qsizetype wrappedIndex(qint64 index) const;
     bool equalsStored(const QVariantList &array) const;
-    bool equalsStored(std::span<const double> values) const;
+    bool equalsStored(const double *values, qsizetype count) const;
     bool storeNumbers(const QVariantList &array);
     void storeVariants(const QVariantList &array);
     void findNumericExtremes();
