@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 namespace Plotvane {
 
@@ -158,6 +160,7 @@ void LineChart::updatePoints(bool readRange)
     m_columnWidth = dense ? float(columnWidth) : 0.0f;
     const LineSampling sampling {range, valueRange(), count, width(), direction() == Direction::ZeroAtEnd,
                                  m_columnWidth, m_columns};
+    m_sampling = std::make_unique<LineSampling>(sampling);
     const bool withDelegates = m_delegates->component();
 
     QList<QList<QVector2D>> lines;
@@ -242,6 +245,119 @@ PointDelegateStyle LineChart::delegateStyle(int sourceIndex) const
     if (ChartDataSource *shortNames = shortNameSource())
         style.shortName = shortNames->item(sourceIndex).toString();
     return style;
+}
+
+std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
+{
+    const QList<ChartDataSource *> sources = valueSources();
+    if (!m_sampling || series < 0 || series >= sources.size() || k < 0 || k >= m_sampling->count)
+        return std::nullopt;
+    const LineSampling &sampling = *m_sampling;
+    const qint64 index = pointIndex(sampling.range, sampling.count, k);
+    const ValueRange &heights = sampling.heights;
+    if (heights.distance == 0.0 || !std::isfinite(heights.distance))
+        return std::nullopt;
+    // As the pass placed it: on a stack, the lines below it add up under it.
+    const auto read = [index](const ChartDataSource *source) {
+        double value = 0.0;
+        ChartReading::readValues(source, index, std::span(&value, 1));
+        return ChartReading::finiteOrZero(value);
+    };
+    double y = 0.0;
+    if (stacked()) {
+        for (int s = 0; s <= series; ++s)
+            y += s == 0 ? heights.normalised(read(sources.at(s))) : heights.height(read(sources.at(s)));
+    } else {
+        y = heights.normalised(read(sources.at(series)));
+    }
+    const double step = sampling.count > 1 ? sampling.width / double(sampling.count - 1) : 0.0;
+    const double x = sampling.fromEnd ? sampling.width - double(k) * step : double(k) * step;
+    const QPointF point(x, (1.0 - y) * height());
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return std::nullopt;
+    return point;
+}
+
+QVariantMap LineChart::describePoint(int series, qsizetype k) const
+{
+    const std::optional<QPointF> position = drawnPoint(series, k);
+    if (!position)
+        return {};
+    const qint64 index = pointIndex(m_sampling->range, m_sampling->count, k);
+    const ChartDataSource *source = valueSources().at(series);
+    return {{QStringLiteral("series"), series},
+            {QStringLiteral("index"), index},
+            {QStringLiteral("value"), index <= std::numeric_limits<int>::max() ? source->item(int(index)) : QVariant()},
+            {QStringLiteral("position"), *position}};
+}
+
+namespace {
+// The point k nearest to x on a line of count points spread over width.
+qsizetype nearestColumn(const LineSampling &sampling, double x)
+{
+    if (sampling.count < 2 || !(sampling.width > 0.0) || !std::isfinite(x))
+        return 0;
+    const double step = sampling.width / double(sampling.count - 1);
+    const double fromLeft = sampling.fromEnd ? sampling.width - x : x;
+    return qsizetype(std::clamp(std::round(fromLeft / step), 0.0, double(sampling.count - 1)));
+}
+}
+
+QVariantMap LineChart::pointAt(const QPointF &position) const
+{
+    flushChanges();
+    if (!m_sampling || m_sampling->count < 2)
+        return {};
+    // The nearest point is in the column under the position or one beside it.
+    const qsizetype k0 = nearestColumn(*m_sampling, position.x());
+    double best = std::numeric_limits<double>::infinity();
+    std::pair<int, qsizetype> found {-1, 0};
+    const int series = int(valueSources().size());
+    for (qsizetype k = std::max<qsizetype>(k0 - 1, 0); k <= std::min(k0 + 1, m_sampling->count - 1); ++k) {
+        for (int s = 0; s < series; ++s) {
+            if (const std::optional<QPointF> point = drawnPoint(s, k)) {
+                const QPointF d = *point - position;
+                const double distance = d.x() * d.x() + d.y() * d.y();
+                if (distance < best) {
+                    best = distance;
+                    found = {s, k};
+                }
+            }
+        }
+    }
+    return found.first < 0 ? QVariantMap() : describePoint(found.first, found.second);
+}
+
+QVariantList LineChart::pointsAt(qreal x) const
+{
+    flushChanges();
+    QVariantList points;
+    if (!m_sampling || m_sampling->count < 2)
+        return points;
+    const qsizetype k = nearestColumn(*m_sampling, x);
+    for (int s = 0; s < valueSources().size(); ++s) {
+        const QVariantMap point = describePoint(s, k);
+        if (!point.isEmpty())
+            points.append(point);
+    }
+    return points;
+}
+
+QVariant LineChart::positionOf(int series, int index) const
+{
+    flushChanges();
+    if (!m_sampling || m_sampling->count < 2)
+        return {};
+    const ComputedRange &range = m_sampling->range;
+    const qint64 offset = qint64(index) - range.startX;
+    // Spread over a range wider than the count, not every item is drawn.
+    const qsizetype k = m_sampling->count >= range.distanceX || range.distanceX < 2
+        ? qsizetype(offset)
+        : qsizetype(std::llround(double(offset) * double(m_sampling->count - 1) / double(range.distanceX - 1)));
+    if (k < 0 || k >= m_sampling->count || pointIndex(range, m_sampling->count, k) != index)
+        return {};
+    const std::optional<QPointF> point = drawnPoint(series, k);
+    return point ? QVariant(*point) : QVariant();
 }
 
 // Render thread, GUI thread blocked: copies the point lists of the last polish into the nodes.

@@ -8,12 +8,14 @@
 #include <QtQml/QQmlComponent>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Plotvane {
 
 class LineChartNode;
 class PointDelegates;
+struct LineSampling;
 struct PointDelegateStyle;
 
 // One line per value source with the area below it filled, optionally stacked on the
@@ -53,6 +55,17 @@ public:
 
     static LineChartAttached *qmlAttachedProperties(QObject *object);
 
+    // Reading the picture back, in item coordinates, as it was last drawn. A point is a map
+    // of series (its position in valueSources), index (the item of its source), value (as
+    // the source gives it) and position (where it is drawn); stacked lines give their own
+    // value at the height of the stack. Each costs a few reads, whatever the count of points.
+    // The point nearest to position, of any line; empty when no line has points.
+    Q_INVOKABLE QVariantMap pointAt(const QPointF &position) const;
+    // Per line, in list order, the point nearest to x.
+    Q_INVOKABLE QVariantList pointsAt(qreal x) const;
+    // Where item index of the source at series is drawn; undefined when it is not.
+    Q_INVOKABLE QVariant positionOf(int series, int index) const;
+
 Q_SIGNALS:
     void interpolateChanged();
     void lineWidthChanged();
@@ -76,6 +89,9 @@ private:
                               QVariantList *delegateValues) const;
     PointDelegateStyle delegateStyle(int sourceIndex) const;
     void restylePointDelegates();
+    // Picking: the drawn position of point k (0 ... count - 1 from the left) of a series.
+    std::optional<QPointF> drawnPoint(int series, qsizetype k) const;
+    QVariantMap describePoint(int series, qsizetype k) const;
 
     // Render thread, GUI thread blocked.
     void updateLineNode(LineChartNode *node, int sourceIndex, const QColor &lineColor,
@@ -91,6 +107,8 @@ private:
     // Item pixels per device pixel column when the lines are denser than the columns, else 0.
     float m_columnWidth = 0.0f;
     int m_columns = 0;
+    // How the last pass placed the points, for reading them back.
+    std::unique_ptr<LineSampling> m_sampling;
     std::unique_ptr<PointDelegates> m_delegates;
 
     // Render thread only: the source whose line was moved to the end of the root's
