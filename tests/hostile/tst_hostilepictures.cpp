@@ -34,6 +34,8 @@ private Q_SLOTS:
     void invalidPieColoursDrawNothing_data();
     void invalidPieColoursDrawNothing();
     void barsOutliveTheirColourSource();
+    void linesStayInsideTheirItem_data();
+    void linesStayInsideTheirItem();
 };
 
 namespace {
@@ -510,6 +512,67 @@ void tst_HostilePictures::barsOutliveTheirColourSource()
     });
     QVERIFY2(dropped.error.isEmpty(), qPrintable(dropped.error));
     PLOTVANE_VERIFY_EVERY_PIXEL(dropped.image, Backdrop, 0);
+}
+
+void tst_HostilePictures::linesStayInsideTheirItem_data()
+{
+    QTest::addColumn<QByteArray>("scene");
+    QTest::addColumn<int>("overhang");
+    QTest::addColumn<bool>("drawsInside");
+
+    // Values on the range, beyond it and far beyond it on both sides.
+    const QByteArray list = "[0.75, 1.2, 0.5, -1e6, 1e6, 1, 0.3, -0.2, 0.6, 4, 0]";
+    const QByteArray values = "valueSources: [ ArraySource { array: " + list + " } ]\n";
+    const QByteArray dense = "valueSources: [ ArraySource { array: Array.from({length: 600}, (v, i) => " + list
+        + "[i % 11]) } ]\n";
+    const QList<std::tuple<const char *, QByteArray, int>> styles = {
+        {"line", "lineWidth: 16\n" + values, 0},
+        {"filled smooth line", "lineWidth: 16\nfillOpacity: 0.5\ninterpolate: true\n" + values, 0},
+        {"dense line", "lineWidth: 16\nfillOpacity: 0.5\n" + dense, 0},
+        // A delegate on a point at the range's end reaches past the item by half its size.
+        {"point delegates", "lineWidth: 3\npointDelegate: Rectangle { width: 8; height: 8; color: \"white\" }\n" + values, 4},
+    };
+    const QList<std::tuple<const char *, double, double>> ranges = {
+        {"0.5 to 0.5", 0.5, 0.5}, {"1 to 1", 1.0, 1.0}, {"0.5 to 1", 0.5, 1.0}, {"0 to 0.5", 0.0, 0.5},
+        {"0 to 1", 0.0, 1.0}, {"0.5 to 0.5000001", 0.5, 0.5000001},
+    };
+    for (const auto &[styleName, style, overhang] : styles) {
+        for (const auto &[rangeName, from, to] : ranges) {
+            const QByteArray range = "yRange { automatic: false; from: " + QByteArray::number(from, 'g', 17)
+                + "; to: " + QByteArray::number(to, 'g', 17) + " }\n";
+            const QByteArray scene = "import QtQuick\nimport org.orvik.plotvane\nRectangle {\ncolor: \""
+                + Backdrop.name().toLatin1() + "\"\nLineChart {\nx: 200; y: 200; width: 100; height: 100\n"
+                + colors("[\"red\"]") + range + style + "}\n}\n";
+            QTest::addRow("%s, %s", styleName, rangeName) << scene << overhang << (to > from);
+        }
+    }
+}
+
+// However far the values lie beyond a fixed y range, or however thin the range is, nothing is
+// drawn outside the item (but for a point delegate's own size on a point at the range's end).
+void tst_HostilePictures::linesStayInsideTheirItem()
+{
+    QFETCH(QByteArray, scene);
+    QFETCH(int, overhang);
+    QFETCH(bool, drawsInside);
+    // The window leaves room on every side for what would be drawn beyond the item.
+    const Picture picture = render(scene, QSize(500, 500));
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+
+    const QRect item(200, 200, 100, 100);
+    const QRect allowed = item.adjusted(-overhang, -overhang, overhang, overhang);
+    int outside = 0;
+    QPoint first;
+    for (int y = 0; y < picture.image.height(); ++y) {
+        for (int x = 0; x < picture.image.width(); ++x) {
+            if (!allowed.contains(x, y) && !sameColor(picture.image.pixelColor(x, y), Backdrop, 0) && outside++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 pixels drawn outside the item, the first at (%2, %3)")
+                                          .arg(outside).arg(first.x()).arg(first.y())));
+    if (drawsInside)
+        QVERIFY2(!pixelsDifferingFrom(picture.image.copy(item), Backdrop, 0).isEmpty(), "nothing is drawn");
 }
 
 QTEST_MAIN(tst_HostilePictures)
