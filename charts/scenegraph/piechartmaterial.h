@@ -32,6 +32,12 @@ public:
     float toAngle = float(2.0 * std::numbers::pi);
     QList<QVector2D> segments;
     QList<QVector4D> colors;
+    // The part of the turn, in radians after ownOrigin, whose fragments this material draws:
+    // a ring of more segments than one block holds is drawn by several, each with the segments
+    // that reach its part. The default is the whole turn.
+    float ownOrigin = 0.0f;
+    float ownFrom = -1.0f;
+    float ownTo = float(2.0 * std::numbers::pi) + 1.0f;
 };
 
 } // namespace Plotvane

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 // Hostile data and properties drawn by the real renderer: each attacked scene must show the
 // same pixels as a reference scene that says what the attack should amount to (0 in place of
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void barsOutliveTheirColourSource();
     void linesStayInsideTheirItem_data();
     void linesStayInsideTheirItem();
+    void pieRingsOfManySections_data();
+    void pieRingsOfManySections();
 };
 
 namespace {
@@ -573,6 +576,73 @@ void tst_HostilePictures::linesStayInsideTheirItem()
                                           .arg(outside).arg(first.x()).arg(first.y())));
     if (drawsInside)
         QVERIFY2(!pixelsDifferingFrom(picture.image.copy(item), Backdrop, 0).isEmpty(), "nothing is drawn");
+}
+
+void tst_HostilePictures::pieRingsOfManySections_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("palette");
+    QTest::addColumn<bool>("smoothEnds");
+    QTest::newRow("200 sections, alternating") << 200 << QStringList{"red", "blue"} << false;
+    QTest::newRow("200 sections, alternating, round ends") << 200 << QStringList{"red", "blue"} << true;
+    QTest::newRow("1,000 sections, three colours") << 1000 << QStringList{"red", "lime", "blue"} << false;
+    QTest::newRow("10,000 sections, one colour") << 10000 << QStringList{"red"} << false;
+}
+
+// Equal sections, more than one block of the shader holds: every one of them is drawn in its
+// colour at its place around the ring, over a background that would show through any gap.
+void tst_HostilePictures::pieRingsOfManySections()
+{
+    QFETCH(int, count);
+    QFETCH(QStringList, palette);
+    QFETCH(bool, smoothEnds);
+    constexpr int Side = 400;
+    constexpr double Thickness = 40.0;
+    QByteArray colorList;
+    for (const QString &name : std::as_const(palette))
+        colorList += (colorList.isEmpty() ? "\"" : ", \"") + name.toLatin1() + "\"";
+    const QByteArray scene = onBackdrop("PieChart",
+        "thickness: " + QByteArray::number(Thickness) + "\nbackgroundColor: \"#404040\"\nsmoothEnds: "
+        + (smoothEnds ? "true" : "false") + "\nindexingMode: Chart.IndexSourceValues\n"
+        "colorSource: ArraySource { array: Array.from({length: " + QByteArray::number(count) + "}, (v, i) => ["
+        + colorList + "][i % " + QByteArray::number(palette.size()) + "]) }\n"
+        "valueSources: [ ArraySource { array: Array(" + QByteArray::number(count) + ").fill(1) } ]\n");
+    const Picture picture = render(scene, QSize(Side, Side));
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+
+    // Sections run clockwise from twelve o'clock over the ring between the outer edge of the
+    // item's smaller side and Thickness inside it.
+    const double centre = Side / 2.0;
+    const double outer = Side / 2.0;
+    const double arc = 2.0 * std::numbers::pi / count;
+    const auto sample = [&](double angle, double radius) {
+        return pixelAt(picture.image, centre + radius * std::sin(angle), centre - radius * std::cos(angle));
+    };
+    // Round ends shrink a section by its thickness along the middle of the ring only at its
+    // two ends; sections of a few pixels are drawn as overlapping round caps there.
+    const double middle = outer - Thickness / 2.0;
+    // The middle of every section that is a few pixels wide there, in its colour.
+    if (palette.size() > 1 && !smoothEnds && arc * middle > 4.0) {
+        for (int i = 0; i < count; ++i) {
+            const QColor expected(palette.at(i % palette.size()));
+            const QColor actual = sample((i + 0.5) * arc, middle);
+            QVERIFY2(sameColor(actual, expected, 16),
+                     qPrintable(QStringLiteral("section %1: %2 instead of %3")
+                                    .arg(i).arg(actual.name(), expected.name())));
+        }
+    }
+    // All around, across the ring: no pixel of it is left to the background or the backdrop.
+    const QColor background(0x40, 0x40, 0x40);
+    for (int step = 0; step < 720; ++step) {
+        for (double radius : {outer - Thickness + 6.0, middle, outer - 6.0}) {
+            const QColor actual = sample(step * std::numbers::pi / 360.0, radius);
+            const bool covered = !sameColor(actual, background, 24) && !sameColor(actual, Backdrop, 24);
+            QVERIFY2(covered, qPrintable(QStringLiteral("%1 at %2 degrees, radius %3")
+                                             .arg(actual.name()).arg(step / 2.0).arg(radius)));
+            if (palette.size() == 1)
+                PLOTVANE_COMPARE_COLOR(actual, QColor(palette.first()), 16);
+        }
+    }
 }
 
 QTEST_MAIN(tst_HostilePictures)
