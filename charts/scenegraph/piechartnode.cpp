@@ -228,8 +228,8 @@ void PieChartNode::rebuildSegments()
         segments.clear();
 
     m_material->ownOrigin = 0.0f;
-    m_material->ownFrom = PieChartMaterial().ownFrom;
-    m_material->ownTo = PieChartMaterial().ownTo;
+    m_material->ownFrom = PieChartMaterial::WholeTurnFrom;
+    m_material->ownTo = PieChartMaterial::WholeTurnTo;
     if (segments.size() > PieChartMaterial::MaximumSegments)
         distributeSegments(QList<QVector2D>(segments), QList<QVector4D>(colors));
     else
@@ -377,8 +377,8 @@ void PieChartNode::distributeSegments(const QList<QVector2D> &segments, const QL
         // The first and last parts reach past the turn, so that rounding at its ends leaves
         // no fragment without a block.
         material->ownOrigin = float(origin);
-        material->ownFrom = k == 0 ? -1.0f : float(from[size_t(k)]);
-        material->ownTo = k == blocks - 1 ? float(Turn) + 1.0f : float(from[size_t(k + 1)]);
+        material->ownFrom = k == 0 ? PieChartMaterial::WholeTurnFrom : float(from[size_t(k)]);
+        material->ownTo = k == blocks - 1 ? PieChartMaterial::WholeTurnTo : float(from[size_t(k + 1)]);
     }
     shareRing();
 }
