@@ -19,6 +19,9 @@ namespace Plotvane {
 namespace {
 // A highlighted line is drawn at least this wide, in pixels.
 constexpr double HighlightWidth = 3.0;
+// How far past the range's ends, in chart heights, a point still counts as on the drawn line:
+// rounding of values exactly at an end.
+constexpr float DelegateRangeSlack = 1e-5f;
 
 // Device pixel columns at most; a wider item gets wider columns.
 constexpr double MaximumColumns = 1 << 16;
@@ -226,7 +229,11 @@ void LineChart::selectDelegatePoints(ChartDataSource *source, const ComputedRang
     const bool fromEnd = direction() == Direction::ZeroAtEnd;
     for (qsizetype position = 0; position < count; ++position) {
         const qint64 index = pointIndex(range, count, fromEnd ? count - 1 - position : position);
-        if (index >= 0 && index < limit) {
+        // A point beyond the y range is cut off with the line: its delegate would float
+        // outside the item, away from anything drawn.
+        const float y = points.at(position).y();
+        const bool onLine = y >= -DelegateRangeSlack && y <= 1.0f + DelegateRangeSlack;
+        if (index >= 0 && index < limit && onLine) {
             delegatePoints->append(points.at(position));
             delegateValues->append(values.value(position));
         }

@@ -2,6 +2,7 @@
 
 #include <QtQml/QQmlEngine>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,16 @@ LegendLayoutAttached *hintsOf(QQuickItem *child, bool create)
 qreal finiteOrZero(qreal value)
 {
     return std::isfinite(value) ? value : 0.0;
+}
+
+// Far beyond any screen, yet finite in the single precision the scene graph draws in.
+constexpr qreal MaximumExtent = 1.0e15;
+
+// Finite sizes and spacings near the largest double still add up to infinity (and infinity
+// less itself to NaN): what reaches an item's geometry is held to the extent, NaN as 0.
+qreal bounded(qreal value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, -MaximumExtent, MaximumExtent);
 }
 
 } // namespace
@@ -213,8 +224,8 @@ void LegendLayout::updatePolish()
     int column = 0;
     int row = 0;
     for (QQuickItem *child : children) {
-        child->setPosition(QPointF((grid.itemWidth + horizontalSpacing) * column,
-                                   (grid.itemHeight + verticalSpacing) * row));
+        child->setPosition(QPointF(bounded((grid.itemWidth + horizontalSpacing) * column),
+                                   bounded((grid.itemHeight + verticalSpacing) * row)));
         const LegendLayoutAttached *hints = hintsOf(child, false);
         const qreal minimum = hints ? hints->minimumWidth() : 0.0;
         // An unset maximum means no maximum (not 0, which would squeeze the child away).
@@ -228,7 +239,7 @@ void LegendLayout::updatePolish()
             childWidth = w;
         if (layoutWidth > 0 && childWidth > layoutWidth && grid.columns == 1)
             childWidth = layoutWidth;
-        child->setWidth(childWidth);
+        child->setWidth(bounded(childWidth));
 
         if (++column == grid.columns) {
             column = 0;
@@ -240,7 +251,7 @@ void LegendLayout::updatePolish()
     // no extent rather than a negative one.
     const qreal implicitWidth = grid.itemWidth * grid.columns + horizontalSpacing * (grid.columns - 1);
     const qreal implicitHeight = grid.itemHeight * grid.rows + verticalSpacing * (grid.rows - 1);
-    setImplicitSize(std::max(implicitWidth, 0.0), std::max(implicitHeight, 0.0));
+    setImplicitSize(std::max(bounded(implicitWidth), 0.0), std::max(bounded(implicitHeight), 0.0));
 }
 
 } // namespace Plotvane

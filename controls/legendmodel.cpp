@@ -148,36 +148,41 @@ void LegendModel::update()
     if (!chart)
         return;
 
-    beginResetModel();
-    m_items.clear();
-
-    ChartDataSource *colorSource = chart->colorSource();
-    ChartDataSource *nameSource = chart->nameSource();
-    ChartDataSource *shortNameSource = chart->shortNameSource();
-
     watch(chart, &Chart::colorSourceChanged, &LegendModel::queueUpdate);
     watch(chart, &Chart::nameSourceChanged, &LegendModel::queueUpdate);
     watch(chart, &Chart::shortNameSourceChanged, &LegendModel::queueUpdate);
-
-    const QList<ChartDataSource *> valueSources = chart->valueSources();
-    const int count = countItems();
-
-    for (ChartDataSource *source : valueSources)
-        watch(source, &ChartDataSource::dataChanged, &LegendModel::queueDataChange);
     watch(chart, &Chart::valueSourcesChanged, &LegendModel::queueUpdate);
+    for (ChartDataSource *source : chart->valueSources())
+        watch(source, &ChartDataSource::dataChanged, &LegendModel::queueDataChange);
 
+    // Every row is read before the reset is announced: a handler of modelAboutToBeReset may
+    // delete the chart, its sources or this model, and nothing of them is touched after it.
+    QList<LegendItem> items;
+    const QPointer<ChartDataSource> colorSource = chart->colorSource();
+    const QPointer<ChartDataSource> nameSource = chart->nameSource();
+    const QPointer<ChartDataSource> shortNameSource = chart->shortNameSource();
+    const int count = countItems();
     if ((colorSource || nameSource || shortNameSource) && count > 0) {
-        for (ChartDataSource *source : {colorSource, nameSource, shortNameSource}) {
+        for (ChartDataSource *source : {colorSource.data(), nameSource.data(), shortNameSource.data()}) {
             if (source)
                 watch(source, &ChartDataSource::dataChanged, &LegendModel::queueDataChange);
         }
-        m_items.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            m_items.append(LegendItem{textOf(nameSource, i), textOf(shortNameSource, i),
-                                      colorOf(colorSource, i), getValueForItem(i)});
+        items.reserve(count);
+        // A model behind a source runs code of its own while it is read; a chart it deletes
+        // ends the reading.
+        for (int i = 0; i < count && m_chart; ++i) {
+            items.append(LegendItem{textOf(nameSource, i), textOf(shortNameSource, i), colorOf(colorSource, i),
+                                    getValueForItem(i)});
         }
     }
 
+    const QPointer<LegendModel> self(this);
+    beginResetModel();
+    if (!self)
+        return;
+    // A chart deleted by the handler leaves the rows it had when they were read, as any
+    // destroyed chart does.
+    m_items = std::move(items);
     endResetModel();
 }
 
@@ -189,9 +194,9 @@ void LegendModel::updateData()
         return;
     }
 
-    ChartDataSource *colorSource = chart->colorSource();
-    ChartDataSource *nameSource = chart->nameSource();
-    ChartDataSource *shortNameSource = chart->shortNameSource();
+    const QPointer<ChartDataSource> colorSource = chart->colorSource();
+    const QPointer<ChartDataSource> nameSource = chart->nameSource();
+    const QPointer<ChartDataSource> shortNameSource = chart->shortNameSource();
     const int count = countItems();
     m_dataChangePending = false;
 
@@ -201,7 +206,7 @@ void LegendModel::updateData()
     }
 
     QList<QList<int>> changedRoles(count);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && m_chart; ++i) {
         LegendItem &item = m_items[i];
         QList<int> &roles = changedRoles[i];
 
@@ -227,9 +232,14 @@ void LegendModel::updateData()
         }
     }
 
+    // A handler may delete this model; the rows already hold their new values, so a chart
+    // deleted by a handler changes nothing of what the remaining signals announce.
+    const QPointer<LegendModel> self(this);
     for (int row = 0; row < count; ++row) {
         if (!changedRoles.at(row).isEmpty())
             Q_EMIT dataChanged(index(row), index(row), changedRoles.at(row));
+        if (!self)
+            return;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "modelsource.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMetaProperty>
 
 #include <algorithm>
@@ -252,21 +253,52 @@ void ModelSource::setModel(QAbstractItemModel *model)
 }
 
 // A model that fetches incrementally (a SQL table) holds only its first rows at first; the
-// chart shows all of them. A model whose fetchMore() brings nothing stops the loop.
+// chart shows all of them. A turn fetches until the model has no more, a fetch brings nothing,
+// or the turn has used its rows or its time; the rest comes in later turns of the event loop,
+// each announced by dataChanged, so a model whose canFetchMore() never turns false keeps the
+// GUI responsive and stops at MaximumFetchedRows. Until then the source holds what the model
+// has fetched so far.
 void ModelSource::fetchAll()
 {
     if (m_fetching)
         return;
     const QPointer<ModelSource> self(this);
     m_fetching = true;
-    while (self && m_model && m_model->canFetchMore(QModelIndex())) {
+    QElapsedTimer clock;
+    clock.start();
+    const int first = m_model ? m_model->rowCount() : 0;
+    bool more = false;
+    while (self && m_model && m_model->rowCount() < MaximumFetchedRows && m_model->canFetchMore(QModelIndex())) {
         const int rows = m_model->rowCount();
         m_model->fetchMore(QModelIndex());
         if (!self || !m_model || m_model->rowCount() <= rows)
             break;
+        if (qint64(m_model->rowCount()) - first >= MaximumRowsPerFetchTurn
+            || clock.elapsed() >= FetchMillisecondsPerTurn) {
+            more = true;
+            break;
+        }
     }
-    if (self)
-        m_fetching = false;
+    if (!self)
+        return;
+    m_fetching = false;
+    if (more && !m_fetchQueued) {
+        m_fetchQueued = true;
+        QMetaObject::invokeMethod(this, &ModelSource::fetchTurn, Qt::QueuedConnection);
+    }
+}
+
+// A later turn of fetching: the rows it brings are announced once.
+void ModelSource::fetchTurn()
+{
+    m_fetchQueued = false;
+    if (!m_model)
+        return;
+    const int rows = m_model->rowCount();
+    const QPointer<ModelSource> self(this);
+    fetchAll();
+    if (self && m_model && m_model->rowCount() != rows)
+        Q_EMIT dataChanged();
 }
 
 void ModelSource::onModelChanged()

@@ -19,6 +19,12 @@ class PLOTVANE_EXPORT ModelSource : public Plotvane::ChartDataSource
     Q_PROPERTY(bool indexColumns READ indexColumns WRITE setIndexColumns NOTIFY indexColumnsChanged)
 
 public:
+    // A model that fetches incrementally is fetched in turns of the event loop, each of at most
+    // this many rows and this much time, until it holds all its rows or this many in total.
+    static constexpr int MaximumRowsPerFetchTurn = 1 << 16;
+    static constexpr int FetchMillisecondsPerTurn = 10;
+    static constexpr int MaximumFetchedRows = 1 << 24;
+
     explicit ModelSource(QObject *parent = nullptr);
 
     int itemCount() const override;
@@ -68,6 +74,7 @@ private:
     QVariant connectBoundProperty(const char *name, const char *slot);
     void resetCachedBounds();
     void fetchAll();
+    void fetchTurn();
 
     // A cache as well as a property: reads store the resolved role name here.
     mutable int m_role = -1;
@@ -88,6 +95,8 @@ private:
     mutable bool m_roleWarned = false;
     // Set while rows are fetched: their insertions are announced once, at the end.
     bool m_fetching = false;
+    // A later turn of fetching is queued.
+    bool m_fetchQueued = false;
 };
 
 } // namespace Plotvane

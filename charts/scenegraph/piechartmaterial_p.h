@@ -17,6 +17,9 @@ class PLOTVANE_AUTOTEST_EXPORT PieChartMaterial : public QSGMaterial
 public:
     // The uniform block has room for this many segments and colours.
     static constexpr int MaximumSegments = 100;
+    // A part that holds the whole turn, with room for rounding at its ends.
+    static constexpr float WholeTurnFrom = -1.0f;
+    static constexpr float WholeTurnTo = float(2.0 * std::numbers::pi) + 1.0f;
 
     PieChartMaterial();
 
@@ -32,6 +35,12 @@ public:
     float toAngle = float(2.0 * std::numbers::pi);
     QList<QVector2D> segments;
     QList<QVector4D> colors;
+    // The part of the turn, in radians after ownOrigin, whose fragments this material draws:
+    // a ring of more segments than one block holds is drawn by several, each with the segments
+    // that reach its part. The default is the whole turn.
+    float ownOrigin = 0.0f;
+    float ownFrom = WholeTurnFrom;
+    float ownTo = WholeTurnTo;
 };
 
 } // namespace Plotvane

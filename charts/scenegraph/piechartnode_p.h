@@ -11,7 +11,8 @@ namespace Plotvane {
 class PieChartMaterial;
 
 // One ring of a pie chart: a quad over the item whose material the pie shader turns into
-// a background sweep and coloured segments.
+// a background sweep and coloured segments. A ring of more segments than one material holds
+// gets child quads, one block of segments each, that draw their own parts of the turn.
 class PLOTVANE_AUTOTEST_EXPORT PieChartNode : public QSGGeometryNode
 {
 public:
@@ -29,12 +30,17 @@ public:
     void setSmoothEnds(bool smoothEnds);
 
     PieChartMaterial *pieMaterial() const { return m_material; }
+    // The materials of every block, this node's first.
+    QList<PieChartMaterial *> blockMaterials() const;
 
 private:
     double smallerSide() const;
     void updateRadii();
     void updateShape();
     void rebuildSegments();
+    void distributeSegments(const QList<QVector2D> &segments, const QList<QVector4D> &colors);
+    void setBlockCount(qsizetype count);
+    void shareRing();
 
     QRectF m_rect;
     double m_innerDiameter = 0.0;

@@ -25,6 +25,9 @@ bool PieChartShader::updateUniformData(RenderState &state, QSGMaterial *newMater
     writeUniform(buffer, SmoothEndsOffset, qint32(material->smoothEnds ? 1 : 0));
     writeUniform(buffer, FromAngleOffset, material->fromAngle);
     writeUniform(buffer, ToAngleOffset, material->toAngle);
+    writeUniform(buffer, OwnOriginOffset, material->ownOrigin);
+    writeUniform(buffer, OwnFromOffset, material->ownFrom);
+    writeUniform(buffer, OwnToOffset, material->ownTo);
 
     // The node keeps at most MaximumSegments; the bound here keeps the block safe regardless.
     const int segmentCount = int(std::min<qsizetype>(material->segments.size(), PieChartMaterial::MaximumSegments));

@@ -22,7 +22,10 @@ public:
         SegmentCountOffset = 124,
         SegmentsOffset = 128,
         ColorsOffset = 1728,
-        UniformBlockSize = 3328,
+        OwnOriginOffset = 3328,
+        OwnFromOffset = 3332,
+        OwnToOffset = 3336,
+        UniformBlockSize = 3340,
     };
     // std140 gives every array element of the block 16 bytes.
     static constexpr int ArrayStride = 16;

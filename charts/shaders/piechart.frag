@@ -20,6 +20,9 @@ layout(std140, binding = 0) uniform buf {
     int segmentCount;
     mediump vec2 segments[100];
     mediump vec4 colors[100];
+    highp float ownOrigin;
+    highp float ownFrom;
+    highp float ownTo;
 } ubuf;
 
 // A span of a full turn closes into a ring; the slack absorbs the float rounding of its ends.
@@ -71,6 +74,15 @@ float angle_outside(float theta, float from, float to, float rounding)
     return abs(offset) - (end - start) / 2.0;
 }
 
+// How far, as an angle, a fragment at `turn` (radians after ownOrigin, within one turn) lies
+// outside the part of the turn this block draws; 0 inside it.
+float outside_own_part(float turn)
+{
+    float outside = max(max(ubuf.ownFrom - turn, turn - ubuf.ownTo), 0.0);
+    outside = min(outside, max(max(ubuf.ownFrom - (turn + SDF_TWO_PI), turn + SDF_TWO_PI - ubuf.ownTo), 0.0));
+    return min(outside, max(max(ubuf.ownFrom - (turn - SDF_TWO_PI), turn - SDF_TWO_PI - ubuf.ownTo), 0.0));
+}
+
 void main()
 {
     vec4 color = vec4(0.0);
@@ -92,9 +104,21 @@ void main()
     bool bounded = ubuf.innerRadius + rounding >= 0.0 && thickness >= 0.0;
     float ringDistance = bounded ? abs(radius - (ubuf.innerRadius + ubuf.outerRadius) / 2.0) - thickness : -1.0;
 
+    // atan(0, 0) is undefined; at the centre every angle is within reach anyway.
+    float theta = radius > 0.0 ? atan(uv.x, uv.y) : 0.0;
+    float appliedAngle = bounded ? angular_reach(rounding + edge, radius) : 4.0;
+    float evaluatedAngle = bounded ? angular_reach(rounding + evaluated, radius) : 4.0;
+
+    // Every block of a ring computes the same turn for a fragment, so exactly one owns it and
+    // draws it whole, background included. Fragments within reach of the part are evaluated,
+    // so that the derivatives of a quad that straddles its edge stay defined.
+    float turn = theta - ubuf.ownOrigin;
+    turn -= SDF_TWO_PI * floor(turn / SDF_TWO_PI);
+    bool owned = turn >= ubuf.ownFrom && turn < ubuf.ownTo;
+
     // Far from the ring every field is past its edge ramp, the background's too: those
     // fragments stay transparent without evaluating anything.
-    if (ringDistance < evaluated) {
+    if (ringDistance < evaluated && outside_own_part(turn) < evaluatedAngle) {
         bool ringApplied = ringDistance < edge;
         // A closed background has no ends to round.
         float background = closes(ubuf.fromAngle, ubuf.toAngle)
@@ -103,10 +127,6 @@ void main()
         vec4 painted = sdf_render(background, color, sdf_premultiply(ubuf.backgroundColor));
         color = ringApplied ? painted : color;
 
-        // atan(0, 0) is undefined; at the centre every angle is within reach anyway.
-        float theta = radius > 0.0 ? atan(uv.x, uv.y) : 0.0;
-        float appliedAngle = bounded ? angular_reach(rounding + edge, radius) : 4.0;
-        float evaluatedAngle = bounded ? angular_reach(rounding + evaluated, radius) : 4.0;
         for (int i = 0; i < ubuf.segmentCount && i < 100; ++i) {
             vec2 segment = ubuf.segments[i];
             float outside = angle_outside(theta, segment.x, segment.y, rounding);
@@ -121,5 +141,5 @@ void main()
         }
     }
 
-    out_color = color * ubuf.opacity;
+    out_color = owned ? color * ubuf.opacity : vec4(0.0);
 }

@@ -18,6 +18,9 @@ layout(std140, binding = 0) uniform buf {
     int segmentCount;
     mediump vec2 segments[100];
     mediump vec4 colors[100];
+    highp float ownOrigin;
+    highp float ownFrom;
+    highp float ownTo;
 } ubuf;
 
 out gl_PerVertex { vec4 gl_Position; };

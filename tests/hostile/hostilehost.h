@@ -16,6 +16,10 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE void deleteNow(QObject *object) { delete object; }
+
+public Q_SLOTS:
+    // From a signal's own emission: QML refuses to delete an object inside its own handlers.
+    void deleteSender() { delete sender(); }
 };
 
 // A window on the real renderer whose QML reaches a HostileHost.

@@ -2,8 +2,10 @@
 #include "chartinspector_p.h"
 
 #include "colorgradientsource.h"
+#include "legendlayout.h"
 #include "linechart.h"
 
+#include <QtQuickTest/quicktest.h>
 #include <QtTest/QtTest>
 
 #include <limits>
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void gradientColoursOnDemand();
     void delegatesOnlyWhereThereIsData_data();
     void delegatesOnlyWhereThereIsData();
+    void legendGeometryStaysFinite_data();
+    void legendGeometryStaysFinite();
 };
 
 namespace {
@@ -129,6 +133,62 @@ void tst_HostileBounds::delegatesOnlyWhereThereIsData()
     for (int x : {picture.width() / 4, picture.width() / 2, picture.width() * 3 / 4})
         PLOTVANE_COMPARE_COLOR(pixelAt(picture, x, bottom), QColor(Qt::red), 16);
     PLOTVANE_COMPARE_COLOR(pixelAt(picture, picture.width() / 2, picture.height() / 2), QColor(Qt::black), 8);
+}
+
+void tst_HostileBounds::legendGeometryStaysFinite_data()
+{
+    QTest::addColumn<QVariantMap>("scene");
+    QTest::addColumn<QVariantMap>("layoutSettings");
+    constexpr double Largest = std::numeric_limits<double>::max();
+    QTest::newRow("vertical spacing 1e308") << QVariantMap() << QVariantMap{{"verticalSpacing", 1e308}};
+    QTest::newRow("vertical spacing -1e308") << QVariantMap() << QVariantMap{{"verticalSpacing", -1e308}};
+    QTest::newRow("cells 1e308 tall") << QVariantMap{{"cellHeight", 1e308}} << QVariantMap();
+    QTest::newRow("cells and spacings of the largest double")
+        << QVariantMap{{"cellHeight", Largest}, {"cellWidth", Largest}}
+        << QVariantMap{{"horizontalSpacing", Largest}, {"verticalSpacing", Largest}};
+}
+
+// Whatever the sizes and spacings, every position and size the layout hands out is finite,
+// in single precision too: the first cell stays where it was, the others go out of view.
+void tst_HostileBounds::legendGeometryStaysFinite()
+{
+    QFETCH(QVariantMap, scene);
+    QFETCH(QVariantMap, layoutSettings);
+    HostileScene fixture;
+    QVERIFY2(fixture.loadScene("legendlayoutofhugesizes"), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *layout = fixture.find<LegendLayout>("layout");
+    QVERIFY(layout);
+    // Three rows of one column before the attack: the scene draws its cells.
+    PLOTVANE_COMPARE_COLOR(pixelAt(fixture.grab(), 100, 30), QColor(Qt::green), 8);
+
+    for (auto it = scene.cbegin(); it != scene.cend(); ++it)
+        fixture.rootItem()->setProperty(it.key().toLatin1(), it.value());
+    for (auto it = layoutSettings.cbegin(); it != layoutSettings.cend(); ++it)
+        layout->setProperty(it.key().toLatin1(), it.value());
+    QVERIFY(QQuickTest::qWaitForPolish(layout));
+    const QImage picture = fixture.grab();
+
+    const auto finiteFloat = [](double value) { return std::isfinite(float(value)); };
+    const QList<QQuickItem *> cells = layout->childItems();
+    int counted = 0;
+    for (QQuickItem *cell : cells) {
+        if (cell->implicitWidth() <= 0)
+            continue;
+        ++counted;
+        QVERIFY2(finiteFloat(cell->x()) && finiteFloat(cell->y()),
+                 qPrintable(QStringLiteral("(%1, %2)").arg(cell->x()).arg(cell->y())));
+        QVERIFY2(finiteFloat(cell->width()), qPrintable(QString::number(cell->width())));
+    }
+    QCOMPARE(counted, 3);
+    QVERIFY2(finiteFloat(layout->implicitWidth()), qPrintable(QString::number(layout->implicitWidth())));
+    QVERIFY2(finiteFloat(layout->implicitHeight()), qPrintable(QString::number(layout->implicitHeight())));
+
+    // The first cell, 20 px of red across the layout's width; nothing else in view.
+    const QRect firstCell(0, 0, 200, 20);
+    PLOTVANE_VERIFY_EVERY_PIXEL(picture.copy(firstCell), QColor(Qt::red), 2);
+    PLOTVANE_VERIFY_EVERY_PIXEL(picture.copy(QRect(0, 20, picture.width(), picture.height() - 20)),
+                                QColor(0x80, 0x80, 0x80), 2);
 }
 
 QTEST_MAIN(tst_HostileBounds)

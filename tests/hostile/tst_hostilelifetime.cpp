@@ -3,6 +3,7 @@
 
 #include "barchart.h"
 #include "itembuilder.h"
+#include "legendmodel.h"
 #include "linechart.h"
 
 #include <QtQml/QQmlComponent>
@@ -27,6 +28,9 @@ private Q_SLOTS:
     void lineSourceDeletedByItsDelegate();
     void itemBuilderOutlivesItsEngine_data();
     void itemBuilderOutlivesItsEngine();
+    void legendChartDeletedByReset();
+    void legendDeletedByItsOwnSignal_data();
+    void legendDeletedByItsOwnSignal();
 };
 
 void tst_HostileLifetime::barSourceDeletedByRangeHandler()
@@ -125,6 +129,101 @@ void tst_HostileLifetime::itemBuilderOutlivesItsEngine()
     builder.reset();
     QCoreApplication::processEvents();
     QCOMPARE(parent.childItems().size(), 0);
+}
+
+namespace {
+QList<QColor> legendColors(const LegendModel &legend)
+{
+    QList<QColor> colors;
+    for (int row = 0; row < legend.rowCount(); ++row)
+        colors.append(legend.data(legend.index(row), LegendModel::ColorRole).value<QColor>());
+    return colors;
+}
+
+const QList<QColor> OtherColors = {QColor("yellow"), QColor("cyan"), QColor("magenta")};
+}
+
+void tst_HostileLifetime::legendChartDeletedByReset()
+{
+    const auto changeColors = [](HostileScene &scene) {
+        auto *chart = scene.find<Chart>("chart");
+        QVERIFY(chart);
+        chart->setColorSource(scene.find<ChartDataSource>("otherColors"));
+    };
+
+    HostileScene scene;
+    QVERIFY2(scene.loadScene("legendchartdeletedbyreset"), qPrintable(scene.error()));
+    PLOTVANE_VERIFY_RENDERER(scene);
+    auto *legend = scene.find<LegendModel>("legend");
+    QVERIFY(legend);
+    QTRY_COMPARE(legend->rowCount(), 3);
+    scene.grab();
+
+    QPointer<Chart> chart = scene.find<Chart>("chart");
+    legend->setProperty("armed", true);
+    changeColors(scene);
+    QTRY_VERIFY(chart.isNull());
+    // The rows are those read from the chart just before it went.
+    QCOMPARE(legend->chart(), nullptr);
+    QCOMPARE(legendColors(*legend), OtherColors);
+    const QImage attacked = scene.grab();
+
+    HostileScene reference;
+    QVERIFY2(reference.loadScene("legendchartdeletedbyreset", true), qPrintable(reference.error()));
+    auto *referenceLegend = reference.find<LegendModel>("legend");
+    QTRY_COMPARE(referenceLegend->rowCount(), 3);
+    changeColors(reference);
+    QTRY_COMPARE(legendColors(*referenceLegend), OtherColors);
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(attacked, expected);
+}
+
+void tst_HostileLifetime::legendDeletedByItsOwnSignal_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("reset, colour source replaced") << "modelAboutToBeReset";
+    QTest::newRow("rows changed, every colour") << "dataChanged";
+}
+
+void tst_HostileLifetime::legendDeletedByItsOwnSignal()
+{
+    QFETCH(QString, signal);
+    const auto change = [&](HostileScene &scene) {
+        auto *chart = scene.find<Chart>("chart");
+        QVERIFY(chart);
+        if (signal == QLatin1String("modelAboutToBeReset"))
+            chart->setColorSource(scene.find<ChartDataSource>("otherColors"));
+        else
+            scene.find<QObject>("colors")->setProperty("array", QVariantList{"yellow", "cyan", "magenta"});
+    };
+
+    HostileScene scene;
+    QVERIFY2(scene.loadScene("legenddeletedbyitsownsignal"), qPrintable(scene.error()));
+    PLOTVANE_VERIFY_RENDERER(scene);
+    QPointer<LegendModel> legend = scene.find<LegendModel>("legend");
+    QVERIFY(legend);
+    QTRY_COMPARE(legend->rowCount(), 3);
+    scene.grab();
+
+    // At the first emission of the signal; the model is gone after it.
+    if (signal == QLatin1String("modelAboutToBeReset"))
+        QObject::connect(legend.data(), &QAbstractItemModel::modelAboutToBeReset, &scene.host, &HostileHost::deleteSender);
+    else
+        QObject::connect(legend.data(), &QAbstractItemModel::dataChanged, &scene.host, &HostileHost::deleteSender);
+    change(scene);
+    QTRY_VERIFY(legend.isNull());
+    QCoreApplication::processEvents();
+    const QImage attacked = scene.grab();
+
+    // The chart draws on as if its legend had never been there.
+    HostileScene reference;
+    QVERIFY2(reference.loadScene("legenddeletedbyitsownsignal"), qPrintable(reference.error()));
+    reference.grab();
+    change(reference);
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(attacked, expected);
 }
 
 QTEST_MAIN(tst_HostileLifetime)

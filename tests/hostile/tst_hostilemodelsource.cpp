@@ -11,6 +11,9 @@
 #include <QtSql/QSqlTableModel>
 #include <QtTest/QtTest>
 
+#include <QtCore/QThread>
+
+#include <limits>
 #include <memory>
 
 using namespace Plotvane;
@@ -25,6 +28,9 @@ private Q_SLOTS:
     void anotherModelResolvesTheRoleNameAgain();
     void sqlTableIsFetchedCompletely();
     void fetchingStopsWhenNothingComes();
+    void endlessModelIsFetchedInTurns();
+    void slowModelIsFetchedInTurns();
+    void chartShowsEveryRowFetchedInTurns();
 };
 
 namespace {
@@ -50,6 +56,57 @@ public:
 private:
     QHash<int, QByteArray> m_roles;
     QList<double> m_values;
+};
+
+// Rows on demand: each fetchMore() brings a batch, optionally slowly, up to a limit; the value
+// of a row is 1 in its first part and 3 after it.
+class FetchingModel : public QAbstractListModel
+{
+public:
+    FetchingModel(int batch, int limit, int firstPart = 0, int millisecondsPerFetch = 0)
+        : m_batch(batch)
+        , m_limit(limit)
+        , m_firstPart(firstPart)
+        , m_millisecondsPerFetch(millisecondsPerFetch)
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || role != Qt::UserRole)
+            return {};
+        return index.row() < m_firstPart ? 1.0 : 3.0;
+    }
+    QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole, "value"}}; }
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && m_rows < m_limit; }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (parent.isValid())
+            return;
+        ++fetches;
+        if (m_millisecondsPerFetch > 0)
+            QThread::msleep(m_millisecondsPerFetch);
+        const int added = int(std::min<qint64>(m_batch, qint64(m_limit) - m_rows));
+        beginInsertRows({}, m_rows, m_rows + added - 1);
+        m_rows += added;
+        endInsertRows();
+    }
+    QVariantList values() const
+    {
+        QVariantList list;
+        list.reserve(m_limit);
+        for (int row = 0; row < m_limit; ++row)
+            list.append(row < m_firstPart ? 1.0 : 3.0);
+        return list;
+    }
+    int fetches = 0;
+
+private:
+    int m_rows = 0;
+    int m_batch;
+    int m_limit;
+    int m_firstPart;
+    int m_millisecondsPerFetch;
 };
 
 // Claims more rows every time, but its fetchMore() brings none.
@@ -167,6 +224,82 @@ void tst_HostileModelSource::fetchingStopsWhenNothingComes()
     source.setModel(&model);
     QCOMPARE(source.itemCount(), 2);
     QCOMPARE(model.fetches, 1);
+}
+
+// A model whose canFetchMore() stays true: setModel() returns after one turn's rows, the rest
+// comes turn by turn of the event loop, each announced, until the source's own limit.
+void tst_HostileModelSource::endlessModelIsFetchedInTurns()
+{
+    constexpr int Batch = 1000;
+    FetchingModel model(Batch, std::numeric_limits<int>::max());
+    ModelSource source;
+    source.setRoleName("value");
+    int announced = 0;
+    bool heldWhatTheModelHolds = true;
+    connect(&source, &ChartDataSource::dataChanged, &source, [&] {
+        ++announced;
+        heldWhatTheModelHolds = heldWhatTheModelHolds && source.itemCount() == model.rowCount();
+    });
+    // An application timer runs between the turns.
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    connect(&timer, &QTimer::timeout, &timer, [&] { ++ticks; });
+    timer.start();
+
+    source.setModel(&model);
+    QVERIFY2(source.itemCount() <= ModelSource::MaximumRowsPerFetchTurn + Batch, qPrintable(QString::number(source.itemCount())));
+    QVERIFY(source.itemCount() > 0);
+    QCOMPARE(source.itemCount(), model.rowCount());
+
+    QTRY_VERIFY_WITH_TIMEOUT(model.rowCount() >= ModelSource::MaximumFetchedRows, 60000);
+    const int fetches = model.fetches;
+    QTest::qWait(50);
+    QCOMPARE(model.fetches, fetches);
+    QVERIFY(model.rowCount() < ModelSource::MaximumFetchedRows + Batch);
+    QCOMPARE(source.itemCount(), model.rowCount());
+    QVERIFY(heldWhatTheModelHolds);
+    const int turns = ModelSource::MaximumFetchedRows / (ModelSource::MaximumRowsPerFetchTurn + Batch);
+    QVERIFY2(announced >= turns, qPrintable(QString::number(announced)));
+    QVERIFY2(ticks >= turns, qPrintable(QString::number(ticks)));
+}
+
+// Each fetch takes 2 ms: a turn stops at its time, well before its rows.
+void tst_HostileModelSource::slowModelIsFetchedInTurns()
+{
+    constexpr int Rows = 300;
+    FetchingModel model(1, Rows, 0, 2);
+    ModelSource source;
+    source.setRoleName("value");
+    source.setModel(&model);
+    // A hundred fetches would have taken 200 ms, twenty times a turn's time.
+    QVERIFY2(model.fetches < 100, qPrintable(QString::number(model.fetches)));
+    QTRY_COMPARE_WITH_TIMEOUT(source.itemCount(), Rows, 60000);
+    QCOMPARE(source.maximum().toDouble(), 3.0);
+}
+
+// Once every row has come, the chart draws them all, as it draws the same values from an array.
+void tst_HostileModelSource::chartShowsEveryRowFetchedInTurns()
+{
+    constexpr int Rows = 300000;
+    FetchingModel model(1000, Rows, 200000);
+    HostileScene scene;
+    QVERIFY2(scene.loadScene("modelfetchedinturns"), qPrintable(scene.error()));
+    PLOTVANE_VERIFY_RENDERER(scene);
+    auto *source = scene.find<ModelSource>("source");
+    QVERIFY(source);
+    scene.grab();
+    source->setModel(&model);
+    QVERIFY2(source->itemCount() < Rows, "all rows in one turn");
+    QTRY_COMPARE_WITH_TIMEOUT(source->itemCount(), Rows, 60000);
+    const QImage picture = scene.grab();
+
+    HostileScene reference;
+    QVERIFY2(reference.loadScene("modelfetchedinturns", true), qPrintable(reference.error()));
+    reference.find<QObject>("source")->setProperty("array", model.values());
+    const QImage expected = reference.grab();
+    HOSTILE_VERIFY_DRAWN(expected);
+    HOSTILE_COMPARE_PICTURES(picture, expected);
 }
 
 QTEST_MAIN(tst_HostileModelSource)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 // Hostile data and properties drawn by the real renderer: each attacked scene must show the
 // same pixels as a reference scene that says what the attack should amount to (0 in place of
@@ -34,6 +35,10 @@ private Q_SLOTS:
     void invalidPieColoursDrawNothing_data();
     void invalidPieColoursDrawNothing();
     void barsOutliveTheirColourSource();
+    void linesStayInsideTheirItem_data();
+    void linesStayInsideTheirItem();
+    void pieRingsOfManySections_data();
+    void pieRingsOfManySections();
 };
 
 namespace {
@@ -510,6 +515,134 @@ void tst_HostilePictures::barsOutliveTheirColourSource()
     });
     QVERIFY2(dropped.error.isEmpty(), qPrintable(dropped.error));
     PLOTVANE_VERIFY_EVERY_PIXEL(dropped.image, Backdrop, 0);
+}
+
+void tst_HostilePictures::linesStayInsideTheirItem_data()
+{
+    QTest::addColumn<QByteArray>("scene");
+    QTest::addColumn<int>("overhang");
+    QTest::addColumn<bool>("drawsInside");
+
+    // Values on the range, beyond it and far beyond it on both sides.
+    const QByteArray list = "[0.75, 1.2, 0.5, -1e6, 1e6, 1, 0.3, -0.2, 0.6, 4, 0]";
+    const QByteArray values = "valueSources: [ ArraySource { array: " + list + " } ]\n";
+    const QByteArray dense = "valueSources: [ ArraySource { array: Array.from({length: 600}, (v, i) => " + list
+        + "[i % 11]) } ]\n";
+    const QList<std::tuple<const char *, QByteArray, int>> styles = {
+        {"line", "lineWidth: 16\n" + values, 0},
+        {"filled smooth line", "lineWidth: 16\nfillOpacity: 0.5\ninterpolate: true\n" + values, 0},
+        {"dense line", "lineWidth: 16\nfillOpacity: 0.5\n" + dense, 0},
+        // A delegate on a point at the range's end reaches past the item by half its size.
+        {"point delegates", "lineWidth: 3\npointDelegate: Rectangle { width: 8; height: 8; color: \"white\" }\n" + values, 4},
+    };
+    const QList<std::tuple<const char *, double, double>> ranges = {
+        {"0.5 to 0.5", 0.5, 0.5}, {"1 to 1", 1.0, 1.0}, {"0.5 to 1", 0.5, 1.0}, {"0 to 0.5", 0.0, 0.5},
+        {"0 to 1", 0.0, 1.0}, {"0.5 to 0.5000001", 0.5, 0.5000001},
+    };
+    for (const auto &[styleName, style, overhang] : styles) {
+        for (const auto &[rangeName, from, to] : ranges) {
+            const QByteArray range = "yRange { automatic: false; from: " + QByteArray::number(from, 'g', 17)
+                + "; to: " + QByteArray::number(to, 'g', 17) + " }\n";
+            const QByteArray scene = "import QtQuick\nimport org.orvik.plotvane\nRectangle {\ncolor: \""
+                + Backdrop.name().toLatin1() + "\"\nLineChart {\nx: 200; y: 200; width: 100; height: 100\n"
+                + colors("[\"red\"]") + range + style + "}\n}\n";
+            QTest::addRow("%s, %s", styleName, rangeName) << scene << overhang << (to > from);
+        }
+    }
+}
+
+// However far the values lie beyond a fixed y range, or however thin the range is, nothing is
+// drawn outside the item (but for a point delegate's own size on a point at the range's end).
+void tst_HostilePictures::linesStayInsideTheirItem()
+{
+    QFETCH(QByteArray, scene);
+    QFETCH(int, overhang);
+    QFETCH(bool, drawsInside);
+    // The window leaves room on every side for what would be drawn beyond the item.
+    const Picture picture = render(scene, QSize(500, 500));
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+
+    const QRect item(200, 200, 100, 100);
+    const QRect allowed = item.adjusted(-overhang, -overhang, overhang, overhang);
+    int outside = 0;
+    QPoint first;
+    for (int y = 0; y < picture.image.height(); ++y) {
+        for (int x = 0; x < picture.image.width(); ++x) {
+            if (!allowed.contains(x, y) && !sameColor(picture.image.pixelColor(x, y), Backdrop, 0) && outside++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 pixels drawn outside the item, the first at (%2, %3)")
+                                          .arg(outside).arg(first.x()).arg(first.y())));
+    if (drawsInside)
+        QVERIFY2(!pixelsDifferingFrom(picture.image.copy(item), Backdrop, 0).isEmpty(), "nothing is drawn");
+}
+
+void tst_HostilePictures::pieRingsOfManySections_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("palette");
+    QTest::addColumn<bool>("smoothEnds");
+    QTest::newRow("200 sections, alternating") << 200 << QStringList{"red", "blue"} << false;
+    QTest::newRow("200 sections, alternating, round ends") << 200 << QStringList{"red", "blue"} << true;
+    QTest::newRow("1,000 sections, three colours") << 1000 << QStringList{"red", "lime", "blue"} << false;
+    QTest::newRow("10,000 sections, one colour") << 10000 << QStringList{"red"} << false;
+}
+
+// Equal sections, more than one block of the shader holds: every one of them is drawn in its
+// colour at its place around the ring, over a background that would show through any gap.
+void tst_HostilePictures::pieRingsOfManySections()
+{
+    QFETCH(int, count);
+    QFETCH(QStringList, palette);
+    QFETCH(bool, smoothEnds);
+    constexpr int Side = 400;
+    constexpr double Thickness = 40.0;
+    QByteArray colorList;
+    for (const QString &name : std::as_const(palette))
+        colorList += (colorList.isEmpty() ? "\"" : ", \"") + name.toLatin1() + "\"";
+    const QByteArray scene = onBackdrop("PieChart",
+        "thickness: " + QByteArray::number(Thickness) + "\nbackgroundColor: \"#404040\"\nsmoothEnds: "
+        + (smoothEnds ? "true" : "false") + "\nindexingMode: Chart.IndexSourceValues\n"
+        "colorSource: ArraySource { array: Array.from({length: " + QByteArray::number(count) + "}, (v, i) => ["
+        + colorList + "][i % " + QByteArray::number(palette.size()) + "]) }\n"
+        "valueSources: [ ArraySource { array: Array(" + QByteArray::number(count) + ").fill(1) } ]\n");
+    const Picture picture = render(scene, QSize(Side, Side));
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+
+    // Sections run clockwise from twelve o'clock over the ring between the outer edge of the
+    // item's smaller side and Thickness inside it.
+    const double centre = Side / 2.0;
+    const double outer = Side / 2.0;
+    const double arc = 2.0 * std::numbers::pi / count;
+    const auto sample = [&](double angle, double radius) {
+        return pixelAt(picture.image, centre + radius * std::sin(angle), centre - radius * std::cos(angle));
+    };
+    // Round ends shrink a section by its thickness along the middle of the ring only at its
+    // two ends; sections of a few pixels are drawn as overlapping round caps there.
+    const double middle = outer - Thickness / 2.0;
+    // The middle of every section that is a few pixels wide there, in its colour.
+    if (palette.size() > 1 && !smoothEnds && arc * middle > 4.0) {
+        for (int i = 0; i < count; ++i) {
+            const QColor expected(palette.at(i % palette.size()));
+            const QColor actual = sample((i + 0.5) * arc, middle);
+            QVERIFY2(sameColor(actual, expected, 16),
+                     qPrintable(QStringLiteral("section %1: %2 instead of %3")
+                                    .arg(i).arg(actual.name(), expected.name())));
+        }
+    }
+    // All around, across the ring: no pixel of it is left to the background or the backdrop.
+    const QColor background(0x40, 0x40, 0x40);
+    for (int step = 0; step < 720; ++step) {
+        for (double radius : {outer - Thickness + 6.0, middle, outer - 6.0}) {
+            const QColor actual = sample(step * std::numbers::pi / 360.0, radius);
+            const bool covered = !sameColor(actual, background, 24) && !sameColor(actual, Backdrop, 24);
+            QVERIFY2(covered, qPrintable(QStringLiteral("%1 at %2 degrees, radius %3")
+                                             .arg(actual.name()).arg(step / 2.0).arg(radius)));
+            if (palette.size() == 1)
+                PLOTVANE_COMPARE_COLOR(actual, QColor(palette.first()), 16);
+        }
+    }
 }
 
 QTEST_MAIN(tst_HostilePictures)

@@ -513,9 +513,9 @@ void tst_PieChartRender::compositing()
 
 void tst_PieChartRender::moreSegmentsThanTheShaderHolds()
 {
-    // 150 values: 99 of 1, then 101 (the last segment that fits), then 50 more of 1, total 250.
-    // Drawn: red up to 99/250 of the circle, lime from there to 200/250; the last 50 values
-    // (blue) are not drawn and leave the background.
+    // 150 values: 99 of 1, then 101 (the last segment one block of the shader holds), then 50
+    // more of 1, total 250. Drawn: red up to 99/250 of the circle, lime from there to 200/250,
+    // and the last 50 values, drawn by the next block, in blue to the end of the turn.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     RenderFixture fixture(QSize(200, 200));
     QVERIFY2(fixture.load(pieScene(R"(
@@ -534,8 +534,12 @@ void tst_PieChartRender::moreSegmentsThanTheShaderHolds()
     const double firstEnd = 99.0 / 250 * 360, lastEnd = 200.0 / 250 * 360;
     PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, firstEnd / 2, 80), QColor("red"), ColorTolerance);
     PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, (firstEnd + lastEnd) / 2, 80), QColor("lime"), ColorTolerance);
-    for (const double degrees : {lastEnd + 10, (lastEnd + 360) / 2, 350.0})
-        PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, degrees, 80), QColor("gray"), ColorTolerance);
+    // In the middle of blue segments, near the outer edge where they are widest (2.4 px):
+    // where two of them meet, each covers half a pixel.
+    for (const int segment : {10, 25, 45}) {
+        const double degrees = (200.0 + segment + 0.5) / 250 * 360;
+        PLOTVANE_COMPARE_COLOR(sampleAt(image, centre, degrees, 100 - EdgeMargin - 1), QColor("blue"), ColorTolerance);
+    }
 }
 
 void tst_PieChartRender::redrawsAfterDataChange()

@@ -29,7 +29,8 @@ private Q_SLOTS:
     void segments_data();
     void segments();
     void incompleteInputLeavesTheMaterial();
-    void capsAtTheUniformBlock();
+    void largeRingsAreSpreadOverBlocks_data();
+    void largeRingsAreSpreadOverBlocks();
     void colorsAreNotPremultiplied();
     void unchangedValuesMarkNothing();
     void badInputStaysFinite();
@@ -303,21 +304,73 @@ void tst_PieChartNode::incompleteInputLeavesTheMaterial()
     QCOMPARE(node.pieMaterial()->segments, three);
 }
 
-void tst_PieChartNode::capsAtTheUniformBlock()
+void tst_PieChartNode::largeRingsAreSpreadOverBlocks_data()
 {
-    constexpr int count = 150;
-    PieChartNode node(QRectF(0, 0, 100, 100));
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::newRow("150 sections") << 150 << 0.0 << 360.0;
+    QTest::newRow("10,000 sections") << 10000 << 0.0 << 360.0;
+    QTest::newRow("500 sections over half a turn") << 500 << -90.0 << 90.0;
+    QTest::newRow("300 sections backwards") << 300 << 360.0 << 0.0;
+    QTest::newRow("400 sections over two turns") << 400 << 0.0 << 720.0;
+}
+
+// Every segment reaches a block of at most the uniform block's size, each block holds every
+// segment that overlaps its part of the turn, and the parts cover the turn once.
+void tst_PieChartNode::largeRingsAreSpreadOverBlocks()
+{
+    QFETCH(int, count);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    PieChartNode node(QRectF(0, 0, 200, 200));
+    node.setInnerRadius(120);
+    node.setOuterRadius(200);
+    node.setFromAngle(from);
+    node.setToAngle(to);
     node.setSections(QList<double>(count, 1.0 / count));
     node.setColors(colorsFor(count));
 
-    const PieChartMaterial *material = node.pieMaterial();
-    QCOMPARE(PieChartMaterial::MaximumSegments, 100);
-    QCOMPARE(material->segments.size(), PieChartMaterial::MaximumSegments);
-    QCOMPARE(material->colors.size(), PieChartMaterial::MaximumSegments);
-    // The first hundred, where they would be in the whole ring.
-    QVERIFY(qAbs(material->segments.last().y() - 100.0 / count * 2 * pi) < 1e-5);
-    const QColor last = colorsFor(count).at(PieChartMaterial::MaximumSegments - 1);
-    QCOMPARE(material->colors.last(), QVector4D(last.redF(), last.greenF(), last.blueF(), last.alphaF()));
+    const QList<PieChartMaterial *> blocks = node.blockMaterials();
+    QCOMPARE(blocks.first(), node.pieMaterial());
+    QCOMPARE(blocks.size() - 1, node.childCount());
+    QVERIFY(blocks.size() > 1);
+    // The segments as the whole ring has them, one after the other from the start angle.
+    const double start = from * pi / 180.0;
+    const double step = (to - from) * pi / 180.0 / count;
+    QSet<int> drawn;
+    for (qsizetype k = 0; k < blocks.size(); ++k) {
+        const PieChartMaterial *block = blocks.at(k);
+        QVERIFY(block->segments.size() <= PieChartMaterial::MaximumSegments);
+        QCOMPARE(block->colors.size(), block->segments.size());
+        QCOMPARE(block->ownOrigin, float(start));
+        if (k == 0)
+            QVERIFY(block->ownFrom < 0.0f);
+        else
+            QCOMPARE(block->ownFrom, blocks.at(k - 1)->ownTo);
+        if (k == blocks.size() - 1)
+            QVERIFY(block->ownTo > float(2 * pi));
+        QVERIFY(block->ownFrom < block->ownTo);
+        // Shared by every block of the ring.
+        QCOMPARE(block->innerRadius, blocks.first()->innerRadius);
+        QCOMPARE(block->toAngle, blocks.first()->toAngle);
+
+        QSet<int> held;
+        for (const QVector2D &segment : block->segments) {
+            const double first = std::min(segment.x(), segment.y());
+            held.insert(int(std::lround((first - start) / step)) - (step < 0 ? 1 : 0));
+        }
+        drawn.unite(held);
+        // The segments whose start falls into the block's part, every turn of the sweep.
+        for (int i = 0; i < count; ++i) {
+            double offset = std::min(start + i * step, start + (i + 1) * step) - start;
+            offset -= 2 * pi * std::floor(offset / (2 * pi));
+            const double middle = offset + std::abs(step) / 2;
+            if (middle > block->ownFrom + 1e-4 && middle < block->ownTo - 1e-4)
+                QVERIFY2(held.contains(i), qPrintable(QStringLiteral("segment %1 missing in block %2").arg(i).arg(k)));
+        }
+    }
+    QCOMPARE(drawn.size(), count);
 }
 
 void tst_PieChartNode::colorsAreNotPremultiplied()

@@ -25,7 +25,7 @@ private Q_SLOTS:
 tst_PieChartPack::tst_PieChartPack()
     : ShaderPackTest({
         .chart = QStringLiteral("piechart"),
-        .blockSize = 3328,
+        .blockSize = 3340,
         .writtenBlockSize = PieChartShader::UniformBlockSize,
         .members = {
             {"matrix", "mat4", 0, PieChartShader::MatrixOffset},
@@ -40,6 +40,9 @@ tst_PieChartPack::tst_PieChartPack()
             {"segmentCount", "int", 124, PieChartShader::SegmentCountOffset},
             {"segments", "vec2", 128, PieChartShader::SegmentsOffset, 100, 16, PieChartShader::ArrayStride},
             {"colors", "vec4", 1728, PieChartShader::ColorsOffset, 100, 16, PieChartShader::ArrayStride},
+            {"ownOrigin", "float", 3328, PieChartShader::OwnOriginOffset},
+            {"ownFrom", "float", 3332, PieChartShader::OwnFromOffset},
+            {"ownTo", "float", 3336, PieChartShader::OwnToOffset},
         },
         .vertexInputs = {{"in_vertex", "vec4", 0}, {"in_uv", "vec2", 1}},
         .vertexOutputs = {{"uv", "vec2", 0}},
@@ -75,6 +78,9 @@ void tst_PieChartPack::glslEsVariant_data()
         QStringLiteral("    int segmentCount;"),
         QStringLiteral("    mediump vec2 segments[100];"),
         QStringLiteral("    mediump vec4 colors[100];"),
+        QStringLiteral("    float ownOrigin;"),
+        QStringLiteral("    float ownFrom;"),
+        QStringLiteral("    float ownTo;"),
     };
     const QString extension = QStringLiteral("#extension GL_OES_standard_derivatives : require");
     const QStringList lowered = {QStringLiteral("mediump mat4"), QStringLiteral("mediump int")};

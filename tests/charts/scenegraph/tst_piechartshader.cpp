@@ -109,9 +109,13 @@ void tst_PieChartShader::shaderFiles()
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         QVERIFY(file.size() > 0);
     }
-    // std140: the two arrays of 100 elements, 16 bytes each, end the block.
+    // std140: the two arrays of 100 elements, 16 bytes each, then the three floats of the
+    // block's part of the turn.
     QCOMPARE(PieChartShader::ColorsOffset - PieChartShader::SegmentsOffset, 100 * PieChartShader::ArrayStride);
-    QCOMPARE(PieChartShader::UniformBlockSize - PieChartShader::ColorsOffset, 100 * PieChartShader::ArrayStride);
+    QCOMPARE(PieChartShader::OwnOriginOffset - PieChartShader::ColorsOffset, 100 * PieChartShader::ArrayStride);
+    QCOMPARE(PieChartShader::OwnFromOffset, PieChartShader::OwnOriginOffset + 4);
+    QCOMPARE(PieChartShader::OwnToOffset, PieChartShader::OwnFromOffset + 4);
+    QCOMPARE(PieChartShader::UniformBlockSize, PieChartShader::OwnToOffset + 4);
 }
 
 void tst_PieChartShader::writesTheWholeMaterial()
@@ -147,7 +151,12 @@ void tst_PieChartShader::writesTheWholeMaterial()
     QCOMPARE(read<QVector2D>(buffer, 128 + 16), QVector2D(float(std::numbers::pi / 2), float(3 * std::numbers::pi / 2)));
     // Nothing past the segments and colours there are.
     QVERIFY(untouched(buffer, 128 + 16 * 3, 1728));
-    QVERIFY(untouched(buffer, 1728 + 16 * 3, buffer.size()));
+    QVERIFY(untouched(buffer, 1728 + 16 * 3, 3328));
+    // A ring of one block draws the whole turn.
+    QCOMPARE(read<float>(buffer, 3328), 0.0f);
+    QCOMPARE(read<float>(buffer, 3332), -1.0f);
+    QCOMPARE(read<float>(buffer, 3336), float(2 * std::numbers::pi) + 1.0f);
+    QVERIFY(untouched(buffer, 3340, buffer.size()));
 
     // Without smooth ends the flag is written as 0; an empty ring as no segments.
     node.setSmoothEnds(false);

@@ -23,6 +23,9 @@ layout(std140, binding = 0) uniform buf {
     int segmentCount;
     mediump vec2 segments[100];
     mediump vec4 colors[100];
+    highp float ownOrigin;
+    highp float ownFrom;
+    highp float ownTo;
 } ubuf;
 
 // A span of a full turn closes into a ring; the slack absorbs the float rounding of its ends.
