@@ -78,7 +78,7 @@ public:
     int decimals() const { return m_ticks.decimals(); }
     RoundTicks ticks() const { return m_ticks; }
 
-    double value(int index) const;
+    Q_INVOKABLE double value(int index) const;
     // The text of value index, empty for an index out of range.
     Q_INVOKABLE QString label(int index) const;
 
