@@ -9,6 +9,7 @@
 #include <QtTest/QtTest>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Plotvane;
 
@@ -176,6 +177,38 @@ QQuickItem *grid(QObject *control, int direction)
     return nullptr;
 }
 
+// The texts of the labels that show, in the order they are laid out.
+QStringList shownLabelTexts(QQuickItem *labels, bool vertical)
+{
+    QStringList texts;
+    auto children = labels->childItems();
+    children.removeIf([](QQuickItem *item) { return !item->isVisible(); });
+    std::sort(children.begin(), children.end(), [vertical](QQuickItem *a, QQuickItem *b) {
+        return vertical ? a->y() > b->y() : a->x() < b->x();
+    });
+    for (QQuickItem *child : std::as_const(children))
+        texts.append(child->property("text").toString());
+    return texts;
+}
+
+QList<double> tickValues(QObject *ticks)
+{
+    QList<double> values;
+    const auto *source = qobject_cast<ChartDataSource *>(ticks);
+    for (int i = 0; source && i < source->itemCount(); ++i)
+        values.append(source->item(i).toDouble());
+    return values;
+}
+
+QVariantList themeSeriesColors(RenderFixture &fixture)
+{
+    QQmlComponent component(fixture.view()->engine());
+    component.setData("import QtQml\nimport org.orvik.plotvane.controls\nQtObject { property var colors: Theme.seriesColors }",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    return object ? object->property("colors").toList() : QVariantList();
+}
+
 constexpr int NameRole = Qt::UserRole;
 constexpr int ColorRole = Qt::UserRole + 2;
 }
@@ -197,19 +230,21 @@ void tst_ChartControls::twoSources()
     QTRY_COMPARE(rowTexts(model, NameRole), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
     QTRY_COMPARE(legendEntries(legend).size(), 2);
 
-    // Five labels on each axis, showing the values of the chart's ranges.
-    QTRY_COMPARE(xLabels->childItems().size(), 5);
-    QTRY_COMPARE(yLabels->childItems().size(), 5);
+    // Round values on both axes: along x the points 0 ... 4, along y the fixed range 0 ... 10.
     QTRY_VERIFY(chart->width() > 100 && chart->height() > 100);
     QTRY_VERIFY(yLabels->width() > 0 && xLabels->height() > 0);
-    QCOMPARE(labelTexts(xLabels, false), sourceTexts(objectProperty(control, "xAxisSource")));
-    QCOMPARE(labelTexts(yLabels, true), QStringList({QStringLiteral("0"), QStringLiteral("2.5"), QStringLiteral("5"),
-                                               QStringLiteral("7.5"), QStringLiteral("10")}));
+    QTRY_VERIFY(shownLabelTexts(xLabels, false).size() >= 3);
+    QTRY_VERIFY(shownLabelTexts(yLabels, true).size() >= 3);
+    QCOMPARE(shownLabelTexts(xLabels, false).first(), QStringLiteral("0"));
+    QCOMPARE(shownLabelTexts(xLabels, false).last(), QStringLiteral("4"));
+    QCOMPARE(shownLabelTexts(yLabels, true).first(), QStringLiteral("0"));
+    QCOMPARE(shownLabelTexts(yLabels, true).last(), QStringLiteral("10"));
 
-    // Both lines in the colours of a gradient from the theme's highlight colour.
-    QObject *expected = objectProperty(fixture.rootItem(), "expectedColors");
-    const QColor first = colorAt(expected, 0);
-    const QColor second = colorAt(expected, 1);
+    // Both lines in the theme's first two series colours.
+    const QVariantList palette = themeSeriesColors(fixture);
+    QVERIFY(palette.size() >= 2);
+    const QColor first = palette.at(0).value<QColor>();
+    const QColor second = palette.at(1).value<QColor>();
     QVERIFY(first.isValid() && second.isValid() && first != second);
     QCOMPARE(colorAt(objectProperty(chart, "colorSource"), 0), first);
     QCOMPARE(colorAt(objectProperty(chart, "colorSource"), 1), second);
@@ -219,7 +254,7 @@ void tst_ChartControls::twoSources()
     const double w = chart->width();
     const double h = chart->height();
     auto lineY = [h](double level) { return h * (1.0 - level / RangeTo); };
-    // Between two vertical grid lines (at every point, w / 4 apart).
+    // Between two vertical grid lines (at points 1 and 2).
     const double between = w * 3.0 / 8.0;
     for (int line = 0; line < 2; ++line) {
         const QPointF point = inWindow(chart, between, lineY(Levels.at(line)));
@@ -228,15 +263,19 @@ void tst_ChartControls::twoSources()
                                 .arg(pixelAt(image, point.x(), point.y()).name())));
     }
 
-    // Light grey grid: lines at every point along x, and at the halves and quarters of the height.
+    // Light grey grid on the labels' values: vertical lines at the x ticks, horizontal ones at the y ticks.
     const double clearY = lineY(5.5);
-    for (const double x : {w / 4.0, w / 2.0, w * 3.0 / 4.0}) {
-        const QPointF point = inWindow(chart, x, clearY);
+    QObject *xTicks = objectProperty(control, "xTicks");
+    QObject *yTicks = objectProperty(control, "yTicks");
+    for (const double value : tickValues(xTicks)) {
+        const QPointF point = inWindow(chart, w * value / 4.0, clearY);
         QVERIFY2(colourNear(image, point, true, GridGrey),
                  qPrintable(QStringLiteral("no grid at x %1: %2").arg(point.x()).arg(pixelAt(image, point.x(), point.y()).name())));
     }
-    for (const double y : {h / 4.0, h / 2.0, h * 3.0 / 4.0}) {
-        const QPointF point = inWindow(chart, between, y);
+    for (const double value : tickValues(yTicks)) {
+        if (value == Levels.at(0) || value == Levels.at(1))
+            continue;
+        const QPointF point = inWindow(chart, between, lineY(value));
         QVERIFY2(colourNear(image, point, false, GridGrey),
                  qPrintable(QStringLiteral("no grid at y %1: %2").arg(point.y()).arg(pixelAt(image, point.x(), point.y()).name())));
     }
@@ -304,23 +343,25 @@ void tst_ChartControls::objectAliases()
     QVERIFY(control->setProperty("pointDelegate", QVariant::fromValue(&dot)));
     QCOMPARE(objectProperty(chart, "pointDelegate"), &dot);
     control->setProperty("pointDelegate", QVariant::fromValue<QObject *>(nullptr));
-    QCOMPARE(objectProperty(chart, "colorSource")->property("itemCount").toInt(), 2);
     QCOMPARE(objectProperty(objectProperty(control, "legend"), "chart"), chart);
+    QVERIFY(objectProperty(chart, "yRange")->property("rounded").toBool());
 
-    // Each axis has its own source on the chart, five values long.
-    for (const auto &[alias, labels, axis] : {std::tuple("xAxisSource", "xLabels", 0), std::tuple("yAxisSource", "yLabels", 1)}) {
+    // Each axis has its own source of round values on the chart, shared with its grid.
+    for (const auto &[alias, labels, ticks, axis] :
+         {std::tuple("xAxisSource", "xLabels", "xTicks", 0), std::tuple("yAxisSource", "yLabels", "yTicks", 1)}) {
         QObject *source = objectProperty(control, alias);
         QVERIFY(source);
         QCOMPARE(objectProperty(itemProperty(control, labels), "source"), source);
-        QCOMPARE(QByteArray(source->metaObject()->className()), QByteArray("Plotvane::ChartAxisSource"));
+        QCOMPARE(objectProperty(control, ticks), source);
+        QCOMPARE(QByteArray(source->metaObject()->className()), QByteArray("Plotvane::ValueAxisSource"));
         QCOMPARE(objectProperty(source, "chart"), chart);
         QCOMPARE(source->property("axis").toInt(), axis);
-        QCOMPARE(source->property("itemCount").toInt(), 5);
+        QCOMPARE(itemProperty(control, labels)->property("placement").toInt(), 1); // AtValues
     }
     QCOMPARE(itemProperty(control, "yLabels")->property("direction").toInt(), 3); // VerticalBottomTop
     QCOMPARE(itemProperty(control, "xLabels")->property("direction").toInt(), 0);
 
-    // The grid layers as the control sets them up.
+    // The grid layers as the control sets them up: one-pixel lines on the ticks.
     QQuickItem *horizontal = grid(control, 0);
     QQuickItem *vertical = grid(control, 1);
     QVERIFY(horizontal && vertical);
@@ -328,16 +369,14 @@ void tst_ChartControls::objectAliases()
     QCOMPARE(itemProperty(control, "verticalLines"), vertical);
     QCOMPARE(objectProperty(horizontal, "chart"), chart);
     QCOMPARE(objectProperty(vertical, "chart"), chart);
+    QCOMPARE(objectProperty(horizontal, "ticks"), objectProperty(control, "xTicks"));
+    QCOMPARE(objectProperty(vertical, "ticks"), objectProperty(control, "yTicks"));
     const auto layer = [](QQuickItem *grid, const char *name) { return objectProperty(grid, name); };
-    QCOMPARE(layer(horizontal, "major")->property("frequency").toInt(), 2);
-    QCOMPARE(layer(horizontal, "minor")->property("frequency").toInt(), 1);
-    QCOMPARE(layer(vertical, "major")->property("count").toInt(), 1);
-    QCOMPARE(layer(vertical, "minor")->property("count").toInt(), 3);
     for (QQuickItem *g : {horizontal, vertical}) {
-        QCOMPARE(layer(g, "major")->property("lineWidth").toDouble(), 2.0);
-        QCOMPARE(layer(g, "minor")->property("lineWidth").toDouble(), 1.0);
-        for (const char *name : {"major", "minor"})
-            QCOMPARE(layer(g, name)->property("color").value<QColor>(), GridGrey);
+        QCOMPARE(g->property("drawing").toInt(), 1); // Rectangles
+        QCOMPARE(layer(g, "major")->property("lineWidth").toDouble(), 1.0);
+        QCOMPARE(layer(g, "major")->property("color").value<QColor>(), GridGrey);
+        QVERIFY(!layer(g, "minor")->property("visible").toBool());
         QTRY_COMPARE(g->position(), chart->position());
         QCOMPARE(g->size(), chart->size());
     }
@@ -369,12 +408,13 @@ void tst_ChartControls::color()
     QObject *control = objectProperty(fixture.rootItem(), "control");
     QQuickItem *chart = itemProperty(control, "chart");
     QQuickItem *legend = itemProperty(control, "legend");
-    QObject *colors = objectProperty(chart, "colorSource");
     QCOMPARE(control->property("color").value<QColor>(), QColor(Qt::blue));
     QTRY_COMPARE(legendEntries(legend).size(), 2);
 
+    // Another colour than the theme's: the lines take shades of it instead of the series colours.
     const QColor base(0xe0, 0x60, 0x20);
     control->setProperty("color", base);
+    QObject *colors = objectProperty(chart, "colorSource");
     QCOMPARE(colors->property("baseColor").value<QColor>(), base);
     const QColor first = colorAt(colors, 0);
     const QColor second = colorAt(colors, 1);
@@ -429,26 +469,30 @@ void tst_ChartControls::hidingLabels()
     QQuickItem *legend = itemProperty(control, "legend");
     QTRY_VERIFY(yLabels->width() > 0 && xLabels->height() > 0 && legend->height() > 0);
 
-    // Beside the y labels, the chart above the x labels, those above the legend.
-    for (QQuickItem *item : {xLabels, legend, chart})
-        QCOMPARE(item->x(), yLabels->x() + yLabels->width());
-    QCOMPARE(chart->y(), 0.0);
-    QCOMPARE(chart->y() + chart->height(), xLabels->y());
-    QCOMPARE(xLabels->y() + xLabels->height(), legend->y());
-    QCOMPARE(yLabels->y() + yLabels->height(), xLabels->y());
+    // The y labels right-aligned beside the chart and as high as it, the x labels below it
+    // (half a label lower, where the lowest y label ends), the legend below them.
+    const double spacing = chart->x() - yLabels->x() - yLabels->width();
+    QVERIFY(spacing > 0);
+    QCOMPARE(xLabels->x(), chart->x());
+    QCOMPARE(xLabels->width(), chart->width());
+    QCOMPARE(yLabels->y(), chart->y());
+    QCOMPARE(yLabels->height(), chart->height());
+    QVERIFY(chart->y() > 0);
+    QVERIFY(xLabels->y() > chart->y() + chart->height());
+    QVERIFY(xLabels->y() + xLabels->height() < legend->y());
+    QCOMPARE(legend->x(), chart->x());
     QCOMPARE(legend->x() + legend->width(), control->property("width").toDouble());
 
     yLabels->setVisible(false);
-    for (QQuickItem *item : {xLabels, legend, chart})
-        QCOMPARE(item->x(), 0.0);
+    QVERIFY(chart->x() < yLabels->width());
+    QCOMPARE(chart->y(), 0.0);
     yLabels->setVisible(true);
-    for (QQuickItem *item : {xLabels, legend, chart})
-        QCOMPARE(item->x(), yLabels->width());
+    QCOMPARE(chart->x(), yLabels->x() + yLabels->width() + spacing);
 
     const double heightWithLabels = chart->height();
     xLabels->setVisible(false);
-    QCOMPARE(chart->y() + chart->height(), legend->y());
-    QCOMPARE(chart->height(), heightWithLabels + xLabels->height());
+    QVERIFY(chart->y() + chart->height() < legend->y());
+    QVERIFY(chart->height() > heightWithLabels + xLabels->height());
     // The y labels still span the chart, so that each stays beside its value.
     QCOMPARE(yLabels->y() + yLabels->height(), chart->y() + chart->height());
 }
@@ -507,7 +551,7 @@ Rectangle {
     }
     QVERIFY2(textDrawn, "no text in the middle");
     const QColor ring = colorAt(objectProperty(chart, "colorSource"), 0);
-    QCOMPARE(ring.rgba(), QColor(Qt::blue).rgba());
+    QCOMPARE(ring.rgba(), themeSeriesColors(fixture).value(0).value<QColor>().rgba());
     // The first segment starts at the top: a pixel just right of the top, inside the ring.
     bool ringDrawn = false;
     for (int y = 50; y < 66 && !ringDrawn; ++y)
@@ -540,13 +584,17 @@ Item {
     QCOMPARE(control->property("text").toString(), QString());
     QCOMPARE(control->property("color").value<QColor>(), QColor(Qt::blue));
     QCOMPARE(objectProperty(control, "range"), objectProperty(chart, "range"));
+    // The theme's series colours, one per segment whatever the count.
     QObject *colors = objectProperty(chart, "colorSource");
-    QCOMPARE(colors->property("itemCount").toInt(), 2);
+    QCOMPARE(colorAt(colors, 0), themeSeriesColors(fixture).value(0).value<QColor>());
+    QVERIFY(colorAt(colors, 17).isValid());
 
     control->setProperty("highlight", 1);
     QCOMPARE(chart->property("highlight").toInt(), 1);
     control->setProperty("color", QColor(Qt::red));
+    colors = objectProperty(chart, "colorSource");
     QCOMPARE(colors->property("baseColor").value<QColor>(), QColor(Qt::red));
+    QCOMPARE(colors->property("itemCount").toInt(), 2);
     control->setProperty("names", QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(objectProperty(chart, "nameSource")->property("array").toStringList(),
              QStringList({QStringLiteral("a"), QStringLiteral("b")}));
