@@ -57,12 +57,14 @@ Control {
         id: content
 
         readonly property real spacing: Theme.boundedSize(Theme.smallSpacing, 5, 100)
-        readonly property real labelHeight: metrics.height
+        // Whole pixels, as a Label's own height is.
+        readonly property real labelHeight: Math.ceil(metrics.height)
         // Half an end label reaches past the plot on each side: room for it beside the y
         // labels (left) and at the right edge.
         readonly property real contentLeft: Math.max(yAxisLabels.visible ? yAxisLabels.width + spacing : 0,
-                                                     xAxisLabels.visible ? firstXLabel.width / 2 : 0)
-        readonly property real contentRight: xAxisLabels.visible ? lastXLabel.width / 2 : 0
+                                                     xAxisLabels.visible ? Math.ceil(firstXLabel.width / 2) + 1 : 0)
+        // A pixel more than the text's advance: a label is a little wider than that.
+        readonly property real contentRight: xAxisLabels.visible ? Math.ceil(lastXLabel.width / 2) + 1 : 0
         // The top y label is centred on the top line; the bottom one reaches half a label down,
         // where the x labels begin.
         readonly property real contentTop: yAxisLabels.visible ? labelHeight / 2 : 0

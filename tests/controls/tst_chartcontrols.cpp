@@ -1,5 +1,7 @@
+#include "axislabels.h"
 #include "chartdatasource.h"
 #include "renderfixture.h"
+#include "xychart.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtQml/QQmlComponent>
@@ -30,6 +32,12 @@ private Q_SLOTS:
     void hidingLabels();
     void pieControl();
     void pieAliases();
+    void labelsMeetLinesAndValues_data();
+    void labelsMeetLinesAndValues();
+    void crowdedSmallControl();
+    void darkThemeFromThemeAlone();
+    void pieColoursEverySegment();
+    void denseLineKeepsItsGridSparse();
 };
 
 namespace {
@@ -598,6 +606,365 @@ Item {
     control->setProperty("names", QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(objectProperty(chart, "nameSource")->property("array").toStringList(),
              QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+namespace {
+QByteArray numbers(const QList<double> &values)
+{
+    QByteArrayList parts;
+    for (double value : values)
+        parts.append(QByteArray::number(value, 'g', 17));
+    return "[" + parts.join(", ") + "]";
+}
+
+// A control with the given series, the y range automatic unless from < to.
+QByteArray controlScene(const QList<QList<double>> &series, double from = 0, double to = 0, const QByteArray &extra = {})
+{
+    QByteArrayList sourceList;
+    for (const QList<double> &values : series)
+        sourceList.append("ArraySource { array: " + numbers(values) + " }");
+    const QByteArray sources = sourceList.join(",\n");
+    QByteArray range;
+    if (from < to)
+        range = "yRange.automatic: false; yRange.from: " + QByteArray::number(from) + "; yRange.to: " + QByteArray::number(to) + "\n";
+    return "import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+           "Item {\n property alias control: control\n " + extra + "\n"
+           " LineChartControl {\n  id: control\n  anchors.fill: parent\n  lineWidth: 2\n  " + range
+           + "  valueSources: [\n" + sources + "  ]\n }\n}\n";
+}
+
+struct ShownLabel
+{
+    QQuickItem *item = nullptr;
+    QRectF scene; // in window coordinates
+    double value = 0.0;
+};
+
+QList<ShownLabel> shownLabels(QQuickItem *labels)
+{
+    QList<ShownLabel> result;
+    const auto children = labels->childItems();
+    for (QQuickItem *child : children) {
+        auto *attached = qobject_cast<AxisLabelsAttached *>(qmlAttachedPropertiesObject<AxisLabels>(child, false));
+        if (!child->isVisible() || !attached)
+            continue;
+        result.append({child, child->mapRectToScene(QRectF(0, 0, child->width(), child->height())),
+                       attached->value().toDouble()});
+    }
+    return result;
+}
+
+bool isRoundStep(double step)
+{
+    if (!(step > 0))
+        return false;
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double mantissa = step / power;
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (std::abs(mantissa - m) < 1e-6)
+            return true;
+    }
+    return false;
+}
+
+// WCAG contrast ratio of two opaque colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast any pixel of the rectangle has against the background: the text's
+// own colour where a glyph covers a whole pixel.
+double textContrast(const QImage &image, const QRectF &rect, const QColor &background)
+{
+    double best = 1.0;
+    for (double y = std::floor(rect.top()) + 0.5; y < rect.bottom(); y += 0.5) {
+        for (double x = std::floor(rect.left()) + 0.5; x < rect.right(); x += 0.5)
+            best = std::max(best, contrast(pixelAt(image, x, y), background));
+    }
+    return best;
+}
+}
+
+void tst_ChartControls::labelsMeetLinesAndValues_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("flatFrom"); // the series is flat at a labelled value from this point on for two points
+    QTest::addColumn<double>("flat");
+
+    QTest::newRow("ten points, 0.3 .. 9.7") << QList<double>{0.3, 9.7, 6, 6, 6, 6, 2, 5, 1, 3} << 0.0 << 0.0 << 2 << 6.0;
+    QTest::newRow("three points") << QList<double>{3, 95, 95} << 0.0 << 0.0 << -1 << 0.0;
+    QTest::newRow("3 .. 95") << QList<double>{3, 40, 40, 95} << 0.0 << 0.0 << 1 << 40.0;
+    QTest::newRow("1234 .. 98765") << QList<double>{1234, 40000, 40000, 98765, 5000} << 0.0 << 0.0 << 1 << 40000.0;
+    QTest::newRow("fixed 0 .. 100, at the top") << QList<double>{100, 100, 0, 30, 60, 90} << 0.0 << 100.0 << 0 << 100.0;
+}
+
+// Every label shows a round value, centred within a pixel on the grid line of that value and
+// on the data drawn at it; y labels right-aligned, no two labels overlapping.
+void tst_ChartControls::labelsMeetLinesAndValues()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, flatFrom);
+    QFETCH(double, flat);
+
+    RenderFixture fixture(QSize(400, 300));
+    QVERIFY2(fixture.load(controlScene({values}, from, to)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *xLabels = itemProperty(control, "xLabels");
+    QQuickItem *yLabels = itemProperty(control, "yLabels");
+    QVERIFY(chart && xLabels && yLabels);
+    QTRY_VERIFY(shownLabels(xLabels).size() >= 2 && shownLabels(yLabels).size() >= 2);
+    const QImage image = fixture.grab();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(image.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+
+    // The chart's own mapping of values and items to its area.
+    const ValueRange range = chart->valueRange();
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    const auto yOf = [&](double value) { return area.bottom() - area.height() * range.normalised(value); };
+    const qsizetype points = values.size();
+    const auto xOf = [&](double item) { return area.left() + area.width() * item / double(points - 1); };
+    const QColor line = colorAt(objectProperty(chart, "colorSource"), 0);
+
+    const QList<ShownLabel> xs = shownLabels(xLabels);
+    const QList<ShownLabel> ys = shownLabels(yLabels);
+    for (const ShownLabel &label : xs) {
+        QCOMPARE(label.item->property("text").toString(), QString::number(label.value));
+        QVERIFY(label.value >= 0 && label.value <= points - 1 && label.value == std::round(label.value));
+        QVERIFY2(std::abs(label.scene.center().x() - xOf(label.value)) <= 1.0,
+                 qPrintable(QStringLiteral("x label %1 at %2, its point at %3").arg(label.value).arg(label.scene.center().x()).arg(xOf(label.value))));
+        // The vertical grid line under it.
+        QVERIFY2(colourNear(image, QPointF(xOf(label.value), area.top() + area.height() * 0.07), true, GridGrey, 16)
+                     || colourNear(image, QPointF(xOf(label.value), area.top() + area.height() * 0.93), true, GridGrey, 16),
+                 qPrintable(QStringLiteral("no grid line at x label %1").arg(label.value)));
+    }
+    QList<double> yValues;
+    for (const ShownLabel &label : ys) {
+        yValues.append(label.value);
+        QCOMPARE(QLocale().toDouble(label.item->property("text").toString()), label.value);
+        QVERIFY2(std::abs(label.scene.center().y() - yOf(label.value)) <= 1.0,
+                 qPrintable(QStringLiteral("y label %1 at %2, its value at %3").arg(label.value).arg(label.scene.center().y()).arg(yOf(label.value))));
+        // Right-aligned against the plot.
+        QVERIFY(std::abs(label.scene.right() - ys.first().scene.right()) <= 0.5);
+        QVERIFY(label.scene.right() < area.left());
+        // The horizontal grid line beside it, a little into the plot (the data may cross it further on).
+        const QPointF beside(area.left() + 3.0, yOf(label.value));
+        QVERIFY2(colourNear(image, beside, false, GridGrey, 16) || colourNear(image, beside, false, line, 40),
+                 qPrintable(QStringLiteral("no grid line at y label %1: %2").arg(label.value).arg(pixelAt(image, beside.x(), beside.y()).name())));
+    }
+    std::sort(yValues.begin(), yValues.end());
+    for (qsizetype i = 0; i + 1 < yValues.size(); ++i)
+        QVERIFY2(isRoundStep(yValues.at(i + 1) - yValues.at(i)), qPrintable(QString::number(yValues.at(i + 1) - yValues.at(i))));
+
+    // The flat part of the data lies on the label of its value.
+    if (flatFrom >= 0) {
+        const auto named = std::find_if(ys.begin(), ys.end(), [&](const ShownLabel &label) { return label.value == flat; });
+        QVERIFY2(named != ys.end(), "the flat value has no label");
+        const QPointF onLine((xOf(flatFrom) + xOf(flatFrom + 1)) / 2.0, named->scene.center().y());
+        bool found = false;
+        for (double d = -1.5; d <= 1.5 && !found; d += 0.5)
+            found = sameColor(pixelAt(image, onLine.x(), std::clamp(onLine.y() + d, area.top(), area.bottom() - 0.01)), line, 40);
+        QVERIFY2(found, qPrintable(QStringLiteral("no data line at the label %1").arg(flat)));
+    }
+
+    // No two labels overlap, and all lie inside the control.
+    QList<ShownLabel> all = xs + ys;
+    const QRectF bounds(QPointF(0, 0), QSizeF(fixture.rootItem()->width(), fixture.rootItem()->height()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QRectF &rect = all.at(i).scene;
+        QVERIFY2(bounds.adjusted(-0.01, -0.01, 0.01, 0.01).contains(rect),
+                 qPrintable(QStringLiteral("label %1 at %2,%3 %4 x %5").arg(all.at(i).value).arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+        for (qsizetype j = i + 1; j < all.size(); ++j)
+            QVERIFY2(!all.at(i).scene.intersects(all.at(j).scene),
+                     qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(all.at(i).value).arg(all.at(j).value)));
+    }
+}
+
+// Twelve series in 300 x 300: the legend keeps to its share and scrolls, its arrows beside the
+// entries; no two labels overlap and the plot keeps most of the height.
+void tst_ChartControls::crowdedSmallControl()
+{
+    QList<QList<double>> series;
+    for (int s = 0; s < 12; ++s)
+        series.append({double(s), double(s * 3 % 7), double(10 + s), double(s % 4), double(12 - s)});
+    RenderFixture fixture(QSize(300, 300));
+    QVERIFY2(fixture.load(controlScene(series)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QVERIFY(control->setProperty("names", QStringList({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf",
+                                                       "Hotel", "India", "Juliett", "Kilo", "Lima"})));
+    QQuickItem *chart = itemProperty(control, "chart");
+    QQuickItem *legend = itemProperty(control, "legend");
+    QTRY_COMPARE(legendEntries(legend).size(), 12);
+    fixture.grab();
+
+    const double share = control->property("legendMaximumShare").toDouble();
+    QVERIFY(legend->height() <= 300 * share + 0.5);
+    auto *flickable = qobject_cast<QQuickItem *>(objectProperty(legend, "contentItem"));
+    QVERIFY(flickable);
+    QVERIFY(flickable->property("contentHeight").toDouble() > flickable->height());
+    QQuickItem *down = legend->findChild<QQuickItem *>(QStringLiteral("legendScrollDown"));
+    if (!down) {
+        QList<QQuickItem *> items;
+        collectItems(legend, items);
+        for (QQuickItem *item : std::as_const(items)) {
+            if (item->objectName() == QStringLiteral("legendScrollDown"))
+                down = item;
+        }
+    }
+    QVERIFY(down);
+    QTRY_VERIFY(down->isVisible());
+    const QRectF arrow = down->mapRectToScene(QRectF(0, 0, down->width(), down->height()));
+    const QRectF viewport = flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()));
+    for (QQuickItem *entry : legendEntries(legend)) {
+        const QRectF rect = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height())).intersected(viewport);
+        QVERIFY2(rect.isEmpty() || !rect.intersects(arrow),
+                 qPrintable(QStringLiteral("the arrow covers %1").arg(entry->property("name").toString())));
+    }
+    QVERIFY(chart->height() > 300 * 0.35);
+
+    QList<ShownLabel> all = shownLabels(itemProperty(control, "xLabels")) + shownLabels(itemProperty(control, "yLabels"));
+    QVERIFY(all.size() >= 4);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        for (qsizetype j = i + 1; j < all.size(); ++j)
+            QVERIFY2(!all.at(i).scene.intersects(all.at(j).scene), "two labels overlap");
+    }
+    // Each value is beside its own name, not at the far end of the cell.
+    for (QQuickItem *entry : legendEntries(legend))
+        QVERIFY(entry->property("valueBesideName").toBool());
+}
+
+// Only Theme's background changes: every text of both controls reads at 4.5 : 1 or more and
+// the grid is neither the light theme's grey nor brighter than the data.
+void tst_ChartControls::darkThemeFromThemeAlone()
+{
+    const QColor dark("#2a2c33");
+    RenderFixture fixture(QSize(480, 360));
+    QVERIFY2(fixture.load(R"(
+import QtQuick
+import org.orvik.plotvane
+import org.orvik.plotvane.controls
+Rectangle {
+    color: Theme.backgroundColor
+    property alias control: control
+    property alias pie: pie
+    Binding { target: Theme; property: "backgroundColor"; value: "#2a2c33" }
+    LineChartControl {
+        id: control
+        width: 300; height: 360
+        names: ["Web", "Mail"]
+        valueSources: [ ArraySource { array: [5, 7, 3, 8] }, ArraySource { array: [2, 1, 4, 3] } ]
+        legend.formatValue: (value, index) => "12 %"
+    }
+    PieChartControl {
+        id: pie
+        x: 310; y: 20; width: 160; height: 160
+        text: "42 %"
+        valueSources: ArraySource { array: [1, 2, 3] }
+    }
+})"), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QQuickItem *legend = itemProperty(control, "legend");
+    QTRY_COMPARE(legendEntries(legend).size(), 2);
+    QTRY_VERIFY(shownLabels(itemProperty(control, "yLabels")).size() >= 2);
+    const QImage image = fixture.grab();
+    PLOTVANE_COMPARE_COLOR(pixelAt(image, 475, 355), dark, 3);
+
+    QList<QQuickItem *> texts;
+    for (const ShownLabel &label : shownLabels(itemProperty(control, "xLabels")) + shownLabels(itemProperty(control, "yLabels")))
+        texts.append(label.item);
+    QList<QQuickItem *> items;
+    collectItems(legend, items);
+    collectItems(itemProperty(fixture.rootItem(), "pie"), items);
+    for (QQuickItem *item : std::as_const(items)) {
+        const QString text = item->property("text").toString();
+        if (item->inherits("QQuickText") && !text.isEmpty() && item->isVisible() && item->width() > 0)
+            texts.append(item);
+    }
+    QVERIFY(texts.size() >= 2 + 4 + 1);
+    for (QQuickItem *text : std::as_const(texts)) {
+        const QRectF rect = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        const double ratio = textContrast(image, rect, dark);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("\"%1\" at %2 : 1").arg(text->property("text").toString()).arg(ratio)));
+    }
+    // Grid lines darker than the data: their contrast against the background below the lines'.
+    const QColor grid = objectProperty(objectProperty(control, "horizontalLines"), "major")->property("color").value<QColor>();
+    const QColor data = colorAt(objectProperty(itemProperty(control, "chart"), "colorSource"), 0);
+    QVERIFY(contrast(grid, dark) > 1.1);
+    QVERIFY(contrast(grid, dark) < contrast(data, dark));
+    QVERIFY(contrast(data, dark) >= 3.0);
+}
+
+// One source of three values: three segments in three colours.
+void tst_ChartControls::pieColoursEverySegment()
+{
+    RenderFixture fixture(QSize(200, 200));
+    QVERIFY2(fixture.load(R"(
+import QtQuick
+import org.orvik.plotvane
+import org.orvik.plotvane.controls
+Rectangle {
+    color: "white"
+    PieChartControl {
+        anchors.fill: parent
+        valueSources: ArraySource { array: [1, 1, 1] }
+    }
+})"), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+    // The middle of each third of the ring, clockwise from twelve o'clock.
+    QList<QColor> colours;
+    for (double degrees : {60.0, 180.0, 300.0}) {
+        const double radians = qDegreesToRadians(degrees);
+        QColor colour = Qt::white;
+        for (double radius = 90.0; radius > 10.0 && sameColor(colour, Qt::white, 20); radius -= 5.0)
+            colour = pixelAt(image, 100 + radius * std::sin(radians), 100 - radius * std::cos(radians));
+        QVERIFY2(!sameColor(colour, Qt::white, 20), qPrintable(colour.name()));
+        colours.append(colour);
+    }
+    QVERIFY(!sameColor(colours.at(0), colours.at(1), 30));
+    QVERIFY(!sameColor(colours.at(1), colours.at(2), 30));
+    QVERIFY(!sameColor(colours.at(0), colours.at(2), 30));
+}
+
+// A thousand points: the vertical grid lines follow the x labels, not every point.
+void tst_ChartControls::denseLineKeepsItsGridSparse()
+{
+    QList<double> values;
+    for (int i = 0; i < 1000; ++i)
+        values.append(50 + 40 * std::sin(i / 30.0));
+    RenderFixture fixture(QSize(600, 300));
+    QVERIFY2(fixture.load(controlScene({values})), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QQuickItem *chart = itemProperty(control, "chart");
+    QTRY_VERIFY(shownLabels(itemProperty(control, "xLabels")).size() >= 2);
+    const QImage image = fixture.grab();
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    // Runs of grid colour along a row near the top, where the data does not reach.
+    const double y = area.top() + 2.5;
+    int runs = 0;
+    bool inRun = false;
+    for (double x = area.left() + 0.5; x < area.right(); x += 1.0) {
+        const bool grid = sameColor(pixelAt(image, x, y), GridGrey, 16);
+        runs += grid && !inRun;
+        inRun = grid;
+    }
+    QVERIFY(runs >= 2);
+    QVERIFY2(runs <= area.width() / 50.0 + 1.0, qPrintable(QString::number(runs)));
 }
 
 QTEST_MAIN(tst_ChartControls)
