@@ -24,6 +24,13 @@ qreal finiteOrZero(qreal value)
 // A build this many times larger than the labels it shows is replaced by a smaller one.
 constexpr int SurplusFactor = 4;
 
+// Labels built for a count of values in the placements that reuse them: half as many again
+// and two more, so that a range that gains a value or two does not build anew.
+int withHeadroom(int count)
+{
+    return count > 0 ? std::min(count + count / 2 + 2, MaximumLabels) : 0;
+}
+
 struct Extent
 {
     qreal low = 0.0;
@@ -177,12 +184,15 @@ void AxisLabels::refreshLabels()
         scheduleLayout();
         return;
     }
-    // The labels there stay until the new ones are ready, so that no frame shows none.
+    // The labels there stay, placed at the new values as far as they go, until the new ones
+    // are ready, so that no frame shows none.
     if (m_builder->isFinished())
         m_previousLabels = m_builder->items();
     m_builder->clear();
-    m_builder->setCount(count);
+    m_builder->setCount(withHeadroom(count));
     m_builder->build(this);
+    m_layoutStale = true;
+    scheduleLayout();
 }
 
 void AxisLabels::rebuildLabels()
@@ -191,7 +201,8 @@ void AxisLabels::rebuildLabels()
     m_builder->clear();
     if (!m_builder->component() || !m_source)
         return;
-    m_builder->setCount(std::min(m_source->itemCount(), MaximumLabels));
+    const int count = std::min(m_source->itemCount(), MaximumLabels);
+    m_builder->setCount(m_placement == EvenlySpread ? count : withHeadroom(count));
     m_builder->build(this);
 }
 
@@ -268,8 +279,11 @@ void AxisLabels::runLayout()
 
 bool AxisLabels::layoutLabels()
 {
-    if (!m_builder->isFinished())
+    if (!m_builder->isFinished()) {
+        if (m_placement != EvenlySpread && !m_previousLabels.isEmpty())
+            placeLabels(m_previousLabels);
         return false;
+    }
 
     const QList<std::shared_ptr<QQuickItem>> labels = m_builder->items();
     if (m_placement != EvenlySpread) {

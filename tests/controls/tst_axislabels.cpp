@@ -744,11 +744,11 @@ void tst_AxisLabels::placedAtValues()
     if (!all.contains("placement"))
         all += "; placement: AxisLabels.AtValues";
     load("[]", all + "; constrainToBounds: false", ValueDelegate, source);
-    QTRY_COMPARE(labelItems(m_labels).size(), texts.size());
+    QTRY_VERIFY(labelItems(m_labels).size() >= texts.size());
     m_fixture->grab();
     QCOMPARE(shownLabels(m_labels).size(), texts.size());
 
-    const QList<QQuickItem *> items = labelItems(m_labels);
+    const QList<QQuickItem *> items = shownLabels(m_labels);
     const AxisLabels::Direction direction = m_labels->direction();
     const bool horizontal = direction == AxisLabels::HorizontalLeftRight || direction == AxisLabels::HorizontalRightLeft;
     const bool reversed = direction == AxisLabels::HorizontalRightLeft || direction == AxisLabels::VerticalBottomTop;
@@ -792,10 +792,14 @@ void tst_AxisLabels::crowdedLabelsAreThinned()
 
     load("[]", properties + "; placement: AxisLabels.AtValues; constrainToBounds: false", ValueDelegate,
          "ValueAxisSource { from: 0; to: 100; steps: " + QByteArray::number(steps) + " }");
-    QTRY_COMPARE(labelItems(m_labels).size(), steps + 1);
+    QTRY_VERIFY(labelItems(m_labels).size() >= steps + 1);
     m_fixture->grab();
 
-    const QList<QQuickItem *> all = labelItems(m_labels);
+    // Labels beyond the values are spares, hidden.
+    QList<QQuickItem *> all = labelItems(m_labels);
+    for (qsizetype i = steps + 1; i < all.size(); ++i)
+        QVERIFY(!all.at(i)->isVisible());
+    all.resize(steps + 1);
     const bool horizontal = m_labels->direction() == AxisLabels::HorizontalLeftRight;
     const auto extent = [&](QQuickItem *item) {
         return horizontal ? std::pair(item->x(), item->x() + item->width())
@@ -831,8 +835,9 @@ void tst_AxisLabels::valueLabelsUpdateInPlace()
          "ValueAxisSource { objectName: \"axis\"; from: 0; to: 100 }");
     auto *axis = m_fixture->find<ValueAxisSource>(QStringLiteral("axis"));
     QVERIFY(axis);
-    QTRY_COMPARE(shownLabels(m_labels).size(), 6);
+    QTRY_VERIFY(labelItems(m_labels).size() >= 6);
     m_fixture->grab();
+    QCOMPARE(shownLabels(m_labels).size(), 6);
     const QList<QQuickItem *> first = labelItems(m_labels);
     QList<QPointer<QQuickItem>> guarded(first.cbegin(), first.cend());
 
@@ -861,12 +866,15 @@ void tst_AxisLabels::valueLabelsUpdateInPlace()
     QCOMPARE(texts(), QStringList({"0", "50", "100", "150", "200"}));
     QCOMPARE(centres(), QList<double>({0, 100, 200, 300, 400}));
 
-    // Eleven values need more labels than there are: the six stay shown until the new ones come.
-    axis->setSteps(10);
+    // Twenty-one values need more labels than there are: the old ones stay, at the new values as
+    // far as they go, until the new ones come.
+    axis->setSteps(20);
     m_fixture->grab();
     for (const QPointer<QQuickItem> &item : guarded)
         QVERIFY(item);
-    QTRY_COMPARE(labelItems(m_labels).size(), 11);
+    QCOMPARE(texts().first(), QStringLiteral("0"));
+    QCOMPARE(centres().first(), 0.0);
+    QTRY_VERIFY(labelItems(m_labels).size() >= 21);
     m_fixture->grab();
     for (const QPointer<QQuickItem> &item : guarded)
         QVERIFY(!item);

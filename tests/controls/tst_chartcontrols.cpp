@@ -38,6 +38,9 @@ private Q_SLOTS:
     void darkThemeFromThemeAlone();
     void pieColoursEverySegment();
     void denseLineKeepsItsGridSparse();
+    void liveRangeKeepsItsLabels();
+    void themeSizesAreBounded_data();
+    void themeSizesAreBounded();
 };
 
 namespace {
@@ -243,6 +246,7 @@ void tst_ChartControls::twoSources()
     QTRY_VERIFY(yLabels->width() > 0 && xLabels->height() > 0);
     QTRY_VERIFY(shownLabelTexts(xLabels, false).size() >= 3);
     QTRY_VERIFY(shownLabelTexts(yLabels, true).size() >= 3);
+    fixture.grab();
     QCOMPARE(shownLabelTexts(xLabels, false).first(), QStringLiteral("0"));
     QCOMPARE(shownLabelTexts(xLabels, false).last(), QStringLiteral("4"));
     QCOMPARE(shownLabelTexts(yLabels, true).first(), QStringLiteral("0"));
@@ -965,6 +969,102 @@ void tst_ChartControls::denseLineKeepsItsGridSparse()
     }
     QVERIFY(runs >= 2);
     QVERIFY2(runs <= area.width() / 50.0 + 1.0, qPrintable(QString::number(runs)));
+}
+
+// A y range that moves every frame: the same label items throughout, and every frame that is
+// presented shows each shown label centred on its value.
+void tst_ChartControls::liveRangeKeepsItsLabels()
+{
+    RenderFixture fixture(QSize(400, 300));
+    QVERIFY2(fixture.load(controlScene({{1, 5, 3, 8, 2}})), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *yLabels = itemProperty(control, "yLabels");
+    auto *source = qobject_cast<ChartDataSource *>(QQmlListReference(chart, "valueSources").at(0));
+    QVERIFY(chart && yLabels && source);
+    QTRY_VERIFY(shownLabels(yLabels).size() >= 2);
+    fixture.grab();
+    // Enough label items for any range of this height.
+    QList<QPointer<QQuickItem>> items;
+    for (QQuickItem *child : yLabels->childItems())
+        items.append(child);
+
+    int frames = 0;
+    QString failure;
+    const auto check = [&] {
+        ++frames;
+        const ValueRange range = chart->valueRange();
+        const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+        for (const ShownLabel &label : shownLabels(yLabels)) {
+            const double expected = area.bottom() - area.height() * range.normalised(label.value);
+            if (failure.isEmpty() && std::abs(label.scene.center().y() - expected) > 1.0)
+                failure = QStringLiteral("frame %1: label %2 at %3, its value at %4").arg(frames).arg(label.value)
+                              .arg(label.scene.center().y()).arg(expected);
+        }
+        if (failure.isEmpty() && shownLabels(yLabels).size() < 2)
+            failure = QStringLiteral("frame %1 shows no labels").arg(frames);
+    };
+    const auto connection = QObject::connect(fixture.view(), &QQuickWindow::beforeSynchronizing, fixture.view(), check,
+                                             Qt::DirectConnection);
+    for (int step = 0; step < 40; ++step) {
+        QVERIFY(source->setProperty("array", QVariantList({1, 5, 3, 8 + step * 0.7, 2})));
+        fixture.grab();
+    }
+    QObject::disconnect(connection);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(frames >= 40);
+    for (const QPointer<QQuickItem> &item : std::as_const(items))
+        QVERIFY(item);
+    QCOMPARE(yLabels->childItems().size(), items.size());
+}
+
+void tst_ChartControls::themeSizesAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QByteArray>("value");
+
+    QTest::newRow("gridUnit NaN") << QByteArray("gridUnit") << QByteArray("NaN");
+    QTest::newRow("gridUnit -5") << QByteArray("gridUnit") << QByteArray("-5");
+    QTest::newRow("gridUnit infinite") << QByteArray("gridUnit") << QByteArray("Infinity");
+    QTest::newRow("gridUnit 1e9") << QByteArray("gridUnit") << QByteArray("1e9");
+    QTest::newRow("smallIconSize 1e9") << QByteArray("smallIconSize") << QByteArray("1e9");
+    QTest::newRow("smallSpacing NaN") << QByteArray("smallSpacing") << QByteArray("NaN");
+    QTest::newRow("cornerRadius -1") << QByteArray("cornerRadius") << QByteArray("-1");
+}
+
+// Theme values that would be absurd sizes give bounded, finite ones.
+void tst_ChartControls::themeSizesAreBounded()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QByteArray, value);
+
+    RenderFixture fixture(QSize(300, 300));
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+                          "Item {\n property alias pie: pie\n property alias line: line\n"
+                          " Binding { target: Theme; property: \"" + property + "\"; value: " + value + " }\n"
+                          " PieChartControl { id: pie; valueSources: ArraySource { array: [1, 2] } }\n"
+                          " LineChartControl { id: line; y: 100; width: 300; height: 200\n"
+                          "  valueSources: [ArraySource { array: [1, 2, 3] }, ArraySource { array: [3, 1, 2] }] }\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QQuickItem *pie = itemProperty(fixture.rootItem(), "pie");
+    QQuickItem *line = itemProperty(fixture.rootItem(), "line");
+    QTRY_COMPARE(legendEntries(itemProperty(line, "legend")).size(), 2);
+    fixture.grab();
+    for (const double size : {pie->implicitWidth(), pie->implicitHeight()}) {
+        QVERIFY(std::isfinite(size));
+        QVERIFY(size > 0 && size <= 1000);
+    }
+    QList<QQuickItem *> items;
+    collectItems(line, items);
+    for (QQuickItem *item : std::as_const(items)) {
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QVERIFY2(std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+                     && std::isfinite(rect.height()),
+                 item->metaObject()->className());
+        QVERIFY2(rect.width() <= 10000 && rect.height() <= 10000, item->metaObject()->className());
+    }
 }
 
 QTEST_MAIN(tst_ChartControls)
