@@ -197,6 +197,8 @@ Control {
             xRange.automatic: true
             yRange.automatic: true
             yRange.rounded: true
+            // The same count of steps as the labels, so that both ends of the range are labelled.
+            yRange.roundedSteps: yTicks.steps
             colorSource: control._usesPalette ? paletteSource : colorSource
             nameSource: Charts.ArraySource {
                 id: nameSource

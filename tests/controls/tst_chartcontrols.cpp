@@ -41,6 +41,8 @@ private Q_SLOTS:
     void liveRangeKeepsItsLabels();
     void themeSizesAreBounded_data();
     void themeSizesAreBounded();
+    void barControl_data();
+    void barControl();
 };
 
 namespace {
@@ -769,6 +771,9 @@ void tst_ChartControls::labelsMeetLinesAndValues()
                  qPrintable(QStringLiteral("no grid line at y label %1: %2").arg(label.value).arg(pixelAt(image, beside.x(), beside.y()).name())));
     }
     std::sort(yValues.begin(), yValues.end());
+    // Both ends of the range carry a label: an automatic range widens to the labels' step.
+    QCOMPARE(yValues.first(), range.start * range.scale);
+    QCOMPARE(yValues.last(), range.end * range.scale);
     for (qsizetype i = 0; i + 1 < yValues.size(); ++i)
         QVERIFY2(isRoundStep(yValues.at(i + 1) - yValues.at(i)), qPrintable(QString::number(yValues.at(i + 1) - yValues.at(i))));
 
@@ -1064,6 +1069,97 @@ void tst_ChartControls::themeSizesAreBounded()
                      && std::isfinite(rect.height()),
                  item->metaObject()->className());
         QVERIFY2(rect.width() <= 10000 && rect.height() <= 10000, item->metaObject()->className());
+    }
+}
+
+void tst_ChartControls::barControl_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("stacked");
+
+    QTest::newRow("grouped") << false << false;
+    QTest::newRow("stacked") << false << true;
+    QTest::newRow("horizontal") << true << false;
+}
+
+// Category labels centred on their groups of bars, value labels on their grid lines, titles
+// that show, and no two labels overlapping.
+void tst_ChartControls::barControl()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(bool, stacked);
+
+    RenderFixture fixture(QSize(480, 360));
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+                          "Item {\n property alias control: control\n"
+                          " BarChartControl {\n  id: control\n  anchors.fill: parent\n"
+                          "  horizontal: " + QByteArray(horizontal ? "true" : "false") + "\n"
+                          "  stacked: " + QByteArray(stacked ? "true" : "false") + "\n"
+                          "  title: \"Sales\"; valueTitle: \"Units\"; categoryTitle: \"Region\"\n"
+                          "  names: [\"2025\", \"2026\"]\n  categories: [\"North\", \"East\", \"South\", \"West\"]\n"
+                          "  valueSources: [ArraySource { array: [9, 14, 6, 11] }, ArraySource { array: [5, 8, 12, 7] }]\n }\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *categoryLabels = itemProperty(control, "categoryLabels");
+    QQuickItem *valueLabels = itemProperty(control, "valueLabels");
+    QVERIFY(chart && categoryLabels && valueLabels);
+    QTRY_COMPARE(shownLabels(categoryLabels).size(), 4);
+    QTRY_VERIFY(shownLabels(valueLabels).size() >= 3);
+    QTRY_COMPARE(legendEntries(itemProperty(control, "legend")).size(), 2);
+    const QImage image = fixture.grab();
+
+    // Four slots across the plot: each name centred on its slot, within a pixel.
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    const QList<ShownLabel> categories = shownLabels(categoryLabels);
+    const QStringList names = {"North", "East", "South", "West"};
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        const ShownLabel &label = categories.at(i);
+        const int slot = names.indexOf(label.item->property("text").toString());
+        QVERIFY(slot >= 0);
+        const double expected = horizontal ? area.top() + area.height() * (slot + 0.5) / 4.0
+                                           : area.left() + area.width() * (slot + 0.5) / 4.0;
+        const double centre = horizontal ? label.scene.center().y() : label.scene.center().x();
+        QVERIFY2(std::abs(centre - expected) <= 1.0, qPrintable(QStringLiteral("%1 at %2, its slot at %3")
+                                                                     .arg(names.at(slot)).arg(centre).arg(expected)));
+    }
+    // The value labels on the chart's value range, with a grid line at each.
+    const ValueRange range = chart->valueRange();
+    QCOMPARE(range.start * range.scale, 0.0);
+    for (const ShownLabel &label : shownLabels(valueLabels)) {
+        const double fraction = range.normalised(label.value);
+        const double expected = horizontal ? area.left() + area.width() * fraction : area.bottom() - area.height() * fraction;
+        const double centre = horizontal ? label.scene.center().x() : label.scene.center().y();
+        QVERIFY2(std::abs(centre - expected) <= 1.0, qPrintable(QStringLiteral("value %1 at %2, expected %3")
+                                                                     .arg(label.value).arg(centre).arg(expected)));
+        // Beside the plot's start edge, where no bar reaches across.
+        const QPointF onGrid = horizontal ? QPointF(expected, area.top() + 1.5) : QPointF(area.right() - 1.5, expected);
+        QVERIFY2(colourNear(image, onGrid, horizontal, GridGrey, 16) || label.value == 0.0,
+                 qPrintable(QStringLiteral("no grid line at %1").arg(label.value)));
+    }
+    // The stacked range holds the sums: 14 + 8 is the largest.
+    QVERIFY(range.end * range.scale >= (stacked ? 22.0 : 14.0));
+
+    // Titles shown; no two texts overlap.
+    QList<QRectF> texts;
+    for (const ShownLabel &label : categories + shownLabels(valueLabels))
+        texts.append(label.scene);
+    QList<QQuickItem *> items;
+    collectItems(qobject_cast<QQuickItem *>(control), items);
+    QStringList titles;
+    for (QQuickItem *item : std::as_const(items)) {
+        const QString text = item->property("text").toString();
+        if (item->inherits("QQuickText") && (text == "Sales" || text == "Units" || text == "Region") && item->isVisible()) {
+            titles.append(text);
+            texts.append(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        }
+    }
+    titles.sort();
+    QCOMPARE(titles, QStringList({"Region", "Sales", "Units"}));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j)
+            QVERIFY2(!texts.at(i).intersects(texts.at(j)), qPrintable(QStringLiteral("texts %1 and %2 overlap").arg(i).arg(j)));
     }
 }
 
