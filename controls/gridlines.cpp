@@ -88,6 +88,11 @@ void GridLines::updatePolish()
                 if (fraction >= 0.0 && fraction <= 1.0)
                     fractions.append(fraction);
             }
+            // A chart that draws its first item at the right edge has its x values from there.
+            if (m_direction == Horizontal && m_chart && m_chart->direction() == XYChart::Direction::ZeroAtEnd) {
+                for (double &fraction : fractions)
+                    fraction = 1.0 - fraction;
+            }
             std::sort(fractions.begin(), fractions.end());
         }
     }
@@ -107,6 +112,7 @@ void GridLines::setDirection(Direction direction)
     if (direction == m_direction)
         return;
     m_direction = direction;
+    polish();
     update();
     Q_EMIT directionChanged();
 }
@@ -120,12 +126,14 @@ void GridLines::setChart(XYChart *chart)
     m_chart = chart;
     if (m_chart) {
         connect(m_chart, &XYChart::computedRangeChanged, this, &QQuickItem::update);
+        connect(m_chart, &XYChart::directionChanged, this, &QQuickItem::polish);
         // The guard already reads null here; the grid falls back to its own spacing.
         connect(m_chart, &QObject::destroyed, this, [this] {
             update();
             Q_EMIT chartChanged();
         });
     }
+    polish();
     update();
     Q_EMIT chartChanged();
 }

@@ -19,8 +19,9 @@ class GridRectangleNode;
 // Evenly spaced parallel lines in two layers, minor under major; the spacing is the item's
 // own or follows an XY chart's computed range. With a tick source the major lines lie at its
 // values within its minimum ... maximum (as AxisLabels places them) and the minor lines divide
-// each step into minor.frequency parts; such lines, and all lines with drawing Rectangles, are
-// thin rectangles whose widths are logical pixels on every graphics API.
+// each step into minor.frequency parts (along x from the right edge while the chart draws from
+// there); such lines, and all lines with drawing Rectangles, are thin rectangles whose widths
+// are logical pixels on every graphics API.
 class PLOTVANECONTROLS_EXPORT GridLines : public QQuickItem
 {
     Q_OBJECT
@@ -97,7 +98,8 @@ private:
     float m_spacing = 10.0f;
     QPointer<ChartDataSource> m_ticks;
     Drawing m_drawing = Lines;
-    // The tick values as fractions of the range, read in updatePolish().
+    // The tick values as fractions of the range, read in updatePolish(); along x from the
+    // right when the chart draws its first item there.
     QList<double> m_tickFractions;
     // Set when this item turned clipping on for lines wider than a pixel, so that it only
     // turns off what it turned on.

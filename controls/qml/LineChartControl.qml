@@ -6,7 +6,8 @@ import org.orvik.plotvane.controls
 // A line chart with its grid, both axes and a legend, every part reachable through an alias.
 // The y range widens to round numbers; both axes label round values at their places, with the
 // grid lines on the same values; the legend takes at most legendMaximumShare of the height and
-// scrolls beyond it. Colours and text follow Theme.
+// scrolls beyond it. Colours and text follow Theme. Mirrored (LayoutMirroring, a right-to-left
+// locale), the whole control is: the first point and the y labels at the right.
 Control {
     id: control
 
@@ -60,11 +61,13 @@ Control {
         // Whole pixels, as a Label's own height is.
         readonly property real labelHeight: Math.ceil(metrics.height)
         // Half an end label reaches past the plot on each side: room for it beside the y
-        // labels (left) and at the right edge.
-        readonly property real contentLeft: Math.max(yAxisLabels.visible ? yAxisLabels.width + spacing : 0,
+        // labels and at the other edge, a pixel more than the text's advance (a label is a
+        // little wider than that).
+        readonly property real yLabelsRoom: Math.max(yAxisLabels.visible ? yAxisLabels.width + spacing : 0,
                                                      xAxisLabels.visible ? Math.ceil(firstXLabel.width / 2) + 1 : 0)
-        // A pixel more than the text's advance: a label is a little wider than that.
-        readonly property real contentRight: xAxisLabels.visible ? Math.ceil(lastXLabel.width / 2) + 1 : 0
+        readonly property real farRoom: xAxisLabels.visible ? Math.ceil(lastXLabel.width / 2) + 1 : 0
+        readonly property real contentLeft: control.mirrored ? farRoom : yLabelsRoom
+        readonly property real contentRight: control.mirrored ? yLabelsRoom : farRoom
         // The top y label is centred on the top line; the bottom one reaches half a label down,
         // where the x labels begin.
         readonly property real contentTop: yAxisLabels.visible ? labelHeight / 2 : 0
@@ -129,14 +132,14 @@ Control {
 
         AxisLabels {
             id: yAxisLabels
-            // Right-aligned against the plot, each label centred on its value's line.
-            x: lineChart.x - content.spacing - width
+            // Aligned against the plot, each label centred on its value's line.
+            x: control.mirrored ? lineChart.x + lineChart.width + content.spacing : lineChart.x - content.spacing - width
             y: lineChart.y
             width: implicitWidth
             height: lineChart.height
             direction: AxisLabels.VerticalBottomTop
             placement: AxisLabels.AtValues
-            alignment: Qt.AlignRight | Qt.AlignVCenter
+            alignment: (control.mirrored ? Qt.AlignLeft : Qt.AlignRight) | Qt.AlignVCenter
             constrainToBounds: false
             delegate: Label {
                 text: AxisLabels.label
@@ -158,6 +161,9 @@ Control {
             y: lineChart.y + lineChart.height + content.xLabelsGap
             width: lineChart.width
             height: implicitHeight
+            // From the edge where the chart draws its first item.
+            direction: lineChart.direction === Charts.XYChart.ZeroAtEnd ? AxisLabels.HorizontalRightLeft
+                                                                        : AxisLabels.HorizontalLeftRight
             placement: AxisLabels.AtValues
             constrainToBounds: false
             delegate: Label {
@@ -178,6 +184,7 @@ Control {
             anchors.left: parent.left
             anchors.leftMargin: content.contentLeft
             anchors.right: parent.right
+            anchors.rightMargin: control.mirrored ? content.contentRight : 0
             anchors.bottom: parent.bottom
             anchors.bottomMargin: content.spacing
             height: Math.min(implicitHeight, Math.max(0, control.height * control.legendMaximumShare))
@@ -194,6 +201,7 @@ Control {
             height: Math.max(0, (xAxisLabels.visible ? legend.y - content.spacing - xAxisLabels.height - content.xLabelsGap
                                                     : legend.y - content.spacing) - y)
 
+            direction: control.mirrored ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
             xRange.automatic: true
             yRange.automatic: true
             yRange.rounded: true

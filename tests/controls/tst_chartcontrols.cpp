@@ -43,6 +43,7 @@ private Q_SLOTS:
     void themeSizesAreBounded();
     void barControl_data();
     void barControl();
+    void mirroredWhole();
 };
 
 namespace {
@@ -1160,6 +1161,57 @@ void tst_ChartControls::barControl()
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j)
             QVERIFY2(!texts.at(i).intersects(texts.at(j)), qPrintable(QStringLiteral("texts %1 and %2 overlap").arg(i).arg(j)));
+    }
+}
+
+// Right to left: the first point and the y labels at the right, the x labels and the grid on
+// the points they name from there, each legend entry mirrored as one.
+void tst_ChartControls::mirroredWhole()
+{
+    RenderFixture fixture(QSize(400, 300));
+    QVERIFY2(fixture.load(controlScene({{2, 9, 4, 7, 5}, {1, 3, 2, 6, 8}}, 0, 0,
+                                       "LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true")),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QVERIFY(control->property("mirrored").toBool());
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *xLabels = itemProperty(control, "xLabels");
+    QQuickItem *yLabels = itemProperty(control, "yLabels");
+    QQuickItem *legend = itemProperty(control, "legend");
+    QTRY_VERIFY(shownLabels(xLabels).size() >= 2 && shownLabels(yLabels).size() >= 2);
+    QTRY_COMPARE(legendEntries(legend).size(), 2);
+    const QImage image = fixture.grab();
+
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    for (const ShownLabel &label : shownLabels(yLabels)) {
+        QVERIFY(label.scene.left() > area.right());
+        QVERIFY(std::abs(label.scene.left() - shownLabels(yLabels).first().scene.left()) <= 0.5);
+    }
+    for (const ShownLabel &label : shownLabels(xLabels)) {
+        const double expected = area.right() - area.width() * label.value / 4.0;
+        QVERIFY2(std::abs(label.scene.center().x() - expected) <= 1.0,
+                 qPrintable(QStringLiteral("x label %1 at %2, its point at %3").arg(label.value).arg(label.scene.center().x()).arg(expected)));
+        QVERIFY2(colourNear(image, QPointF(expected, area.top() + 2.5), true, GridGrey, 16),
+                 qPrintable(QStringLiteral("no grid line at x label %1").arg(label.value)));
+    }
+    // The first series' first value, 2, is drawn at the right edge.
+    const ValueRange range = chart->valueRange();
+    const QColor first = colorAt(objectProperty(chart, "colorSource"), 0);
+    bool found = false;
+    // A pixel in from the edge the line climbs steeply: within a few pixels of the value.
+    for (double d = -5.0; d <= 5.0 && !found; d += 0.5)
+        found = sameColor(pixelAt(image, area.right() - 1.0, area.bottom() - area.height() * range.normalised(2.0) + d), first, 40);
+    QVERIFY(found);
+
+    // An entry's swatch, name and value right to left, side by side.
+    for (QQuickItem *entry : legendEntries(legend)) {
+        auto *row = qobject_cast<QQuickItem *>(objectProperty(entry, "contentItem"));
+        QVERIFY(row);
+        QList<QQuickItem *> parts = row->childItems();
+        QCOMPARE(parts.size(), 3);
+        QVERIFY(parts.at(0)->x() > parts.at(1)->x());
+        QVERIFY(parts.at(1)->x() > parts.at(2)->x());
     }
 }
 
