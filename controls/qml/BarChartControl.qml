@@ -6,6 +6,8 @@ import org.orvik.plotvane.controls
 // A bar chart with a value axis of round numbers, grid lines on them, one category label
 // centred on each group of bars, a legend and optional titles; vertical or horizontal bars,
 // grouped or stacked. Every part is reachable through an alias; colours and text follow Theme.
+// Mirrored (LayoutMirroring, a right-to-left locale), upright bars run from the right with the
+// value axis at the right.
 Control {
     id: control
 
@@ -60,18 +62,16 @@ Control {
         readonly property real sideTitleWidth: sideTitle.visible ? sideTitle.height + spacing : 0
         readonly property real bottomTitleHeight: bottomTitle.visible ? bottomTitle.height + spacing : 0
         // End labels of the value axis are centred on the plot's edges: room for their halves.
-        readonly property real endRoom: control.horizontal ? Math.ceil(lastValue.width / 2) + 4 : labelHeight / 2
+        // Along a horizontal value axis the room is what about five digits need: the last label
+        // itself follows the width (through the number of steps), which would follow the room.
+        readonly property real endRoom: control.horizontal ? Math.ceil(metrics.averageCharacterWidth * 2.5) + 4
+                                                           : labelHeight / 2
+        readonly property bool mirrored: control.mirrored && !control.horizontal
+        readonly property real sideRoom: sideTitleWidth + sideLabels.width + spacing
 
         FontMetrics {
             id: metrics
             font: control.font
-        }
-        TextMetrics {
-            id: lastValue
-            font: control.font
-            // The range's end as text: about as wide as the last label, and independent of how
-            // many labels the width makes room for.
-            text: valueTicks.prefix + Math.round(valueTicks.end) + valueTicks.suffix
         }
 
         Charts.ColorGradientSource {
@@ -112,13 +112,16 @@ Control {
 
         AxisLabels {
             id: valueLabels
-            x: control.horizontal ? barChart.x : barChart.x - content.spacing - width
+            x: control.horizontal ? barChart.x
+                                  : content.mirrored ? barChart.x + barChart.width + content.spacing
+                                                     : barChart.x - content.spacing - width
             y: control.horizontal ? barChart.y + barChart.height + content.spacing : barChart.y
             width: control.horizontal ? barChart.width : implicitWidth
             height: control.horizontal ? implicitHeight : barChart.height
             direction: control.horizontal ? AxisLabels.HorizontalLeftRight : AxisLabels.VerticalBottomTop
             placement: AxisLabels.AtValues
-            alignment: control.horizontal ? Qt.AlignCenter : Qt.AlignRight | Qt.AlignVCenter
+            alignment: control.horizontal ? Qt.AlignCenter
+                                          : (content.mirrored ? Qt.AlignLeft : Qt.AlignRight) | Qt.AlignVCenter
             constrainToBounds: false
             delegate: Label {
                 text: AxisLabels.label
@@ -139,7 +142,9 @@ Control {
             y: control.horizontal ? barChart.y : barChart.y + barChart.height + content.spacing
             width: control.horizontal ? implicitWidth : barChart.width
             height: control.horizontal ? barChart.height : implicitHeight
-            direction: control.horizontal ? AxisLabels.VerticalTopBottom : AxisLabels.HorizontalLeftRight
+            direction: control.horizontal ? AxisLabels.VerticalTopBottom
+                                          : barChart.direction === Charts.XYChart.ZeroAtEnd ? AxisLabels.HorizontalRightLeft
+                                                                                            : AxisLabels.HorizontalLeftRight
             placement: AxisLabels.InCells
             alignment: control.horizontal ? Qt.AlignRight | Qt.AlignVCenter : Qt.AlignCenter
             constrainToBounds: false
@@ -155,9 +160,9 @@ Control {
             text: control.horizontal ? control.categoryTitle : control.valueTitle
             visible: text.length > 0
             color: Theme.secondaryTextColor
-            rotation: -90
+            rotation: content.mirrored ? 90 : -90
             // Rotated about its centre: its height becomes its width on the page.
-            x: (height - width) / 2
+            x: content.mirrored ? content.width - (height + width) / 2 : (height - width) / 2
             y: barChart.y + (barChart.height - height) / 2
         }
 
@@ -175,6 +180,7 @@ Control {
             anchors.left: parent.left
             anchors.leftMargin: barChart.x
             anchors.right: parent.right
+            anchors.rightMargin: content.mirrored ? content.width - barChart.x - barChart.width : 0
             anchors.bottom: parent.bottom
             anchors.bottomMargin: content.spacing
             height: Math.min(implicitHeight, Math.max(0, control.height * control.legendMaximumShare))
@@ -185,12 +191,13 @@ Control {
 
         Charts.BarChart {
             id: barChart
-            x: content.sideTitleWidth + content.sideLabels.width + content.spacing
+            x: content.mirrored ? content.spacing : content.sideRoom
             y: content.titleHeight + (control.horizontal ? content.spacing : content.endRoom)
-            width: Math.max(0, content.width - x - (control.horizontal ? content.endRoom : content.spacing))
+            width: Math.max(0, content.width - content.sideRoom - (control.horizontal ? content.endRoom : content.spacing))
             height: Math.max(0, legend.y - content.spacing - content.bottomTitleHeight - content.bottomLabels.height
                                 - content.spacing - y)
             orientation: control.horizontal ? Charts.BarChart.HorizontalOrientation : Charts.BarChart.VerticalOrientation
+            direction: content.mirrored ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
             spacing: Theme.boundedSize(Theme.smallSpacing, 5, 100)
             xRange.automatic: true
             yRange.automatic: true

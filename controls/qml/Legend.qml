@@ -50,8 +50,8 @@ Control {
         return "white"
     }
 
-    leftPadding: 0
-    rightPadding: arrowsBeside && _scrolls ? _iconSize + _spacing : 0
+    leftPadding: arrowsBeside && _scrolls && mirrored ? _iconSize + _spacing : 0
+    rightPadding: arrowsBeside && _scrolls && !mirrored ? _iconSize + _spacing : 0
     topPadding: 0
     bottomPadding: 0
     implicitWidth: Math.max(implicitContentWidth, implicitBackgroundWidth) + leftPadding + rightPadding
@@ -117,7 +117,7 @@ Control {
         // Scroll indicators: children of the flickable itself, so they do not scroll.
         Item {
             parent: legend.arrowsBeside ? legend : flickable
-            x: legend.arrowsBeside ? legend.width - width : 0
+            x: legend.arrowsBeside && !legend.mirrored ? legend.width - width : 0
             y: 0
             width: legend.arrowsBeside ? legend._iconSize : flickable.width
             height: 1
@@ -143,7 +143,7 @@ Control {
 
         Item {
             parent: legend.arrowsBeside ? legend : flickable
-            x: legend.arrowsBeside ? legend.width - width : 0
+            x: legend.arrowsBeside && !legend.mirrored ? legend.width - width : 0
             y: (legend.arrowsBeside ? legend.height : flickable.height) - 1
             width: legend.arrowsBeside ? legend._iconSize : flickable.width
             height: 1

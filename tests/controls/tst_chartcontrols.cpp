@@ -22,6 +22,8 @@ class tst_ChartControls : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The controls' layout bindings must settle without a loop.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop"))); }
     void twoSources();
     void aliases_data();
     void aliases();
@@ -1077,10 +1079,12 @@ void tst_ChartControls::barControl_data()
 {
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("stacked");
+    QTest::addColumn<bool>("mirrored");
 
-    QTest::newRow("grouped") << false << false;
-    QTest::newRow("stacked") << false << true;
-    QTest::newRow("horizontal") << true << false;
+    QTest::newRow("grouped") << false << false << false;
+    QTest::newRow("stacked") << false << true << false;
+    QTest::newRow("horizontal") << true << false << false;
+    QTest::newRow("right to left") << false << false << true;
 }
 
 // Category labels centred on their groups of bars, value labels on their grid lines, titles
@@ -1089,10 +1093,13 @@ void tst_ChartControls::barControl()
 {
     QFETCH(bool, horizontal);
     QFETCH(bool, stacked);
+    QFETCH(bool, mirrored);
 
     RenderFixture fixture(QSize(480, 360));
     QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
                           "Item {\n property alias control: control\n"
+                          " LayoutMirroring.enabled: " + QByteArray(mirrored ? "true" : "false") + "\n"
+                          " LayoutMirroring.childrenInherit: true\n"
                           " BarChartControl {\n  id: control\n  anchors.fill: parent\n"
                           "  horizontal: " + QByteArray(horizontal ? "true" : "false") + "\n"
                           "  stacked: " + QByteArray(stacked ? "true" : "false") + "\n"
@@ -1120,6 +1127,7 @@ void tst_ChartControls::barControl()
         const int slot = names.indexOf(label.item->property("text").toString());
         QVERIFY(slot >= 0);
         const double expected = horizontal ? area.top() + area.height() * (slot + 0.5) / 4.0
+                              : mirrored   ? area.right() - area.width() * (slot + 0.5) / 4.0
                                            : area.left() + area.width() * (slot + 0.5) / 4.0;
         const double centre = horizontal ? label.scene.center().y() : label.scene.center().x();
         QVERIFY2(std::abs(centre - expected) <= 1.0, qPrintable(QStringLiteral("%1 at %2, its slot at %3")
@@ -1135,7 +1143,12 @@ void tst_ChartControls::barControl()
         QVERIFY2(std::abs(centre - expected) <= 1.0, qPrintable(QStringLiteral("value %1 at %2, expected %3")
                                                                      .arg(label.value).arg(centre).arg(expected)));
         // Beside the plot's start edge, where no bar reaches across.
-        const QPointF onGrid = horizontal ? QPointF(expected, area.top() + 1.5) : QPointF(area.right() - 1.5, expected);
+        const QPointF onGrid = horizontal ? QPointF(expected, area.top() + 1.5)
+                             : mirrored   ? QPointF(area.left() + 1.5, expected)
+                                          : QPointF(area.right() - 1.5, expected);
+        // Beside the plot: at its right when mirrored, else at its left (or below it).
+        if (!horizontal)
+            QVERIFY(mirrored ? label.scene.left() > area.right() : label.scene.right() < area.left());
         QVERIFY2(colourNear(image, onGrid, horizontal, GridGrey, 16) || label.value == 0.0,
                  qPrintable(QStringLiteral("no grid line at %1").arg(label.value)));
     }
