@@ -1,5 +1,8 @@
 #include "rangegroup.h"
 
+#include "roundticks.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Plotvane {
@@ -8,7 +11,8 @@ RangeGroup::RangeGroup(QObject *parent)
     : QObject(parent)
 {
     for (auto changed : {&RangeGroup::fromChanged, &RangeGroup::toChanged, &RangeGroup::automaticChanged,
-                         &RangeGroup::minimumChanged, &RangeGroup::incrementChanged}) {
+                         &RangeGroup::minimumChanged, &RangeGroup::incrementChanged, &RangeGroup::roundedChanged,
+                         &RangeGroup::roundedStepsChanged}) {
         connect(this, changed, this, &RangeGroup::rangeChanged);
     }
 }
@@ -53,9 +57,44 @@ void RangeGroup::setIncrement(double increment)
     Q_EMIT incrementChanged();
 }
 
+void RangeGroup::setRounded(bool rounded)
+{
+    if (rounded == m_rounded)
+        return;
+    m_rounded = rounded;
+    Q_EMIT roundedChanged();
+}
+
+void RangeGroup::setRoundedSteps(int steps)
+{
+    steps = std::clamp(steps, RoundTicks::MinimumSteps, RoundTicks::MaximumSteps);
+    if (steps == m_roundedSteps)
+        return;
+    m_roundedSteps = steps;
+    Q_EMIT roundedStepsChanged();
+}
+
 bool RangeGroup::isValid() const
 {
     return m_automatic || m_to > m_from;
+}
+
+CalculatedRange RangeGroup::roundedRange(const CalculatedRange &range, int steps, double scale)
+{
+    // Round numbers are round in the values' own units; only a range that overflows them is
+    // rounded in units of the scale.
+    const double start = range.start * scale;
+    const double end = range.end * scale;
+    const bool unscaled = std::isfinite(start) && std::isfinite(end);
+    const RoundTicks ticks = unscaled ? RoundTicks::enclosing(start, end, steps)
+                                      : RoundTicks::enclosing(range.start, range.end, steps);
+    if (ticks.isEmpty())
+        return range;
+    CalculatedRange result;
+    result.start = unscaled ? ticks.first() / scale : ticks.first();
+    result.end = unscaled ? ticks.last() / scale : ticks.last();
+    result.distance = result.end - result.start;
+    return result;
 }
 
 CalculatedRange RangeGroup::calculateRange(const QList<ChartDataSource *> &sources, SourceValue minimumCallback,
@@ -78,6 +117,8 @@ CalculatedRange RangeGroup::calculateRange(const QList<ChartDataSource *> &sourc
     const double increment = m_increment / scale;
     if (result.end < minimum)
         result.end = minimum;
+    if (m_automatic && m_rounded)
+        result = roundedRange(result, m_roundedSteps, scale);
     // An infinite increment would round every end to inf * 0 or inf: NaN or no range at all.
     if (increment > 0.0 && std::isfinite(increment))
         result.end = increment * std::ceil(result.end / increment);

@@ -32,6 +32,8 @@ class PLOTVANE_EXPORT RangeGroup : public QObject
     Q_PROPERTY(qreal distance READ distance NOTIFY rangeChanged)
     Q_PROPERTY(qreal minimum READ minimum WRITE setMinimum NOTIFY minimumChanged)
     Q_PROPERTY(qreal increment READ increment WRITE setIncrement NOTIFY incrementChanged)
+    Q_PROPERTY(bool rounded READ rounded WRITE setRounded NOTIFY roundedChanged)
+    Q_PROPERTY(int roundedSteps READ roundedSteps WRITE setRoundedSteps NOTIFY roundedStepsChanged)
 
 public:
     using SourceValue = std::function<double(ChartDataSource *)>;
@@ -59,6 +61,14 @@ public:
     double increment() const { return m_increment; }
     void setIncrement(double increment);
 
+    // An automatic range widened to round bounds (multiples of a step of 1, 2, 2.5 or 5 times
+    // a power of ten, about roundedSteps of them across the range). Fixed bounds stay as set.
+    bool rounded() const { return m_rounded; }
+    void setRounded(bool rounded);
+
+    int roundedSteps() const { return m_roundedSteps; }
+    void setRoundedSteps(int steps);
+
     bool isValid() const;
 
     // With a scale, the callbacks return values divided by it and the result is in those
@@ -66,6 +76,8 @@ public:
     // where the range of the values themselves would overflow a double.
     CalculatedRange calculateRange(const QList<ChartDataSource *> &sources, SourceValue minimumCallback,
                                    SourceValue maximumCallback, double scale = 1.0) const;
+    // The range widened to round bounds of about steps steps; unchanged when it has none.
+    static CalculatedRange roundedRange(const CalculatedRange &range, int steps, double scale = 1.0);
 
 Q_SIGNALS:
     void fromChanged();
@@ -73,6 +85,8 @@ Q_SIGNALS:
     void automaticChanged();
     void minimumChanged();
     void incrementChanged();
+    void roundedChanged();
+    void roundedStepsChanged();
     void rangeChanged();
 
 private:
@@ -81,6 +95,8 @@ private:
     bool m_automatic = true;
     double m_minimum = SmallestPositive;
     double m_increment = 0.0;
+    bool m_rounded = false;
+    int m_roundedSteps = 5;
 };
 
 } // namespace Plotvane

@@ -1,9 +1,12 @@
 #include "axislabels.h"
 
+#include "valueaxissource.h"
+
 #include <QtQml/qqml.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Plotvane {
 
@@ -16,6 +19,27 @@ constexpr int MaximumLabels = 10000;
 qreal finiteOrZero(qreal value)
 {
     return std::isfinite(value) ? value : 0.0;
+}
+
+// A build this many times larger than the labels it shows is replaced by a smaller one.
+constexpr int SurplusFactor = 4;
+
+// Labels built for a count of values in the placements that reuse them: half as many again
+// and two more, so that a range that gains a value or two does not build anew.
+int withHeadroom(int count)
+{
+    return count > 0 ? std::min(count + count / 2 + 2, MaximumLabels) : 0;
+}
+
+struct Extent
+{
+    qreal low = 0.0;
+    qreal high = 0.0;
+};
+
+bool crowded(const Extent &a, const Extent &b, qreal gap)
+{
+    return std::max(a.low, b.low) < std::min(a.high, b.high) + gap;
 }
 }
 
@@ -67,7 +91,7 @@ void AxisLabels::setSource(ChartDataSource *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (m_source) {
-        connect(m_source, &ChartDataSource::dataChanged, this, &AxisLabels::rebuildLabels);
+        connect(m_source, &ChartDataSource::dataChanged, this, &AxisLabels::onSourceDataChanged);
         connect(m_source, &QObject::destroyed, this, &AxisLabels::onSourceDestroyed);
     }
     rebuildLabels();
@@ -94,6 +118,32 @@ void AxisLabels::setConstrainToBounds(bool constrain)
     Q_EMIT constrainToBoundsChanged();
 }
 
+void AxisLabels::setPlacement(Placement placement)
+{
+    // QML can hand over any integer: what is not a placement is the default.
+    if (placement < EvenlySpread || placement > InCells)
+        placement = EvenlySpread;
+    if (placement == m_placement)
+        return;
+    m_placement = placement;
+    m_layoutStale = true;
+    rebuildLabels();
+    Q_EMIT placementChanged();
+}
+
+void AxisLabels::setLabelSpacing(qreal spacing)
+{
+    // Bounded by nothing but finiteness: a huge gap shows only the first label.
+    if (!std::isfinite(spacing))
+        spacing = 0.0;
+    if (spacing == m_labelSpacing)
+        return;
+    m_labelSpacing = spacing;
+    m_layoutStale = true;
+    scheduleLayout();
+    Q_EMIT labelSpacingChanged();
+}
+
 void AxisLabels::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -105,12 +155,54 @@ void AxisLabels::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
     scheduleLayout();
 }
 
+void AxisLabels::updatePolish()
+{
+    QQuickItem::updatePolish();
+    if (m_placement != EvenlySpread)
+        runLayout();
+}
+
+void AxisLabels::onSourceDataChanged()
+{
+    if (m_placement == EvenlySpread)
+        rebuildLabels();
+    else
+        refreshLabels();
+}
+
+void AxisLabels::refreshLabels()
+{
+    if (!m_builder->component() || !m_source) {
+        rebuildLabels();
+        return;
+    }
+    const int count = std::clamp(m_source->itemCount(), 0, MaximumLabels);
+    const int built = m_builder->count();
+    if (count <= built && count * SurplusFactor >= built && built > 0) {
+        // The same items take the new values at the next layout pass.
+        m_layoutStale = true;
+        scheduleLayout();
+        return;
+    }
+    // The labels there stay, placed at the new values as far as they go, until the new ones
+    // are ready, so that no frame shows none.
+    if (m_builder->isFinished())
+        m_previousLabels = m_builder->items();
+    m_builder->clear();
+    m_builder->setCount(withHeadroom(count));
+    m_builder->build(this);
+    m_layoutStale = true;
+    scheduleLayout();
+}
+
 void AxisLabels::rebuildLabels()
 {
+    m_previousLabels.clear();
     m_builder->clear();
     if (!m_builder->component() || !m_source)
         return;
-    m_builder->setCount(std::min(m_source->itemCount(), MaximumLabels));
+    const int count = std::min(m_source->itemCount(), MaximumLabels);
+    m_builder->setCount(m_placement == EvenlySpread ? count : withHeadroom(count));
     m_builder->build(this);
 }
 
@@ -129,11 +221,27 @@ void AxisLabels::onBeginCreate(int index, QQuickItem *item)
     connect(item, &QQuickItem::widthChanged, this, &AxisLabels::onLabelGeometryChanged);
     connect(item, &QQuickItem::heightChanged, this, &AxisLabels::onLabelGeometryChanged);
 
+    setUpLabel(index, item);
+}
+
+void AxisLabels::setUpLabel(int index, QQuickItem *item) const
+{
     auto *attached = qobject_cast<AxisLabelsAttached *>(qmlAttachedPropertiesObject<AxisLabels>(item, true));
     if (!attached)
         return;
     attached->setIndex(index);
-    attached->setLabel(m_source ? m_source->item(index).toString() : QString());
+    attached->setValue(m_source ? m_source->item(index) : QVariant());
+    attached->setLabel(labelText(index));
+}
+
+QString AxisLabels::labelText(int index) const
+{
+    if (!m_source)
+        return {};
+    // The round values carry texts of their own: to the step's digits, in their locale.
+    if (const auto *values = qobject_cast<const ValueAxisSource *>(m_source.data()))
+        return values->label(index);
+    return m_source->item(index).toString();
 }
 
 void AxisLabels::onLabelGeometryChanged()
@@ -145,6 +253,12 @@ void AxisLabels::onLabelGeometryChanged()
 
 void AxisLabels::scheduleLayout()
 {
+    // Placed at values, the labels are laid out before the next frame, never after it.
+    if (m_placement != EvenlySpread) {
+        if (!m_layingOut)
+            polish();
+        return;
+    }
     // The flag stays set while the pass runs, so the moves it makes schedule nothing.
     if (m_layoutScheduled)
         return;
@@ -165,10 +279,19 @@ void AxisLabels::runLayout()
 
 bool AxisLabels::layoutLabels()
 {
-    if (!m_builder->isFinished())
+    if (!m_builder->isFinished()) {
+        if (m_placement != EvenlySpread && !m_previousLabels.isEmpty())
+            placeLabels(m_previousLabels);
         return false;
+    }
 
     const QList<std::shared_ptr<QQuickItem>> labels = m_builder->items();
+    if (m_placement != EvenlySpread) {
+        m_previousLabels.clear();
+        m_layoutStale = false;
+        placeLabels(labels);
+        return true;
+    }
     qreal widthSum = 0.0;
     qreal heightSum = 0.0;
     qreal widthMax = 0.0;
@@ -251,6 +374,108 @@ bool AxisLabels::layoutLabels()
         label->setY(finiteOrZero(y));
     }
     return true;
+}
+
+void AxisLabels::placeLabels(const QList<std::shared_ptr<QQuickItem>> &labels)
+{
+    const qsizetype count =
+        m_source ? std::min<qsizetype>(labels.size(), std::clamp(m_source->itemCount(), 0, MaximumLabels)) : 0;
+    // Texts first, so that the sizes read below are those of the new texts.
+    for (qsizetype i = 0; i < count; ++i) {
+        if (labels.at(i))
+            setUpLabel(int(i), labels.at(i).get());
+    }
+
+    const bool horizontal = m_direction == HorizontalLeftRight || m_direction == HorizontalRightLeft;
+    qreal along = 0.0;
+    qreal across = 0.0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!labels.at(i))
+            continue;
+        const qreal labelWidth = finiteOrZero(labels.at(i)->width());
+        const qreal labelHeight = finiteOrZero(labels.at(i)->height());
+        along += horizontal ? labelWidth : labelHeight;
+        across = std::max(across, horizontal ? labelHeight : labelWidth);
+    }
+    setImplicitSize(finiteOrZero(horizontal ? along : across), finiteOrZero(horizontal ? across : along));
+
+    const qreal itemWidth = finiteOrZero(width());
+    const qreal itemHeight = finiteOrZero(height());
+    const qreal length = horizontal ? itemWidth : itemHeight;
+    const qreal crossWidth = horizontal ? 0.0 : itemWidth;
+    const qreal crossHeight = horizontal ? itemHeight : 0.0;
+    const double minimum = m_source ? m_source->minimum().toDouble() : 0.0;
+    const double span = m_source ? m_source->maximum().toDouble() - minimum : 0.0;
+    const bool spanned = span > 0.0 && std::isfinite(span) && std::isfinite(minimum);
+
+    std::vector<Extent> extents(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        QQuickItem *label = labels.at(i).get();
+        if (!label)
+            continue;
+        const qreal labelWidth = finiteOrZero(label->width());
+        const qreal labelHeight = finiteOrZero(label->height());
+        // A value outside the range is placed at its place outside; without a range at the start.
+        double fraction = 0.0;
+        if (m_placement == InCells)
+            fraction = (double(i) + 0.5) / double(count);
+        else if (spanned)
+            fraction = (m_source->item(int(i)).toDouble() - minimum) / span;
+        const qreal offset = finiteOrZero(fraction * length);
+
+        qreal x = 0.0;
+        qreal y = 0.0;
+        switch (m_direction) {
+        case HorizontalLeftRight:
+            x = offset;
+            break;
+        case HorizontalRightLeft:
+            x = itemWidth - offset;
+            break;
+        case VerticalTopBottom:
+            y = offset;
+            break;
+        case VerticalBottomTop:
+            y = itemHeight - offset;
+            break;
+        }
+        if (m_alignment & Qt::AlignHCenter)
+            x += (crossWidth - labelWidth) * 0.5;
+        else if (m_alignment & Qt::AlignRight)
+            x += crossWidth - labelWidth;
+        if (m_alignment & Qt::AlignVCenter)
+            y += (crossHeight - labelHeight) * 0.5;
+        else if (m_alignment & Qt::AlignBottom)
+            y += crossHeight - labelHeight;
+        if (m_constrainToBounds) {
+            x = std::max(x, 0.0);
+            if (x + labelWidth > itemWidth)
+                x = itemWidth - labelWidth;
+            y = std::max(y, 0.0);
+            if (y + labelHeight > itemHeight)
+                y = itemHeight - labelHeight;
+        }
+        x = finiteOrZero(x);
+        y = finiteOrZero(y);
+        label->setX(x);
+        label->setY(y);
+        extents[size_t(i)] = horizontal ? Extent{x, x + labelWidth} : Extent{y, y + labelHeight};
+    }
+
+    // Every k-th label, the smallest k at which no two shown ones crowd each other; the steps
+    // of round values stay round (0, 5, 10 of 0, 2.5, ... 10).
+    qsizetype keep = 1;
+    for (; keep < count; ++keep) {
+        bool clear = true;
+        for (qsizetype i = 0; clear && i + keep < count; i += keep)
+            clear = !crowded(extents[size_t(i)], extents[size_t(i + keep)], m_labelSpacing);
+        if (clear)
+            break;
+    }
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (labels.at(i))
+            labels.at(i)->setVisible(i < count && i % keep == 0);
+    }
 }
 
 } // namespace Plotvane

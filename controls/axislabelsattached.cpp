@@ -23,4 +23,12 @@ void AxisLabelsAttached::setLabel(const QString &label)
     Q_EMIT labelChanged();
 }
 
+void AxisLabelsAttached::setValue(const QVariant &value)
+{
+    if (value == m_value && value.metaType() == m_value.metaType())
+        return;
+    m_value = value;
+    Q_EMIT valueChanged();
+}
+
 } // namespace Plotvane

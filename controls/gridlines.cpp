@@ -1,8 +1,12 @@
 #include "gridlines.h"
 
+#include "gridrectanglenode_p.h"
 #include "linegridnode_p.h"
 #include "linepropertiesgroup.h"
 
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Plotvane {
@@ -13,8 +17,89 @@ GridLines::GridLines(QQuickItem *parent)
     , m_minor(std::make_unique<LinePropertiesGroup>(this))
 {
     setFlag(ItemHasContents);
-    connect(m_major.get(), &LinePropertiesGroup::propertiesChanged, this, &QQuickItem::update);
-    connect(m_minor.get(), &LinePropertiesGroup::propertiesChanged, this, &QQuickItem::update);
+    connect(m_major.get(), &LinePropertiesGroup::propertiesChanged, this, &GridLines::onLayerChanged);
+    connect(m_minor.get(), &LinePropertiesGroup::propertiesChanged, this, &GridLines::onLayerChanged);
+}
+
+void GridLines::onLayerChanged()
+{
+    // Line primitives wider than a pixel reach beyond the item at its edges (by half a width
+    // that may be huge): the item clips them. Rectangles are cut to the item as they are built.
+    const auto wide = [](const LinePropertiesGroup &group) {
+        return group.visible() && !(group.lineWidth() <= 1.0f);
+    };
+    const bool clips = !drawsRectangles() && (wide(*m_major) || wide(*m_minor));
+    if (clips && !clip()) {
+        m_clipsWideLines = true;
+        setClip(true);
+    } else if (!clips && m_clipsWideLines) {
+        m_clipsWideLines = false;
+        setClip(false);
+    }
+    update();
+}
+
+void GridLines::setTicks(ChartDataSource *ticks)
+{
+    if (ticks == m_ticks)
+        return;
+    if (m_ticks)
+        disconnect(m_ticks, nullptr, this, nullptr);
+    m_ticks = ticks;
+    if (m_ticks) {
+        connect(m_ticks, &ChartDataSource::dataChanged, this, &QQuickItem::polish);
+        // The guard already reads null here; the grid falls back to its own spacing.
+        connect(m_ticks, &QObject::destroyed, this, [this] {
+            onLayerChanged();
+            polish();
+            Q_EMIT ticksChanged();
+        });
+    }
+    onLayerChanged();
+    polish();
+    Q_EMIT ticksChanged();
+}
+
+void GridLines::setDrawing(Drawing drawing)
+{
+    // QML can hand over any integer: what is not a way of drawing is the default.
+    if (drawing != Rectangles)
+        drawing = Lines;
+    if (drawing == m_drawing)
+        return;
+    m_drawing = drawing;
+    onLayerChanged();
+    Q_EMIT drawingChanged();
+}
+
+void GridLines::updatePolish()
+{
+    QQuickItem::updatePolish();
+    QList<double> fractions;
+    if (m_ticks) {
+        const double minimum = m_ticks->minimum().toDouble();
+        const double span = m_ticks->maximum().toDouble() - minimum;
+        const int count = std::min(m_ticks->itemCount(), MaximumTicks);
+        if (span > 0.0 && std::isfinite(span) && std::isfinite(minimum)) {
+            fractions.reserve(std::max(count, 0));
+            for (int i = 0; i < count; ++i) {
+                const double fraction = (m_ticks->item(i).toDouble() - minimum) / span;
+                // Values outside the range would be lines outside the item.
+                if (fraction >= 0.0 && fraction <= 1.0)
+                    fractions.append(fraction);
+            }
+            // A chart that draws its first item at the right edge has its x values from there.
+            if (m_direction == Horizontal && m_chart && m_chart->direction() == XYChart::Direction::ZeroAtEnd) {
+                for (double &fraction : fractions)
+                    fraction = 1.0 - fraction;
+            }
+            std::sort(fractions.begin(), fractions.end());
+        }
+    }
+    if (fractions == m_tickFractions)
+        return;
+    m_tickFractions = std::move(fractions);
+    update();
 }
 
 GridLines::~GridLines() = default;
@@ -28,6 +113,7 @@ void GridLines::setDirection(Direction direction)
         return;
     m_direction = direction;
     followChart();
+    polish();
     update();
     Q_EMIT directionChanged();
 }
@@ -41,6 +127,7 @@ void GridLines::setChart(XYChart *chart)
     m_chart = chart;
     if (m_chart) {
         connect(m_chart, &XYChart::computedRangeChanged, this, &GridLines::followChart);
+        connect(m_chart, &XYChart::directionChanged, this, &QQuickItem::polish);
         // The guard already reads null here; the grid keeps the spacing as its own.
         connect(m_chart, &QObject::destroyed, this, [this] {
             update();
@@ -48,6 +135,7 @@ void GridLines::setChart(XYChart *chart)
         });
     }
     followChart();
+    polish();
     update();
     Q_EMIT chartChanged();
 }
@@ -87,6 +175,8 @@ void GridLines::followChart()
 {
     if (!m_chart)
         return;
+    // The lines move with the range even where the spacing stays (a tick source's lines).
+    update();
     const double extent = m_direction == Vertical ? height() : width();
     if (!(extent > 0.0))
         return;
@@ -108,9 +198,90 @@ QSGNode *GridLines::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     }
 
     // Major lines are drawn over minor ones.
-    updateLayer(static_cast<LineGridNode *>(node->childAtIndex(0)), *m_minor);
-    updateLayer(static_cast<LineGridNode *>(node->childAtIndex(1)), *m_major);
+    auto *minorLines = static_cast<LineGridNode *>(node->childAtIndex(0));
+    auto *majorLines = static_cast<LineGridNode *>(node->childAtIndex(1));
+    if (!drawsRectangles()) {
+        updateLayer(minorLines, *m_minor);
+        updateLayer(majorLines, *m_major);
+        if (node->childCount() == 4) {
+            static_cast<GridRectangleNode *>(node->childAtIndex(2))->setVisible(false);
+            static_cast<GridRectangleNode *>(node->childAtIndex(3))->setVisible(false);
+        }
+        return node;
+    }
+    // The rectangle layers join the tree only when first needed.
+    if (node->childCount() == 2) {
+        node->appendChildNode(new GridRectangleNode);
+        node->appendChildNode(new GridRectangleNode);
+    }
+    minorLines->setVisible(false);
+    majorLines->setVisible(false);
+    updateRectangleLayer(static_cast<GridRectangleNode *>(node->childAtIndex(2)), *m_minor, false);
+    updateRectangleLayer(static_cast<GridRectangleNode *>(node->childAtIndex(3)), *m_major, true);
     return node;
+}
+
+// Where a layer's lines lie along the item: at the ticks (major) and between them (minor), or
+// as the line primitives would lie without ticks.
+QList<double> GridLines::rectanglePositions(const LinePropertiesGroup &group, bool major) const
+{
+    const bool vertical = m_direction == Vertical;
+    const double extent = vertical ? height() : width();
+    QList<double> fractions;
+    if (m_ticks) {
+        if (major) {
+            fractions = m_tickFractions;
+        } else if (group.frequency() >= 2 && m_tickFractions.size() >= 2) {
+            // Each step divided into frequency parts, continued past the end ticks to the edges.
+            const int parts = std::min(group.frequency(), MaximumTicks);
+            const double first = m_tickFractions.first();
+            const double step = m_tickFractions.at(1) - first;
+            const double part = step / parts;
+            if (part > 0.0) {
+                const double start = first - std::floor(first / part + 1e-9) * part;
+                for (double at = start; at <= 1.0 + 1e-9 && fractions.size() < MaximumTicks; at += part) {
+                    const double steps = (at - first) / step;
+                    if (std::abs(steps - std::round(steps)) > 1e-6)
+                        fractions.append(at);
+                }
+            }
+        }
+        QList<double> positions;
+        positions.reserve(fractions.size());
+        // Values grow upwards along the height, as a chart's y axis does.
+        for (double fraction : std::as_const(fractions))
+            positions.append(vertical ? extent * (1.0 - fraction) : extent * fraction);
+        return positions;
+    }
+
+    double spacing = group.count() < 1 ? double(m_spacing) * double(group.frequency())
+                                       : extent / (double(group.count()) + 1.0);
+    QList<double> positions = {0.0};
+    if (spacing > 0.0 && std::isfinite(spacing)) {
+        const double lines = std::floor(extent / spacing);
+        // As many as the rectangles allow: every m-th line still spans the whole item.
+        if (lines > GridRectangleNode::MaximumRectangles - 2)
+            spacing *= std::ceil(lines / (GridRectangleNode::MaximumRectangles - 2));
+        for (double k = 1.0; k * spacing <= extent && positions.size() < GridRectangleNode::MaximumRectangles - 1; ++k)
+            positions.append(k * spacing);
+    }
+    positions.append(extent);
+    return positions;
+}
+
+void GridLines::updateRectangleLayer(GridRectangleNode *node, const LinePropertiesGroup &group, bool major) const
+{
+    node->setVisible(group.visible());
+    node->setColor(group.color());
+    GridRectangleNode::Layout layout;
+    layout.rect = boundingRect();
+    layout.vertical = m_direction == Vertical;
+    layout.positions = rectanglePositions(group, major);
+    layout.lineWidth = group.lineWidth();
+    layout.devicePixelRatio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QPointF origin = mapToScene(QPointF(0.0, 0.0));
+    layout.windowOffset = layout.vertical ? origin.y() : origin.x();
+    node->setLayout(layout);
 }
 
 void GridLines::updateLayer(LineGridNode *node, const LinePropertiesGroup &group) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartdatasource.h"
 #include "linepropertiesgroup.h"
 #include "plotvanecontrolsglobal.h"
 #include "xychart.h"
@@ -13,9 +14,14 @@
 namespace Plotvane {
 
 class LineGridNode;
+class GridRectangleNode;
 
 // Evenly spaced parallel lines in two layers, minor under major; the spacing is the item's
-// own or follows an XY chart's computed range.
+// own or follows an XY chart's computed range. With a tick source the major lines lie at its
+// values within its minimum ... maximum (as AxisLabels places them) and the minor lines divide
+// each step into minor.frequency parts (along x from the right edge while the chart draws from
+// there); such lines, and all lines with drawing Rectangles, are thin rectangles whose widths
+// are logical pixels on every graphics API.
 class PLOTVANECONTROLS_EXPORT GridLines : public QQuickItem
 {
     Q_OBJECT
@@ -25,6 +31,8 @@ class PLOTVANECONTROLS_EXPORT GridLines : public QQuickItem
     Q_PROPERTY(float spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
     Q_PROPERTY(Plotvane::LinePropertiesGroup *major READ majorGroup CONSTANT)
     Q_PROPERTY(Plotvane::LinePropertiesGroup *minor READ minorGroup CONSTANT)
+    Q_PROPERTY(Plotvane::ChartDataSource *ticks READ ticks WRITE setTicks NOTIFY ticksChanged)
+    Q_PROPERTY(Drawing drawing READ drawing WRITE setDrawing NOTIFY drawingChanged)
 
 public:
     enum Direction : qint32 {
@@ -32,6 +40,15 @@ public:
         Vertical = 1,   // lines spread along the height, each spanning the width
     };
     Q_ENUM(Direction)
+
+    enum Drawing : qint32 {
+        Lines = 0,      // line primitives, widths in device pixels where the API has wide lines
+        Rectangles = 1, // thin rectangles, widths in logical pixels
+    };
+    Q_ENUM(Drawing)
+
+    // At most this many lines of a layer follow a tick source.
+    static constexpr int MaximumTicks = 16384;
 
     explicit GridLines(QQuickItem *parent = nullptr);
     ~GridLines() override;
@@ -45,6 +62,12 @@ public:
     float spacing() const { return m_spacing; }
     void setSpacing(float spacing);
 
+    ChartDataSource *ticks() const { return m_ticks; }
+    void setTicks(ChartDataSource *ticks);
+
+    Drawing drawing() const { return m_drawing; }
+    void setDrawing(Drawing drawing);
+
     LinePropertiesGroup *majorGroup() const { return m_major.get(); }
     LinePropertiesGroup *minorGroup() const { return m_minor.get(); }
 
@@ -52,6 +75,8 @@ Q_SIGNALS:
     void directionChanged();
     void chartChanged();
     void spacingChanged();
+    void ticksChanged();
+    void drawingChanged();
 
 protected:
     // GUI thread.
@@ -59,8 +84,13 @@ protected:
 
     // Render thread, GUI thread blocked: reads the spacing, never stores it.
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
+    void updatePolish() override;
 
 private:
+    void onLayerChanged();
+    bool drawsRectangles() const { return m_ticks || m_drawing == Rectangles; }
+    QList<double> rectanglePositions(const LinePropertiesGroup &group, bool major) const;
+    void updateRectangleLayer(GridRectangleNode *node, const LinePropertiesGroup &group, bool major) const;
     float chartSpacing(const ComputedRange &range) const;
     // GUI thread: stores and announces the spacing the chart dictates.
     void followChart();
@@ -72,6 +102,14 @@ private:
     Direction m_direction = Horizontal;
     QPointer<XYChart> m_chart;
     float m_spacing = 10.0f;
+    QPointer<ChartDataSource> m_ticks;
+    Drawing m_drawing = Lines;
+    // The tick values as fractions of the range, read in updatePolish(); along x from the
+    // right when the chart draws its first item there.
+    QList<double> m_tickFractions;
+    // Set when this item turned clipping on for lines wider than a pixel, so that it only
+    // turns off what it turned on.
+    bool m_clipsWideLines = false;
 };
 
 } // namespace Plotvane

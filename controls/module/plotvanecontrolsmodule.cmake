@@ -6,6 +6,7 @@
 # (and its icons/ folder) in the resources and in the qmldir.
 # Listed in the order of their qmldir lines.
 set(PLOTVANE_CONTROLS_QML_FILES
+    qml/BarChartControl.qml
     qml/Legend.qml
     qml/LegendDelegate.qml
     qml/LineChartControl.qml

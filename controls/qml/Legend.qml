@@ -14,7 +14,7 @@ Control {
     property alias model: repeater.model
     property alias horizontalSpacing: layout.horizontalSpacing
     property alias verticalSpacing: layout.verticalSpacing
-    property real maximumDelegateWidth: Theme.gridUnit * 10
+    property real maximumDelegateWidth: legend._gridUnit * 10
     property var formatValue: function(value, index) { return value }
     property var maximumValueWidth: function(value, index) { return -1 }
     readonly property alias preferredWidth: layout.preferredWidth
@@ -24,6 +24,15 @@ Control {
     property string valueRole: "value"
     property bool highlightEnabled: false
     property int highlightedIndex: -1
+    // The scroll arrows in a column of their own at the right, so that they cover no entry.
+    property bool arrowsBeside: false
+    // Each value right after its own name instead of at the far end of its cell.
+    property bool valueBesideName: false
+
+    readonly property real _iconSize: Theme.boundedSize(Theme.smallIconSize, 16, 128)
+    readonly property real _gridUnit: Theme.boundedSize(Theme.gridUnit, 20, 200)
+    readonly property real _spacing: Theme.boundedSize(Theme.smallSpacing, 5, 100)
+    readonly property bool _scrolls: layout.implicitHeight > flickable.height + 0.5
 
     default property alias _children: layout.children
 
@@ -41,8 +50,8 @@ Control {
         return "white"
     }
 
-    leftPadding: 0
-    rightPadding: 0
+    leftPadding: arrowsBeside && _scrolls && mirrored ? _iconSize + _spacing : 0
+    rightPadding: arrowsBeside && _scrolls && !mirrored ? _iconSize + _spacing : 0
     topPadding: 0
     bottomPadding: 0
     implicitWidth: Math.max(implicitContentWidth, implicitBackgroundWidth) + leftPadding + rightPadding
@@ -57,13 +66,13 @@ Control {
         implicitWidth: layout.implicitWidth
         implicitHeight: layout.implicitHeight
         // About one line per wheel step, also in a very low legend.
-        maximumFlickVelocity: Theme.gridUnit * 50
+        maximumFlickVelocity: legend._gridUnit * 50
 
         LegendLayout {
             id: layout
             width: flickable.width
-            horizontalSpacing: Theme.smallSpacing
-            verticalSpacing: Theme.smallSpacing
+            horizontalSpacing: legend._spacing
+            verticalSpacing: legend._spacing
 
             Repeater {
                 id: repeater
@@ -83,6 +92,7 @@ Control {
                     color: legend._colorOf(itemData?.[legend.colorRole])
                     value: legend._textOf(legend.formatValue(itemData?.[legend.valueRole] ?? "", index))
                     highlighted: legend.highlightEnabled && hovered
+                    valueBesideName: legend.valueBesideName
                     maximumValueWidth: {
                         const width = legend.maximumValueWidth(entry.model["value"], index)
                         return width > 0 ? width : -1
@@ -106,9 +116,10 @@ Control {
 
         // Scroll indicators: children of the flickable itself, so they do not scroll.
         Item {
-            parent: flickable
+            parent: legend.arrowsBeside ? legend : flickable
+            x: legend.arrowsBeside && !legend.mirrored ? legend.width - width : 0
             y: 0
-            width: flickable.width
+            width: legend.arrowsBeside ? legend._iconSize : flickable.width
             height: 1
             visible: flickable.contentY > 0
 
@@ -118,22 +129,23 @@ Control {
                 padding: 0
                 anchors.top: parent.top
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Theme.smallIconSize
-                height: Theme.smallIconSize
+                width: legend._iconSize
+                height: legend._iconSize
                 icon.name: "arrow-up-symbolic"
                 // Shown when the platform's icon theme has no such icon.
                 icon.source: Qt.resolvedUrl("icons/arrow-up-symbolic.png")
                 // In the text colour, so that the arrow shows on a dark background too.
                 icon.color: legend.palette.windowText
-                icon.width: Theme.smallIconSize
-                icon.height: Theme.smallIconSize
+                icon.width: legend._iconSize
+                icon.height: legend._iconSize
             }
         }
 
         Item {
-            parent: flickable
-            y: flickable.height - 1
-            width: flickable.width
+            parent: legend.arrowsBeside ? legend : flickable
+            x: legend.arrowsBeside && !legend.mirrored ? legend.width - width : 0
+            y: (legend.arrowsBeside ? legend.height : flickable.height) - 1
+            width: legend.arrowsBeside ? legend._iconSize : flickable.width
             height: 1
             visible: flickable.contentY + flickable.height < layout.height
 
@@ -143,13 +155,13 @@ Control {
                 padding: 0
                 anchors.bottom: parent.bottom
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Theme.smallIconSize
-                height: Theme.smallIconSize
+                width: legend._iconSize
+                height: legend._iconSize
                 icon.name: "arrow-down-symbolic"
                 icon.source: Qt.resolvedUrl("icons/arrow-down-symbolic.png")
                 icon.color: legend.palette.windowText
-                icon.width: Theme.smallIconSize
-                icon.height: Theme.smallIconSize
+                icon.width: legend._iconSize
+                icon.height: legend._iconSize
             }
         }
     }

@@ -14,20 +14,23 @@ Control {
     property string value
     property real maximumValueWidth: 0
     property Component indicator: Rectangle {
-        implicitWidth: Theme.cornerRadius
+        implicitWidth: Theme.boundedSize(Theme.cornerRadius, 5, 100)
         color: delegate.color
     }
     property bool highlighted: false
+    // The value right after the name, in the secondary text colour, rather than right-aligned
+    // at the far end, where it reads as the next entry's.
+    property bool valueBesideName: false
 
     readonly property real minimumWidth: row.minimumWidth
     readonly property real preferredWidth: row.preferredWidth
 
     hoverEnabled: true
     leftPadding: 0
-    rightPadding: Theme.cornerRadius
+    rightPadding: Theme.boundedSize(Theme.cornerRadius, 5, 100)
     topPadding: 0
     bottomPadding: 0
-    spacing: Theme.smallSpacing
+    spacing: Theme.boundedSize(Theme.smallSpacing, 5, 100)
 
     // Not the implicit content width: that follows the delegate's own width and would make
     // the legend layout loop.
@@ -63,7 +66,8 @@ Control {
             verticalAlignment: Text.AlignVCenter
             // Squeezed to nothing it shows nothing, while still taking part in the layout.
             opacity: width > 0 ? 1 : 0
-            Layout.fillWidth: true
+            Layout.fillWidth: !delegate.valueBesideName
+            Layout.maximumWidth: delegate.valueBesideName ? implicitWidth : Number.POSITIVE_INFINITY
             Layout.fillHeight: true
         }
 
@@ -73,7 +77,11 @@ Control {
             elide: Text.ElideRight
             font: nameLabel.font
             verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: Text.AlignRight
+            horizontalAlignment: delegate.valueBesideName ? Text.AlignLeft : Text.AlignRight
+            Binding on color {
+                when: delegate.valueBesideName
+                value: Theme.secondaryTextColor
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumWidth: Math.min(row.actualValueWidth, row.minimumValueWidth)
@@ -84,7 +92,7 @@ Control {
         color: Qt.rgba(delegate.color.r, delegate.color.g, delegate.color.b, 0.25)
         border.width: 1
         border.color: delegate.color
-        radius: Theme.cornerRadius
+        radius: Theme.boundedSize(Theme.cornerRadius, 5, 100)
         visible: delegate.highlighted
     }
 

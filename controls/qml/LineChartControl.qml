@@ -4,12 +4,19 @@ import org.orvik.plotvane as Charts
 import org.orvik.plotvane.controls
 
 // A line chart with its grid, both axes and a legend, every part reachable through an alias.
+// The y range widens to round numbers; both axes label round values at their places, with the
+// grid lines on the same values; the legend takes at most legendMaximumShare of the height and
+// scrolls beyond it. Colours and text follow Theme. Mirrored (LayoutMirroring, a right-to-left
+// locale), the whole control is: the first point and the y labels at the right.
 Control {
     id: control
 
     property alias valueSources: lineChart.valueSources
     property alias names: nameSource.array
     property alias color: colorSource.baseColor
+    // The lines' colours while `color` is the theme's highlight colour; set `color` to another
+    // colour (or this to an empty list) for shades of that colour instead.
+    property var seriesColors: Theme.seriesColors
     property alias lineWidth: lineChart.lineWidth
     property alias fillOpacity: lineChart.fillOpacity
     property alias stacked: lineChart.stacked
@@ -19,8 +26,7 @@ Control {
     property alias xLabels: xAxisLabels
     property alias yLabels: yAxisLabels
 
-    // The two grids themselves, so that an application can restyle their layers (a dark
-    // theme needs darker lines than the built-in light grey).
+    // The two grids themselves, so that an application can restyle their layers.
     property alias horizontalLines: horizontalLines
     property alias verticalLines: verticalLines
     property alias verticalLinesVisible: verticalLines.visible
@@ -29,100 +35,179 @@ Control {
     property alias yRange: lineChart.yRange
     property alias xAxisSource: xAxisLabels.source
     property alias yAxisSource: yAxisLabels.source
+    // The round values the labels and the grid lines of each axis follow.
+    property alias xTicks: xTicks
+    property alias yTicks: yTicks
     property alias pointDelegate: lineChart.pointDelegate
     property alias highlightEnabled: legend.highlightEnabled
+    // The largest part of the control's height the legend takes; beyond it, it scrolls.
+    property real legendMaximumShare: 0.35
+
+    readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
+                                         && seriesColors.length > 0 && Qt.colorEqual(color, Theme.highlightColor)
+
+    palette.windowText: Theme.textColor
+    palette.text: Theme.textColor
+    palette.buttonText: Theme.textColor
 
     background: Rectangle {
         color: Theme.backgroundColor
     }
 
     contentItem: Item {
-        // Where the x labels, the legend and the chart start: beside the y labels while they show.
-        readonly property real contentLeft: yAxisLabels.visible ? yAxisLabels.width : 0
+        id: content
 
+        readonly property real spacing: Theme.boundedSize(Theme.smallSpacing, 5, 100)
+        // Whole pixels, as a Label's own height is.
+        readonly property real labelHeight: Math.ceil(metrics.height)
+        // Half an end label reaches past the plot on each side: room for it beside the y
+        // labels and at the other edge, a pixel more than the text's advance (a label is a
+        // little wider than that).
+        readonly property real yLabelsRoom: Math.max(yAxisLabels.visible ? yAxisLabels.width + spacing : 0,
+                                                     xAxisLabels.visible ? Math.ceil(firstXLabel.width / 2) + 1 : 0)
+        readonly property real farRoom: xAxisLabels.visible ? Math.ceil(lastXLabel.width / 2) + 1 : 0
+        readonly property real contentLeft: control.mirrored ? farRoom : yLabelsRoom
+        readonly property real contentRight: control.mirrored ? yLabelsRoom : farRoom
+        // The top y label is centred on the top line; the bottom one reaches half a label down,
+        // where the x labels begin.
+        readonly property real contentTop: yAxisLabels.visible ? labelHeight / 2 : 0
+        readonly property real xLabelsGap: yAxisLabels.visible ? labelHeight / 2 : spacing / 2
+
+        FontMetrics {
+            id: metrics
+            font: control.font
+        }
+        TextMetrics {
+            id: firstXLabel
+            font: control.font
+            text: xTicks.prefix + Math.round(xTicks.start) + xTicks.suffix
+        }
+        // The range's last item as text: at least as wide as the last label, and independent
+        // of how many labels the width makes room for.
+        TextMetrics {
+            id: lastXLabel
+            font: control.font
+            text: xTicks.prefix + Math.round(xTicks.end) + xTicks.suffix
+        }
+
+        Charts.ColorGradientSource {
+            id: colorSource
+            baseColor: Theme.highlightColor
+            itemCount: lineChart.valueSources.length
+        }
+        Charts.ArraySource {
+            id: paletteSource
+            array: control._usesPalette ? control.seriesColors : []
+            wrap: true
+        }
+
+        // Vertical lines at the x labels' values.
         GridLines {
             id: horizontalLines
             anchors.fill: lineChart
             chart: lineChart
-            major.frequency: 2
-            major.lineWidth: 2
-            major.color: Qt.rgba(0.8, 0.8, 0.8, 1.0)
-            minor.frequency: 1
+            ticks: xTicks
+            drawing: GridLines.Rectangles
+            major.lineWidth: 1
+            major.color: Theme.gridColor
+            minor.visible: false
             minor.lineWidth: 1
-            minor.color: Qt.rgba(0.8, 0.8, 0.8, 1.0)
+            minor.color: Theme.minorGridColor
         }
 
+        // Horizontal lines at the y labels' values.
         GridLines {
             id: verticalLines
             anchors.fill: lineChart
             chart: lineChart
             direction: GridLines.Vertical
-            major.count: 1
-            major.lineWidth: 2
-            major.color: Qt.rgba(0.8, 0.8, 0.8, 1.0)
-            minor.count: 3
+            ticks: yTicks
+            drawing: GridLines.Rectangles
+            major.lineWidth: 1
+            major.color: Theme.gridColor
+            minor.visible: false
             minor.lineWidth: 1
-            minor.color: Qt.rgba(0.8, 0.8, 0.8, 1.0)
+            minor.color: Theme.minorGridColor
         }
 
         AxisLabels {
             id: yAxisLabels
-            anchors.left: parent.left
-            anchors.top: parent.top
-            // Beside the chart, also when the x labels are hidden and the chart reaches down.
-            anchors.bottom: xAxisLabels.visible ? xAxisLabels.top : legend.top
+            // Aligned against the plot, each label centred on its value's line.
+            x: control.mirrored ? lineChart.x + lineChart.width + content.spacing : lineChart.x - content.spacing - width
+            y: lineChart.y
+            width: implicitWidth
+            height: lineChart.height
             direction: AxisLabels.VerticalBottomTop
+            placement: AxisLabels.AtValues
+            alignment: (control.mirrored ? Qt.AlignLeft : Qt.AlignRight) | Qt.AlignVCenter
+            constrainToBounds: false
             delegate: Label {
                 text: AxisLabels.label
+                color: Theme.secondaryTextColor
             }
-            source: Charts.ChartAxisSource {
+            source: Charts.ValueAxisSource {
+                id: yTicks
                 chart: lineChart
-                axis: Charts.ChartAxisSource.YAxis
-                itemCount: 5
+                axis: Charts.ValueAxisSource.YAxis
+                // About one label per two and a half label heights.
+                steps: Math.max(1, Math.floor(lineChart.height / Math.max(1, content.labelHeight * 2.5)))
             }
         }
 
         AxisLabels {
             id: xAxisLabels
-            anchors.left: parent.left
-            anchors.leftMargin: parent.contentLeft
-            anchors.right: parent.right
-            anchors.bottom: legend.top
+            // Each label centred under the point it names.
+            x: lineChart.x
+            y: lineChart.y + lineChart.height + content.xLabelsGap
+            width: lineChart.width
+            height: implicitHeight
+            // From the edge where the chart draws its first item.
+            direction: lineChart.direction === Charts.XYChart.ZeroAtEnd ? AxisLabels.HorizontalRightLeft
+                                                                        : AxisLabels.HorizontalLeftRight
+            placement: AxisLabels.AtValues
+            constrainToBounds: false
             delegate: Label {
                 text: AxisLabels.label
+                color: Theme.secondaryTextColor
             }
-            source: Charts.ChartAxisSource {
+            source: Charts.ValueAxisSource {
+                id: xTicks
                 chart: lineChart
-                axis: Charts.ChartAxisSource.XAxis
-                itemCount: 5
+                axis: Charts.ValueAxisSource.XAxis
+                // About one label and one vertical line per four grid units.
+                steps: Math.max(1, Math.floor(lineChart.width / (Theme.boundedSize(Theme.gridUnit, 20, 200) * 4)))
             }
         }
 
         Legend {
             id: legend
             anchors.left: parent.left
-            anchors.leftMargin: parent.contentLeft
+            anchors.leftMargin: content.contentLeft
             anchors.right: parent.right
+            anchors.rightMargin: control.mirrored ? content.contentRight : 0
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: Theme.smallSpacing
+            anchors.bottomMargin: content.spacing
+            height: Math.min(implicitHeight, Math.max(0, control.height * control.legendMaximumShare))
             chart: lineChart
+            arrowsBeside: true
+            valueBesideName: true
         }
 
         Charts.LineChart {
             id: lineChart
-            anchors.top: parent.top
-            anchors.left: parent.left
-            anchors.leftMargin: parent.contentLeft
-            anchors.right: parent.right
-            anchors.bottom: xAxisLabels.visible ? xAxisLabels.top : legend.top
+            x: content.contentLeft
+            y: content.contentTop
+            width: Math.max(0, content.width - x - content.contentRight)
+            height: Math.max(0, (xAxisLabels.visible ? legend.y - content.spacing - xAxisLabels.height - content.xLabelsGap
+                                                    : legend.y - content.spacing) - y)
 
+            direction: control.mirrored ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
             xRange.automatic: true
             yRange.automatic: true
-            colorSource: Charts.ColorGradientSource {
-                id: colorSource
-                baseColor: Theme.highlightColor
-                itemCount: lineChart.valueSources.length
-            }
+            yRange.rounded: true
+            // The same count of steps as the labels, so that both ends of the range are labelled.
+            yRange.roundedSteps: yTicks.steps
+            colorSource: control._usesPalette ? paletteSource : colorSource
             nameSource: Charts.ArraySource {
                 id: nameSource
                 array: ["1", "2", "3", "4", "5"]

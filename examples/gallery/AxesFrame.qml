@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import org.orvik.plotvane
 import org.orvik.plotvane.controls
@@ -58,7 +59,7 @@ Rectangle {
             itemCount: frame.valueLabelCount
         }
         delegate: AxisText {
-            text: frame.formatValue(AxisLabels.label)
+            text: frame.formatValue.call(frame, AxisLabels.label)
         }
     }
 
@@ -109,7 +110,7 @@ Rectangle {
         constrainToBounds: false
         source: frame.categories.length > 0 ? categorySource : indexSource
         delegate: AxisText {
-            text: frame.categories.length > 0 ? AxisLabels.label : frame.formatIndex(AxisLabels.label)
+            text: frame.categories.length > 0 ? AxisLabels.label : frame.formatIndex.call(frame, AxisLabels.label)
         }
     }
     ChartAxisSource {

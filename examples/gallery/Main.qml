@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -39,6 +40,8 @@ ApplicationWindow {
         { name: "ControlLineDark", file: "ControlLine", title: "Live line chart control, dark", dark: true },
         { name: "ControlStacked", title: "Stacked line chart control" },
         { name: "ControlStackedDark", file: "ControlStacked", title: "Stacked control, dark", dark: true },
+        { name: "ControlBar", title: "Bar chart control" },
+        { name: "ControlBarDark", file: "ControlBar", title: "Bar chart control, dark", dark: true },
         { name: "ControlPieGauge", title: "Pie chart control as a gauge" },
         { name: "ControlPieGaugeDark", file: "ControlPieGauge", title: "Gauge control, dark", dark: true },
         { name: "ControlLegend", title: "Legend that scrolls" },

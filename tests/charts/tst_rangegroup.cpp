@@ -74,6 +74,10 @@ void tst_RangeGroup::setters_data()
     QTest::newRow("increment, same") << QByteArray("increment") << QVariant(10.0) << QVariant(10.0) << false;
     QTest::newRow("increment, tiny difference")
         << QByteArray("increment") << QVariant(1.0) << QVariant(1.0 + 1e-14) << true;
+    QTest::newRow("rounded") << QByteArray("rounded") << QVariant(false) << QVariant(true) << true;
+    QTest::newRow("rounded, same") << QByteArray("rounded") << QVariant(true) << QVariant(true) << false;
+    QTest::newRow("roundedSteps") << QByteArray("roundedSteps") << QVariant(5) << QVariant(8) << true;
+    QTest::newRow("roundedSteps, same") << QByteArray("roundedSteps") << QVariant(8) << QVariant(8) << false;
 }
 
 void tst_RangeGroup::setters()

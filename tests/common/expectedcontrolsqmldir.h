@@ -17,6 +17,7 @@ inline QStringList expectedControlsQmldir()
         QStringLiteral("depends QtQuick"),
         QStringLiteral("depends org.orvik.plotvane"),
         QStringLiteral("prefer :/qt/qml/org/orvik/plotvane/controls/"),
+        QStringLiteral("BarChartControl 1.0 BarChartControl.qml"),
         QStringLiteral("Legend 1.0 Legend.qml"),
         QStringLiteral("LegendDelegate 1.0 LegendDelegate.qml"),
         QStringLiteral("LineChartControl 1.0 LineChartControl.qml"),
@@ -26,11 +27,11 @@ inline QStringList expectedControlsQmldir()
     };
 }
 
-// The six QML files of the component bundle, in qmldir order.
+// The seven QML files of the component bundle, in qmldir order.
 inline QStringList controlsQmlFiles()
 {
     return {
-        QStringLiteral("Legend.qml"),          QStringLiteral("LegendDelegate.qml"), QStringLiteral("LineChartControl.qml"),
+        QStringLiteral("BarChartControl.qml"), QStringLiteral("Legend.qml"),          QStringLiteral("LegendDelegate.qml"), QStringLiteral("LineChartControl.qml"),
         QStringLiteral("PieChartControl.qml"), QStringLiteral("Theme.qml"),          QStringLiteral("LanyxTheme.qml"),
     };
 }

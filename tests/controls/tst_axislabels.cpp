@@ -2,6 +2,7 @@
 #include "axislabels.h"
 #include "axislabelsattached.h"
 #include "renderfixture.h"
+#include "valueaxissource.h"
 
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -45,6 +46,15 @@ constexpr char TextDelegate[] = R"(Text {
 })";
 
 const QByteArray FiveValues = "[10, 20, 30, 40, 50]";
+
+constexpr char ValueDelegate[] = R"(Rectangle {
+    width: 20; height: 10; color: "white"
+    property string labelText: AxisLabels.label
+    property var labelValue: AxisLabels.value
+})";
+
+// The shown labels, in index order.
+QList<QQuickItem *> shownLabels(const AxisLabels *labels);
 
 // Counts the queued calls delivered to one object: each layout pass of AxisLabels is one, and
 // nothing else in these scenes posts any to it.
@@ -91,6 +101,13 @@ QList<QQuickItem *> labelItems(const AxisLabels *labels)
     }
     std::sort(items.begin(), items.end(),
               [](QQuickItem *a, QQuickItem *b) { return attachedOf(a)->index() < attachedOf(b)->index(); });
+    return items;
+}
+
+QList<QQuickItem *> shownLabels(const AxisLabels *labels)
+{
+    QList<QQuickItem *> items = labelItems(labels);
+    items.removeIf([](QQuickItem *item) { return !item->isVisible(); });
     return items;
 }
 
@@ -161,6 +178,11 @@ private Q_SLOTS:
     void axisSourceExtremes_data();
     void axisSourceExtremes();
     void labelCountIsBounded();
+    void placedAtValues_data();
+    void placedAtValues();
+    void crowdedLabelsAreThinned_data();
+    void crowdedLabelsAreThinned();
+    void valueLabelsUpdateInPlace();
 
 private:
     // Loads a scene with the given values and AxisLabels properties; fails the test on errors.
@@ -684,6 +706,180 @@ void tst_AxisLabels::labelCountIsBounded()
     m_fixture->find<QObject>(QStringLiteral("axis"))->setProperty("itemCount", -3);
     QTest::qWait(50);
     QVERIFY(labelItems(m_labels).isEmpty());
+}
+
+void tst_AxisLabels::placedAtValues_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<QStringList>("texts");
+
+    // Centres along the axis are where the values lie within from ... to on the item's length.
+    QTest::newRow("left to right") << QByteArray("ValueAxisSource { from: 0; to: 100 }")
+                                   << QByteArray("width: 400; height: 30") << 0.0 << 100.0
+                                   << QStringList{"0", "20", "40", "60", "80", "100"};
+    QTest::newRow("bottom to top, values short of the end")
+        << QByteArray("ValueAxisSource { from: 0; to: 9.7 }")
+        << QByteArray("width: 40; height: 300; direction: AxisLabels.VerticalBottomTop; alignment: Qt.AlignRight | "
+                      "Qt.AlignVCenter")
+        << 0.0 << 9.7 << QStringList{"0", "2", "4", "6", "8"};
+    QTest::newRow("right to left") << QByteArray("ValueAxisSource { from: -1; to: 1; steps: 4 }")
+                                   << QByteArray("width: 400; height: 30; direction: AxisLabels.HorizontalRightLeft")
+                                   << -1.0 << 1.0 << QStringList{"-1.0", "-0.5", "0.0", "0.5", "1.0"};
+    QTest::newRow("in cells") << QByteArray("letters") << QByteArray("width: 300; height: 30; placement: AxisLabels.InCells")
+                              << 0.0 << 0.0 << QStringList{"a", "b", "c"};
+}
+
+void tst_AxisLabels::placedAtValues()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, properties);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(QStringList, texts);
+
+    QByteArray all = properties;
+    if (!all.contains("placement"))
+        all += "; placement: AxisLabels.AtValues";
+    load("[]", all + "; constrainToBounds: false", ValueDelegate, source);
+    QTRY_VERIFY(labelItems(m_labels).size() >= texts.size());
+    m_fixture->grab();
+    QCOMPARE(shownLabels(m_labels).size(), texts.size());
+
+    const QList<QQuickItem *> items = shownLabels(m_labels);
+    const AxisLabels::Direction direction = m_labels->direction();
+    const bool horizontal = direction == AxisLabels::HorizontalLeftRight || direction == AxisLabels::HorizontalRightLeft;
+    const bool reversed = direction == AxisLabels::HorizontalRightLeft || direction == AxisLabels::VerticalBottomTop;
+    const double length = horizontal ? m_labels->width() : m_labels->height();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QQuickItem *item = items.at(i);
+        QCOMPARE(item->property("labelText").toString(), texts.at(i));
+        double fraction = (double(i) + 0.5) / double(items.size());
+        if (m_labels->placement() == AxisLabels::AtValues) {
+            const QVariant value = item->property("labelValue");
+            QCOMPARE(value.metaType(), QMetaType::fromType<double>());
+            QCOMPARE(value.toDouble(), texts.at(i).toDouble());
+            fraction = (value.toDouble() - from) / (to - from);
+        }
+        const double expected = reversed ? length * (1.0 - fraction) : length * fraction;
+        const QRectF box(item->position(), item->size());
+        const double centre = horizontal ? box.center().x() : box.center().y();
+        QVERIFY2(std::abs(centre - expected) < 1e-6,
+                 qPrintable(QStringLiteral("label %1 centred at %2, its value at %3").arg(i).arg(centre).arg(expected)));
+        // Across the axis: right-aligned against the item's right edge when asked.
+        if (m_labels->alignment() & Qt::AlignRight)
+            QCOMPARE(box.right(), m_labels->width());
+    }
+}
+
+void tst_AxisLabels::crowdedLabelsAreThinned_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<int>("steps");
+
+    QTest::newRow("roomy") << QByteArray("width: 400; height: 30") << 10;
+    QTest::newRow("crowded row") << QByteArray("width: 100; height: 30") << 10;
+    QTest::newRow("crowded column") << QByteArray("width: 30; height: 60; direction: AxisLabels.VerticalBottomTop") << 10;
+    QTest::newRow("wide gap") << QByteArray("width: 400; height: 30; labelSpacing: 100") << 10;
+}
+
+void tst_AxisLabels::crowdedLabelsAreThinned()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(int, steps);
+
+    load("[]", properties + "; placement: AxisLabels.AtValues; constrainToBounds: false", ValueDelegate,
+         "ValueAxisSource { from: 0; to: 100; steps: " + QByteArray::number(steps) + " }");
+    QTRY_VERIFY(labelItems(m_labels).size() >= steps + 1);
+    m_fixture->grab();
+
+    // Labels beyond the values are spares, hidden.
+    QList<QQuickItem *> all = labelItems(m_labels);
+    for (qsizetype i = steps + 1; i < all.size(); ++i)
+        QVERIFY(!all.at(i)->isVisible());
+    all.resize(steps + 1);
+    const bool horizontal = m_labels->direction() == AxisLabels::HorizontalLeftRight;
+    const auto extent = [&](QQuickItem *item) {
+        return horizontal ? std::pair(item->x(), item->x() + item->width())
+                          : std::pair(item->y(), item->y() + item->height());
+    };
+    const auto crowd = [&](QQuickItem *a, QQuickItem *b) {
+        const auto [a0, a1] = extent(a);
+        const auto [b0, b1] = extent(b);
+        return std::max(a0, b0) < std::min(a1, b1) + m_labels->labelSpacing();
+    };
+    const QList<QQuickItem *> shown = shownLabels(m_labels);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.first(), all.first());
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i)
+        QVERIFY2(!crowd(shown.at(i), shown.at(i + 1)), qPrintable(QStringLiteral("shown labels %1 and %2 crowd").arg(i).arg(i + 1)));
+    // Every k-th is shown, and no smaller k would have done.
+    const qsizetype k = shown.size() > 1 ? all.indexOf(shown.at(1)) : all.size();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        QCOMPARE(all.at(i)->isVisible(), i % k == 0);
+    if (k > 1) {
+        bool smallerCrowds = false;
+        for (qsizetype i = 0; i + k - 1 < all.size(); i += k - 1)
+            smallerCrowds = smallerCrowds || crowd(all.at(i), all.at(i + k - 1));
+        QVERIFY(smallerCrowds);
+    }
+}
+
+// A changed range moves and renames the same labels before the next frame; only more values
+// than labels build new ones, and the old stay until those are there.
+void tst_AxisLabels::valueLabelsUpdateInPlace()
+{
+    load("[]", "width: 400; height: 30; placement: AxisLabels.AtValues; constrainToBounds: false", ValueDelegate,
+         "ValueAxisSource { objectName: \"axis\"; from: 0; to: 100 }");
+    auto *axis = m_fixture->find<ValueAxisSource>(QStringLiteral("axis"));
+    QVERIFY(axis);
+    QTRY_VERIFY(labelItems(m_labels).size() >= 6);
+    m_fixture->grab();
+    QCOMPARE(shownLabels(m_labels).size(), 6);
+    const QList<QQuickItem *> first = labelItems(m_labels);
+    QList<QPointer<QQuickItem>> guarded(first.cbegin(), first.cend());
+
+    const auto centres = [&] {
+        QList<double> result;
+        for (QQuickItem *item : shownLabels(m_labels))
+            result.append(item->x() + item->width() / 2);
+        return result;
+    };
+    const auto texts = [&] {
+        QStringList result;
+        for (QQuickItem *item : shownLabels(m_labels))
+            result.append(item->property("labelText").toString());
+        return result;
+    };
+
+    axis->setTo(80.0);
+    m_fixture->grab();
+    QCOMPARE(labelItems(m_labels), first);
+    QCOMPARE(texts(), QStringList({"0", "20", "40", "60", "80"}));
+    QCOMPARE(centres(), QList<double>({0, 100, 200, 300, 400}));
+
+    axis->setTo(200.0);
+    m_fixture->grab();
+    QCOMPARE(labelItems(m_labels), first);
+    QCOMPARE(texts(), QStringList({"0", "50", "100", "150", "200"}));
+    QCOMPARE(centres(), QList<double>({0, 100, 200, 300, 400}));
+
+    // Twenty-one values need more labels than there are: the old ones stay, at the new values as
+    // far as they go, until the new ones come.
+    axis->setSteps(20);
+    m_fixture->grab();
+    for (const QPointer<QQuickItem> &item : guarded)
+        QVERIFY(item);
+    QCOMPARE(texts().first(), QStringLiteral("0"));
+    QCOMPARE(centres().first(), 0.0);
+    QTRY_VERIFY(labelItems(m_labels).size() >= 21);
+    m_fixture->grab();
+    for (const QPointer<QQuickItem> &item : guarded)
+        QVERIFY(!item);
+    QCOMPARE(texts().first(), QStringLiteral("0"));
+    QCOMPARE(texts().last(), QStringLiteral("200"));
 }
 
 QTEST_MAIN(tst_AxisLabels)

@@ -1,5 +1,7 @@
+#include "axislabels.h"
 #include "chartdatasource.h"
 #include "renderfixture.h"
+#include "xychart.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtQml/QQmlComponent>
@@ -9,6 +11,7 @@
 #include <QtTest/QtTest>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Plotvane;
 
@@ -19,6 +22,8 @@ class tst_ChartControls : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The controls' layout bindings must settle without a loop.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop"))); }
     void twoSources();
     void aliases_data();
     void aliases();
@@ -29,6 +34,18 @@ private Q_SLOTS:
     void hidingLabels();
     void pieControl();
     void pieAliases();
+    void labelsMeetLinesAndValues_data();
+    void labelsMeetLinesAndValues();
+    void crowdedSmallControl();
+    void darkThemeFromThemeAlone();
+    void pieColoursEverySegment();
+    void denseLineKeepsItsGridSparse();
+    void liveRangeKeepsItsLabels();
+    void themeSizesAreBounded_data();
+    void themeSizesAreBounded();
+    void barControl_data();
+    void barControl();
+    void mirroredWhole();
 };
 
 namespace {
@@ -176,6 +193,38 @@ QQuickItem *grid(QObject *control, int direction)
     return nullptr;
 }
 
+// The texts of the labels that show, in the order they are laid out.
+QStringList shownLabelTexts(QQuickItem *labels, bool vertical)
+{
+    QStringList texts;
+    auto children = labels->childItems();
+    children.removeIf([](QQuickItem *item) { return !item->isVisible(); });
+    std::sort(children.begin(), children.end(), [vertical](QQuickItem *a, QQuickItem *b) {
+        return vertical ? a->y() > b->y() : a->x() < b->x();
+    });
+    for (QQuickItem *child : std::as_const(children))
+        texts.append(child->property("text").toString());
+    return texts;
+}
+
+QList<double> tickValues(QObject *ticks)
+{
+    QList<double> values;
+    const auto *source = qobject_cast<ChartDataSource *>(ticks);
+    for (int i = 0; source && i < source->itemCount(); ++i)
+        values.append(source->item(i).toDouble());
+    return values;
+}
+
+QVariantList themeSeriesColors(RenderFixture &fixture)
+{
+    QQmlComponent component(fixture.view()->engine());
+    component.setData("import QtQml\nimport org.orvik.plotvane.controls\nQtObject { property var colors: Theme.seriesColors }",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    return object ? object->property("colors").toList() : QVariantList();
+}
+
 constexpr int NameRole = Qt::UserRole;
 constexpr int ColorRole = Qt::UserRole + 2;
 }
@@ -197,19 +246,22 @@ void tst_ChartControls::twoSources()
     QTRY_COMPARE(rowTexts(model, NameRole), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
     QTRY_COMPARE(legendEntries(legend).size(), 2);
 
-    // Five labels on each axis, showing the values of the chart's ranges.
-    QTRY_COMPARE(xLabels->childItems().size(), 5);
-    QTRY_COMPARE(yLabels->childItems().size(), 5);
+    // Round values on both axes: along x the points 0 ... 4, along y the fixed range 0 ... 10.
     QTRY_VERIFY(chart->width() > 100 && chart->height() > 100);
     QTRY_VERIFY(yLabels->width() > 0 && xLabels->height() > 0);
-    QCOMPARE(labelTexts(xLabels, false), sourceTexts(objectProperty(control, "xAxisSource")));
-    QCOMPARE(labelTexts(yLabels, true), QStringList({QStringLiteral("0"), QStringLiteral("2.5"), QStringLiteral("5"),
-                                               QStringLiteral("7.5"), QStringLiteral("10")}));
+    QTRY_VERIFY(shownLabelTexts(xLabels, false).size() >= 3);
+    QTRY_VERIFY(shownLabelTexts(yLabels, true).size() >= 3);
+    fixture.grab();
+    QCOMPARE(shownLabelTexts(xLabels, false).first(), QStringLiteral("0"));
+    QCOMPARE(shownLabelTexts(xLabels, false).last(), QStringLiteral("4"));
+    QCOMPARE(shownLabelTexts(yLabels, true).first(), QStringLiteral("0"));
+    QCOMPARE(shownLabelTexts(yLabels, true).last(), QStringLiteral("10"));
 
-    // Both lines in the colours of a gradient from the theme's highlight colour.
-    QObject *expected = objectProperty(fixture.rootItem(), "expectedColors");
-    const QColor first = colorAt(expected, 0);
-    const QColor second = colorAt(expected, 1);
+    // Both lines in the theme's first two series colours.
+    const QVariantList palette = themeSeriesColors(fixture);
+    QVERIFY(palette.size() >= 2);
+    const QColor first = palette.at(0).value<QColor>();
+    const QColor second = palette.at(1).value<QColor>();
     QVERIFY(first.isValid() && second.isValid() && first != second);
     QCOMPARE(colorAt(objectProperty(chart, "colorSource"), 0), first);
     QCOMPARE(colorAt(objectProperty(chart, "colorSource"), 1), second);
@@ -219,7 +271,7 @@ void tst_ChartControls::twoSources()
     const double w = chart->width();
     const double h = chart->height();
     auto lineY = [h](double level) { return h * (1.0 - level / RangeTo); };
-    // Between two vertical grid lines (at every point, w / 4 apart).
+    // Between two vertical grid lines (at points 1 and 2).
     const double between = w * 3.0 / 8.0;
     for (int line = 0; line < 2; ++line) {
         const QPointF point = inWindow(chart, between, lineY(Levels.at(line)));
@@ -228,15 +280,19 @@ void tst_ChartControls::twoSources()
                                 .arg(pixelAt(image, point.x(), point.y()).name())));
     }
 
-    // Light grey grid: lines at every point along x, and at the halves and quarters of the height.
+    // Light grey grid on the labels' values: vertical lines at the x ticks, horizontal ones at the y ticks.
     const double clearY = lineY(5.5);
-    for (const double x : {w / 4.0, w / 2.0, w * 3.0 / 4.0}) {
-        const QPointF point = inWindow(chart, x, clearY);
+    QObject *xTicks = objectProperty(control, "xTicks");
+    QObject *yTicks = objectProperty(control, "yTicks");
+    for (const double value : tickValues(xTicks)) {
+        const QPointF point = inWindow(chart, w * value / 4.0, clearY);
         QVERIFY2(colourNear(image, point, true, GridGrey),
                  qPrintable(QStringLiteral("no grid at x %1: %2").arg(point.x()).arg(pixelAt(image, point.x(), point.y()).name())));
     }
-    for (const double y : {h / 4.0, h / 2.0, h * 3.0 / 4.0}) {
-        const QPointF point = inWindow(chart, between, y);
+    for (const double value : tickValues(yTicks)) {
+        if (value == Levels.at(0) || value == Levels.at(1))
+            continue;
+        const QPointF point = inWindow(chart, between, lineY(value));
         QVERIFY2(colourNear(image, point, false, GridGrey),
                  qPrintable(QStringLiteral("no grid at y %1: %2").arg(point.y()).arg(pixelAt(image, point.x(), point.y()).name())));
     }
@@ -304,23 +360,25 @@ void tst_ChartControls::objectAliases()
     QVERIFY(control->setProperty("pointDelegate", QVariant::fromValue(&dot)));
     QCOMPARE(objectProperty(chart, "pointDelegate"), &dot);
     control->setProperty("pointDelegate", QVariant::fromValue<QObject *>(nullptr));
-    QCOMPARE(objectProperty(chart, "colorSource")->property("itemCount").toInt(), 2);
     QCOMPARE(objectProperty(objectProperty(control, "legend"), "chart"), chart);
+    QVERIFY(objectProperty(chart, "yRange")->property("rounded").toBool());
 
-    // Each axis has its own source on the chart, five values long.
-    for (const auto &[alias, labels, axis] : {std::tuple("xAxisSource", "xLabels", 0), std::tuple("yAxisSource", "yLabels", 1)}) {
+    // Each axis has its own source of round values on the chart, shared with its grid.
+    for (const auto &[alias, labels, ticks, axis] :
+         {std::tuple("xAxisSource", "xLabels", "xTicks", 0), std::tuple("yAxisSource", "yLabels", "yTicks", 1)}) {
         QObject *source = objectProperty(control, alias);
         QVERIFY(source);
         QCOMPARE(objectProperty(itemProperty(control, labels), "source"), source);
-        QCOMPARE(QByteArray(source->metaObject()->className()), QByteArray("Plotvane::ChartAxisSource"));
+        QCOMPARE(objectProperty(control, ticks), source);
+        QCOMPARE(QByteArray(source->metaObject()->className()), QByteArray("Plotvane::ValueAxisSource"));
         QCOMPARE(objectProperty(source, "chart"), chart);
         QCOMPARE(source->property("axis").toInt(), axis);
-        QCOMPARE(source->property("itemCount").toInt(), 5);
+        QCOMPARE(itemProperty(control, labels)->property("placement").toInt(), 1); // AtValues
     }
     QCOMPARE(itemProperty(control, "yLabels")->property("direction").toInt(), 3); // VerticalBottomTop
     QCOMPARE(itemProperty(control, "xLabels")->property("direction").toInt(), 0);
 
-    // The grid layers as the control sets them up.
+    // The grid layers as the control sets them up: one-pixel lines on the ticks.
     QQuickItem *horizontal = grid(control, 0);
     QQuickItem *vertical = grid(control, 1);
     QVERIFY(horizontal && vertical);
@@ -328,16 +386,14 @@ void tst_ChartControls::objectAliases()
     QCOMPARE(itemProperty(control, "verticalLines"), vertical);
     QCOMPARE(objectProperty(horizontal, "chart"), chart);
     QCOMPARE(objectProperty(vertical, "chart"), chart);
+    QCOMPARE(objectProperty(horizontal, "ticks"), objectProperty(control, "xTicks"));
+    QCOMPARE(objectProperty(vertical, "ticks"), objectProperty(control, "yTicks"));
     const auto layer = [](QQuickItem *grid, const char *name) { return objectProperty(grid, name); };
-    QCOMPARE(layer(horizontal, "major")->property("frequency").toInt(), 2);
-    QCOMPARE(layer(horizontal, "minor")->property("frequency").toInt(), 1);
-    QCOMPARE(layer(vertical, "major")->property("count").toInt(), 1);
-    QCOMPARE(layer(vertical, "minor")->property("count").toInt(), 3);
     for (QQuickItem *g : {horizontal, vertical}) {
-        QCOMPARE(layer(g, "major")->property("lineWidth").toDouble(), 2.0);
-        QCOMPARE(layer(g, "minor")->property("lineWidth").toDouble(), 1.0);
-        for (const char *name : {"major", "minor"})
-            QCOMPARE(layer(g, name)->property("color").value<QColor>(), GridGrey);
+        QCOMPARE(g->property("drawing").toInt(), 1); // Rectangles
+        QCOMPARE(layer(g, "major")->property("lineWidth").toDouble(), 1.0);
+        QCOMPARE(layer(g, "major")->property("color").value<QColor>(), GridGrey);
+        QVERIFY(!layer(g, "minor")->property("visible").toBool());
         QTRY_COMPARE(g->position(), chart->position());
         QCOMPARE(g->size(), chart->size());
     }
@@ -369,12 +425,13 @@ void tst_ChartControls::color()
     QObject *control = objectProperty(fixture.rootItem(), "control");
     QQuickItem *chart = itemProperty(control, "chart");
     QQuickItem *legend = itemProperty(control, "legend");
-    QObject *colors = objectProperty(chart, "colorSource");
     QCOMPARE(control->property("color").value<QColor>(), QColor(Qt::blue));
     QTRY_COMPARE(legendEntries(legend).size(), 2);
 
+    // Another colour than the theme's: the lines take shades of it instead of the series colours.
     const QColor base(0xe0, 0x60, 0x20);
     control->setProperty("color", base);
+    QObject *colors = objectProperty(chart, "colorSource");
     QCOMPARE(colors->property("baseColor").value<QColor>(), base);
     const QColor first = colorAt(colors, 0);
     const QColor second = colorAt(colors, 1);
@@ -429,26 +486,30 @@ void tst_ChartControls::hidingLabels()
     QQuickItem *legend = itemProperty(control, "legend");
     QTRY_VERIFY(yLabels->width() > 0 && xLabels->height() > 0 && legend->height() > 0);
 
-    // Beside the y labels, the chart above the x labels, those above the legend.
-    for (QQuickItem *item : {xLabels, legend, chart})
-        QCOMPARE(item->x(), yLabels->x() + yLabels->width());
-    QCOMPARE(chart->y(), 0.0);
-    QCOMPARE(chart->y() + chart->height(), xLabels->y());
-    QCOMPARE(xLabels->y() + xLabels->height(), legend->y());
-    QCOMPARE(yLabels->y() + yLabels->height(), xLabels->y());
+    // The y labels right-aligned beside the chart and as high as it, the x labels below it
+    // (half a label lower, where the lowest y label ends), the legend below them.
+    const double spacing = chart->x() - yLabels->x() - yLabels->width();
+    QVERIFY(spacing > 0);
+    QCOMPARE(xLabels->x(), chart->x());
+    QCOMPARE(xLabels->width(), chart->width());
+    QCOMPARE(yLabels->y(), chart->y());
+    QCOMPARE(yLabels->height(), chart->height());
+    QVERIFY(chart->y() > 0);
+    QVERIFY(xLabels->y() > chart->y() + chart->height());
+    QVERIFY(xLabels->y() + xLabels->height() < legend->y());
+    QCOMPARE(legend->x(), chart->x());
     QCOMPARE(legend->x() + legend->width(), control->property("width").toDouble());
 
     yLabels->setVisible(false);
-    for (QQuickItem *item : {xLabels, legend, chart})
-        QCOMPARE(item->x(), 0.0);
+    QVERIFY(chart->x() < yLabels->width());
+    QCOMPARE(chart->y(), 0.0);
     yLabels->setVisible(true);
-    for (QQuickItem *item : {xLabels, legend, chart})
-        QCOMPARE(item->x(), yLabels->width());
+    QCOMPARE(chart->x(), yLabels->x() + yLabels->width() + spacing);
 
     const double heightWithLabels = chart->height();
     xLabels->setVisible(false);
-    QCOMPARE(chart->y() + chart->height(), legend->y());
-    QCOMPARE(chart->height(), heightWithLabels + xLabels->height());
+    QVERIFY(chart->y() + chart->height() < legend->y());
+    QVERIFY(chart->height() > heightWithLabels + xLabels->height());
     // The y labels still span the chart, so that each stays beside its value.
     QCOMPARE(yLabels->y() + yLabels->height(), chart->y() + chart->height());
 }
@@ -507,7 +568,7 @@ Rectangle {
     }
     QVERIFY2(textDrawn, "no text in the middle");
     const QColor ring = colorAt(objectProperty(chart, "colorSource"), 0);
-    QCOMPARE(ring.rgba(), QColor(Qt::blue).rgba());
+    QCOMPARE(ring.rgba(), themeSeriesColors(fixture).value(0).value<QColor>().rgba());
     // The first segment starts at the top: a pixel just right of the top, inside the ring.
     bool ringDrawn = false;
     for (int y = 50; y < 66 && !ringDrawn; ++y)
@@ -540,16 +601,631 @@ Item {
     QCOMPARE(control->property("text").toString(), QString());
     QCOMPARE(control->property("color").value<QColor>(), QColor(Qt::blue));
     QCOMPARE(objectProperty(control, "range"), objectProperty(chart, "range"));
+    // The theme's series colours, one per segment whatever the count.
     QObject *colors = objectProperty(chart, "colorSource");
-    QCOMPARE(colors->property("itemCount").toInt(), 2);
+    QCOMPARE(colorAt(colors, 0), themeSeriesColors(fixture).value(0).value<QColor>());
+    QVERIFY(colorAt(colors, 17).isValid());
 
     control->setProperty("highlight", 1);
     QCOMPARE(chart->property("highlight").toInt(), 1);
     control->setProperty("color", QColor(Qt::red));
+    colors = objectProperty(chart, "colorSource");
     QCOMPARE(colors->property("baseColor").value<QColor>(), QColor(Qt::red));
+    QCOMPARE(colors->property("itemCount").toInt(), 2);
     control->setProperty("names", QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(objectProperty(chart, "nameSource")->property("array").toStringList(),
              QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+namespace {
+QByteArray numbers(const QList<double> &values)
+{
+    QByteArrayList parts;
+    for (double value : values)
+        parts.append(QByteArray::number(value, 'g', 17));
+    return "[" + parts.join(", ") + "]";
+}
+
+// A control with the given series, the y range automatic unless from < to.
+QByteArray controlScene(const QList<QList<double>> &series, double from = 0, double to = 0, const QByteArray &extra = {})
+{
+    QByteArrayList sourceList;
+    for (const QList<double> &values : series)
+        sourceList.append("ArraySource { array: " + numbers(values) + " }");
+    const QByteArray sources = sourceList.join(",\n");
+    QByteArray range;
+    if (from < to)
+        range = "yRange.automatic: false; yRange.from: " + QByteArray::number(from) + "; yRange.to: " + QByteArray::number(to) + "\n";
+    return "import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+           "Item {\n property alias control: control\n " + extra + "\n"
+           " LineChartControl {\n  id: control\n  anchors.fill: parent\n  lineWidth: 2\n  " + range
+           + "  valueSources: [\n" + sources + "  ]\n }\n}\n";
+}
+
+struct ShownLabel
+{
+    QQuickItem *item = nullptr;
+    QRectF scene; // in window coordinates
+    double value = 0.0;
+};
+
+QList<ShownLabel> shownLabels(QQuickItem *labels)
+{
+    QList<ShownLabel> result;
+    const auto children = labels->childItems();
+    for (QQuickItem *child : children) {
+        auto *attached = qobject_cast<AxisLabelsAttached *>(qmlAttachedPropertiesObject<AxisLabels>(child, false));
+        if (!child->isVisible() || !attached)
+            continue;
+        result.append({child, child->mapRectToScene(QRectF(0, 0, child->width(), child->height())),
+                       attached->value().toDouble()});
+    }
+    return result;
+}
+
+bool isRoundStep(double step)
+{
+    if (!(step > 0))
+        return false;
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double mantissa = step / power;
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (std::abs(mantissa - m) < 1e-6)
+            return true;
+    }
+    return false;
+}
+
+// WCAG contrast ratio of two opaque colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast any pixel of the rectangle has against the background: the text's
+// own colour where a glyph covers a whole pixel.
+double textContrast(const QImage &image, const QRectF &rect, const QColor &background)
+{
+    double best = 1.0;
+    for (double y = std::floor(rect.top()) + 0.5; y < rect.bottom(); y += 0.5) {
+        for (double x = std::floor(rect.left()) + 0.5; x < rect.right(); x += 0.5)
+            best = std::max(best, contrast(pixelAt(image, x, y), background));
+    }
+    return best;
+}
+}
+
+void tst_ChartControls::labelsMeetLinesAndValues_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("flatFrom"); // the series is flat at a labelled value from this point on for two points
+    QTest::addColumn<double>("flat");
+
+    QTest::newRow("ten points, 0.3 .. 9.7") << QList<double>{0.3, 9.7, 6, 6, 6, 6, 2, 5, 1, 3} << 0.0 << 0.0 << 2 << 6.0;
+    QTest::newRow("three points") << QList<double>{3, 95, 95} << 0.0 << 0.0 << -1 << 0.0;
+    QTest::newRow("3 .. 95") << QList<double>{3, 40, 40, 95} << 0.0 << 0.0 << 1 << 40.0;
+    QTest::newRow("1234 .. 98765") << QList<double>{1234, 40000, 40000, 98765, 5000} << 0.0 << 0.0 << 1 << 40000.0;
+    QTest::newRow("fixed 0 .. 100, at the top") << QList<double>{100, 100, 0, 30, 60, 90} << 0.0 << 100.0 << 0 << 100.0;
+}
+
+// Every label shows a round value, centred within a pixel on the grid line of that value and
+// on the data drawn at it; y labels right-aligned, no two labels overlapping.
+void tst_ChartControls::labelsMeetLinesAndValues()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, flatFrom);
+    QFETCH(double, flat);
+
+    RenderFixture fixture(QSize(400, 300));
+    QVERIFY2(fixture.load(controlScene({values}, from, to)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *xLabels = itemProperty(control, "xLabels");
+    QQuickItem *yLabels = itemProperty(control, "yLabels");
+    QVERIFY(chart && xLabels && yLabels);
+    QTRY_VERIFY(shownLabels(xLabels).size() >= 2 && shownLabels(yLabels).size() >= 2);
+    const QImage image = fixture.grab();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(image.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+
+    // The chart's own mapping of values and items to its area.
+    const ValueRange range = chart->valueRange();
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    const auto yOf = [&](double value) { return area.bottom() - area.height() * range.normalised(value); };
+    const qsizetype points = values.size();
+    const auto xOf = [&](double item) { return area.left() + area.width() * item / double(points - 1); };
+    const QColor line = colorAt(objectProperty(chart, "colorSource"), 0);
+
+    const QList<ShownLabel> xs = shownLabels(xLabels);
+    const QList<ShownLabel> ys = shownLabels(yLabels);
+    for (const ShownLabel &label : xs) {
+        QCOMPARE(label.item->property("text").toString(), QString::number(label.value));
+        QVERIFY(label.value >= 0 && label.value <= points - 1 && label.value == std::round(label.value));
+        QVERIFY2(std::abs(label.scene.center().x() - xOf(label.value)) <= 1.0,
+                 qPrintable(QStringLiteral("x label %1 at %2, its point at %3").arg(label.value).arg(label.scene.center().x()).arg(xOf(label.value))));
+        // The vertical grid line under it.
+        QVERIFY2(colourNear(image, QPointF(xOf(label.value), area.top() + area.height() * 0.07), true, GridGrey, 16)
+                     || colourNear(image, QPointF(xOf(label.value), area.top() + area.height() * 0.93), true, GridGrey, 16),
+                 qPrintable(QStringLiteral("no grid line at x label %1").arg(label.value)));
+    }
+    QList<double> yValues;
+    for (const ShownLabel &label : ys) {
+        yValues.append(label.value);
+        QCOMPARE(QLocale().toDouble(label.item->property("text").toString()), label.value);
+        QVERIFY2(std::abs(label.scene.center().y() - yOf(label.value)) <= 1.0,
+                 qPrintable(QStringLiteral("y label %1 at %2, its value at %3").arg(label.value).arg(label.scene.center().y()).arg(yOf(label.value))));
+        // Right-aligned against the plot.
+        QVERIFY(std::abs(label.scene.right() - ys.first().scene.right()) <= 0.5);
+        QVERIFY(label.scene.right() < area.left());
+        // The horizontal grid line beside it, a little into the plot (the data may cross it further on).
+        const QPointF beside(area.left() + 3.0, yOf(label.value));
+        QVERIFY2(colourNear(image, beside, false, GridGrey, 16) || colourNear(image, beside, false, line, 40),
+                 qPrintable(QStringLiteral("no grid line at y label %1: %2").arg(label.value).arg(pixelAt(image, beside.x(), beside.y()).name())));
+    }
+    std::sort(yValues.begin(), yValues.end());
+    // Both ends of the range carry a label: an automatic range widens to the labels' step.
+    QCOMPARE(yValues.first(), range.start * range.scale);
+    QCOMPARE(yValues.last(), range.end * range.scale);
+    for (qsizetype i = 0; i + 1 < yValues.size(); ++i)
+        QVERIFY2(isRoundStep(yValues.at(i + 1) - yValues.at(i)), qPrintable(QString::number(yValues.at(i + 1) - yValues.at(i))));
+
+    // The flat part of the data lies on the label of its value.
+    if (flatFrom >= 0) {
+        const auto named = std::find_if(ys.begin(), ys.end(), [&](const ShownLabel &label) { return label.value == flat; });
+        QVERIFY2(named != ys.end(), "the flat value has no label");
+        const QPointF onLine((xOf(flatFrom) + xOf(flatFrom + 1)) / 2.0, named->scene.center().y());
+        bool found = false;
+        for (double d = -1.5; d <= 1.5 && !found; d += 0.5)
+            found = sameColor(pixelAt(image, onLine.x(), std::clamp(onLine.y() + d, area.top(), area.bottom() - 0.01)), line, 40);
+        QVERIFY2(found, qPrintable(QStringLiteral("no data line at the label %1").arg(flat)));
+    }
+
+    // No two labels overlap, and all lie inside the control.
+    QList<ShownLabel> all = xs + ys;
+    const QRectF bounds(QPointF(0, 0), QSizeF(fixture.rootItem()->width(), fixture.rootItem()->height()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QRectF &rect = all.at(i).scene;
+        QVERIFY2(bounds.adjusted(-0.01, -0.01, 0.01, 0.01).contains(rect),
+                 qPrintable(QStringLiteral("label %1 at %2,%3 %4 x %5").arg(all.at(i).value).arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+        for (qsizetype j = i + 1; j < all.size(); ++j)
+            QVERIFY2(!all.at(i).scene.intersects(all.at(j).scene),
+                     qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(all.at(i).value).arg(all.at(j).value)));
+    }
+}
+
+// Twelve series in 300 x 300: the legend keeps to its share and scrolls, its arrows beside the
+// entries; no two labels overlap and the plot keeps most of the height.
+void tst_ChartControls::crowdedSmallControl()
+{
+    QList<QList<double>> series;
+    for (int s = 0; s < 12; ++s)
+        series.append({double(s), double(s * 3 % 7), double(10 + s), double(s % 4), double(12 - s)});
+    RenderFixture fixture(QSize(300, 300));
+    QVERIFY2(fixture.load(controlScene(series)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QVERIFY(control->setProperty("names", QStringList({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf",
+                                                       "Hotel", "India", "Juliett", "Kilo", "Lima"})));
+    QQuickItem *chart = itemProperty(control, "chart");
+    QQuickItem *legend = itemProperty(control, "legend");
+    QTRY_COMPARE(legendEntries(legend).size(), 12);
+    fixture.grab();
+
+    const double share = control->property("legendMaximumShare").toDouble();
+    QVERIFY(legend->height() <= 300 * share + 0.5);
+    auto *flickable = qobject_cast<QQuickItem *>(objectProperty(legend, "contentItem"));
+    QVERIFY(flickable);
+    QVERIFY(flickable->property("contentHeight").toDouble() > flickable->height());
+    QQuickItem *down = legend->findChild<QQuickItem *>(QStringLiteral("legendScrollDown"));
+    if (!down) {
+        QList<QQuickItem *> items;
+        collectItems(legend, items);
+        for (QQuickItem *item : std::as_const(items)) {
+            if (item->objectName() == QStringLiteral("legendScrollDown"))
+                down = item;
+        }
+    }
+    QVERIFY(down);
+    QTRY_VERIFY(down->isVisible());
+    const QRectF arrow = down->mapRectToScene(QRectF(0, 0, down->width(), down->height()));
+    const QRectF viewport = flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()));
+    for (QQuickItem *entry : legendEntries(legend)) {
+        const QRectF rect = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height())).intersected(viewport);
+        QVERIFY2(rect.isEmpty() || !rect.intersects(arrow),
+                 qPrintable(QStringLiteral("the arrow covers %1").arg(entry->property("name").toString())));
+    }
+    QVERIFY(chart->height() > 300 * 0.35);
+
+    QList<ShownLabel> all = shownLabels(itemProperty(control, "xLabels")) + shownLabels(itemProperty(control, "yLabels"));
+    QVERIFY(all.size() >= 4);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        for (qsizetype j = i + 1; j < all.size(); ++j)
+            QVERIFY2(!all.at(i).scene.intersects(all.at(j).scene), "two labels overlap");
+    }
+    // Each value is beside its own name, not at the far end of the cell.
+    for (QQuickItem *entry : legendEntries(legend))
+        QVERIFY(entry->property("valueBesideName").toBool());
+}
+
+// Only Theme's background changes: every text of both controls reads at 4.5 : 1 or more and
+// the grid is neither the light theme's grey nor brighter than the data.
+void tst_ChartControls::darkThemeFromThemeAlone()
+{
+    const QColor dark("#2a2c33");
+    RenderFixture fixture(QSize(480, 360));
+    QVERIFY2(fixture.load(R"(
+import QtQuick
+import org.orvik.plotvane
+import org.orvik.plotvane.controls
+Rectangle {
+    color: Theme.backgroundColor
+    property alias control: control
+    property alias pie: pie
+    Binding { target: Theme; property: "backgroundColor"; value: "#2a2c33" }
+    LineChartControl {
+        id: control
+        width: 300; height: 360
+        names: ["Web", "Mail"]
+        valueSources: [ ArraySource { array: [5, 7, 3, 8] }, ArraySource { array: [2, 1, 4, 3] } ]
+        legend.formatValue: (value, index) => "12 %"
+    }
+    PieChartControl {
+        id: pie
+        x: 310; y: 20; width: 160; height: 160
+        text: "42 %"
+        valueSources: ArraySource { array: [1, 2, 3] }
+    }
+})"), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QQuickItem *legend = itemProperty(control, "legend");
+    QTRY_COMPARE(legendEntries(legend).size(), 2);
+    QTRY_VERIFY(shownLabels(itemProperty(control, "yLabels")).size() >= 2);
+    const QImage image = fixture.grab();
+    PLOTVANE_COMPARE_COLOR(pixelAt(image, 475, 355), dark, 3);
+
+    QList<QQuickItem *> texts;
+    for (const ShownLabel &label : shownLabels(itemProperty(control, "xLabels")) + shownLabels(itemProperty(control, "yLabels")))
+        texts.append(label.item);
+    QList<QQuickItem *> items;
+    collectItems(legend, items);
+    collectItems(itemProperty(fixture.rootItem(), "pie"), items);
+    for (QQuickItem *item : std::as_const(items)) {
+        const QString text = item->property("text").toString();
+        if (item->inherits("QQuickText") && !text.isEmpty() && item->isVisible() && item->width() > 0)
+            texts.append(item);
+    }
+    QVERIFY(texts.size() >= 2 + 4 + 1);
+    for (QQuickItem *text : std::as_const(texts)) {
+        const QRectF rect = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        const double ratio = textContrast(image, rect, dark);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("\"%1\" at %2 : 1").arg(text->property("text").toString()).arg(ratio)));
+    }
+    // Grid lines darker than the data: their contrast against the background below the lines'.
+    const QColor grid = objectProperty(objectProperty(control, "horizontalLines"), "major")->property("color").value<QColor>();
+    const QColor data = colorAt(objectProperty(itemProperty(control, "chart"), "colorSource"), 0);
+    QVERIFY(contrast(grid, dark) > 1.1);
+    QVERIFY(contrast(grid, dark) < contrast(data, dark));
+    QVERIFY(contrast(data, dark) >= 3.0);
+}
+
+// One source of three values: three segments in three colours.
+void tst_ChartControls::pieColoursEverySegment()
+{
+    RenderFixture fixture(QSize(200, 200));
+    QVERIFY2(fixture.load(R"(
+import QtQuick
+import org.orvik.plotvane
+import org.orvik.plotvane.controls
+Rectangle {
+    color: "white"
+    PieChartControl {
+        anchors.fill: parent
+        valueSources: ArraySource { array: [1, 1, 1] }
+    }
+})"), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+    // The middle of each third of the ring, clockwise from twelve o'clock.
+    QList<QColor> colours;
+    for (double degrees : {60.0, 180.0, 300.0}) {
+        const double radians = qDegreesToRadians(degrees);
+        QColor colour = Qt::white;
+        for (double radius = 90.0; radius > 10.0 && sameColor(colour, Qt::white, 20); radius -= 5.0)
+            colour = pixelAt(image, 100 + radius * std::sin(radians), 100 - radius * std::cos(radians));
+        QVERIFY2(!sameColor(colour, Qt::white, 20), qPrintable(colour.name()));
+        colours.append(colour);
+    }
+    QVERIFY(!sameColor(colours.at(0), colours.at(1), 30));
+    QVERIFY(!sameColor(colours.at(1), colours.at(2), 30));
+    QVERIFY(!sameColor(colours.at(0), colours.at(2), 30));
+}
+
+// A thousand points: the vertical grid lines follow the x labels, not every point.
+void tst_ChartControls::denseLineKeepsItsGridSparse()
+{
+    QList<double> values;
+    for (int i = 0; i < 1000; ++i)
+        values.append(50 + 40 * std::sin(i / 30.0));
+    RenderFixture fixture(QSize(600, 300));
+    QVERIFY2(fixture.load(controlScene({values})), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QQuickItem *chart = itemProperty(control, "chart");
+    QTRY_VERIFY(shownLabels(itemProperty(control, "xLabels")).size() >= 2);
+    const QImage image = fixture.grab();
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    // Runs of grid colour along a row near the top, where the data does not reach.
+    const double y = area.top() + 2.5;
+    int runs = 0;
+    bool inRun = false;
+    for (double x = area.left() + 0.5; x < area.right(); x += 1.0) {
+        const bool grid = sameColor(pixelAt(image, x, y), GridGrey, 16);
+        runs += grid && !inRun;
+        inRun = grid;
+    }
+    QVERIFY(runs >= 2);
+    QVERIFY2(runs <= area.width() / 50.0 + 1.0, qPrintable(QString::number(runs)));
+}
+
+// A y range that moves every frame: the same label items throughout, and every frame that is
+// presented shows each shown label centred on its value.
+void tst_ChartControls::liveRangeKeepsItsLabels()
+{
+    RenderFixture fixture(QSize(400, 300));
+    QVERIFY2(fixture.load(controlScene({{1, 5, 3, 8, 2}})), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *yLabels = itemProperty(control, "yLabels");
+    auto *source = qobject_cast<ChartDataSource *>(QQmlListReference(chart, "valueSources").at(0));
+    QVERIFY(chart && yLabels && source);
+    QTRY_VERIFY(shownLabels(yLabels).size() >= 2);
+    fixture.grab();
+    // Enough label items for any range of this height.
+    QList<QPointer<QQuickItem>> items;
+    for (QQuickItem *child : yLabels->childItems())
+        items.append(child);
+
+    int frames = 0;
+    QString failure;
+    const auto check = [&] {
+        ++frames;
+        const ValueRange range = chart->valueRange();
+        const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+        for (const ShownLabel &label : shownLabels(yLabels)) {
+            const double expected = area.bottom() - area.height() * range.normalised(label.value);
+            if (failure.isEmpty() && std::abs(label.scene.center().y() - expected) > 1.0)
+                failure = QStringLiteral("frame %1: label %2 at %3, its value at %4").arg(frames).arg(label.value)
+                              .arg(label.scene.center().y()).arg(expected);
+        }
+        if (failure.isEmpty() && shownLabels(yLabels).size() < 2)
+            failure = QStringLiteral("frame %1 shows no labels").arg(frames);
+    };
+    const auto connection = QObject::connect(fixture.view(), &QQuickWindow::beforeSynchronizing, fixture.view(), check,
+                                             Qt::DirectConnection);
+    for (int step = 0; step < 40; ++step) {
+        QVERIFY(source->setProperty("array", QVariantList({1, 5, 3, 8 + step * 0.7, 2})));
+        fixture.grab();
+    }
+    QObject::disconnect(connection);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(frames >= 40);
+    for (const QPointer<QQuickItem> &item : std::as_const(items))
+        QVERIFY(item);
+    QCOMPARE(yLabels->childItems().size(), items.size());
+}
+
+void tst_ChartControls::themeSizesAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QByteArray>("value");
+
+    QTest::newRow("gridUnit NaN") << QByteArray("gridUnit") << QByteArray("NaN");
+    QTest::newRow("gridUnit -5") << QByteArray("gridUnit") << QByteArray("-5");
+    QTest::newRow("gridUnit infinite") << QByteArray("gridUnit") << QByteArray("Infinity");
+    QTest::newRow("gridUnit 1e9") << QByteArray("gridUnit") << QByteArray("1e9");
+    QTest::newRow("smallIconSize 1e9") << QByteArray("smallIconSize") << QByteArray("1e9");
+    QTest::newRow("smallSpacing NaN") << QByteArray("smallSpacing") << QByteArray("NaN");
+    QTest::newRow("cornerRadius -1") << QByteArray("cornerRadius") << QByteArray("-1");
+}
+
+// Theme values that would be absurd sizes give bounded, finite ones.
+void tst_ChartControls::themeSizesAreBounded()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QByteArray, value);
+
+    RenderFixture fixture(QSize(300, 300));
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+                          "Item {\n property alias pie: pie\n property alias line: line\n"
+                          " Binding { target: Theme; property: \"" + property + "\"; value: " + value + " }\n"
+                          " PieChartControl { id: pie; valueSources: ArraySource { array: [1, 2] } }\n"
+                          " LineChartControl { id: line; y: 100; width: 300; height: 200\n"
+                          "  valueSources: [ArraySource { array: [1, 2, 3] }, ArraySource { array: [3, 1, 2] }] }\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QQuickItem *pie = itemProperty(fixture.rootItem(), "pie");
+    QQuickItem *line = itemProperty(fixture.rootItem(), "line");
+    QTRY_COMPARE(legendEntries(itemProperty(line, "legend")).size(), 2);
+    fixture.grab();
+    for (const double size : {pie->implicitWidth(), pie->implicitHeight()}) {
+        QVERIFY(std::isfinite(size));
+        QVERIFY(size > 0 && size <= 1000);
+    }
+    QList<QQuickItem *> items;
+    collectItems(line, items);
+    for (QQuickItem *item : std::as_const(items)) {
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QVERIFY2(std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+                     && std::isfinite(rect.height()),
+                 item->metaObject()->className());
+        QVERIFY2(rect.width() <= 10000 && rect.height() <= 10000, item->metaObject()->className());
+    }
+}
+
+void tst_ChartControls::barControl_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("stacked");
+    QTest::addColumn<bool>("mirrored");
+
+    QTest::newRow("grouped") << false << false << false;
+    QTest::newRow("stacked") << false << true << false;
+    QTest::newRow("horizontal") << true << false << false;
+    QTest::newRow("right to left") << false << false << true;
+}
+
+// Category labels centred on their groups of bars, value labels on their grid lines, titles
+// that show, and no two labels overlapping.
+void tst_ChartControls::barControl()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(bool, stacked);
+    QFETCH(bool, mirrored);
+
+    RenderFixture fixture(QSize(480, 360));
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+                          "Item {\n property alias control: control\n"
+                          " LayoutMirroring.enabled: " + QByteArray(mirrored ? "true" : "false") + "\n"
+                          " LayoutMirroring.childrenInherit: true\n"
+                          " BarChartControl {\n  id: control\n  anchors.fill: parent\n"
+                          "  horizontal: " + QByteArray(horizontal ? "true" : "false") + "\n"
+                          "  stacked: " + QByteArray(stacked ? "true" : "false") + "\n"
+                          "  title: \"Sales\"; valueTitle: \"Units\"; categoryTitle: \"Region\"\n"
+                          "  names: [\"2025\", \"2026\"]\n  categories: [\"North\", \"East\", \"South\", \"West\"]\n"
+                          "  valueSources: [ArraySource { array: [9, 14, 6, 11] }, ArraySource { array: [5, 8, 12, 7] }]\n }\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *categoryLabels = itemProperty(control, "categoryLabels");
+    QQuickItem *valueLabels = itemProperty(control, "valueLabels");
+    QVERIFY(chart && categoryLabels && valueLabels);
+    QTRY_COMPARE(shownLabels(categoryLabels).size(), 4);
+    QTRY_VERIFY(shownLabels(valueLabels).size() >= 3);
+    QTRY_COMPARE(legendEntries(itemProperty(control, "legend")).size(), 2);
+    const QImage image = fixture.grab();
+
+    // Four slots across the plot: each name centred on its slot, within a pixel.
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    const QList<ShownLabel> categories = shownLabels(categoryLabels);
+    const QStringList names = {"North", "East", "South", "West"};
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        const ShownLabel &label = categories.at(i);
+        const int slot = names.indexOf(label.item->property("text").toString());
+        QVERIFY(slot >= 0);
+        const double expected = horizontal ? area.top() + area.height() * (slot + 0.5) / 4.0
+                              : mirrored   ? area.right() - area.width() * (slot + 0.5) / 4.0
+                                           : area.left() + area.width() * (slot + 0.5) / 4.0;
+        const double centre = horizontal ? label.scene.center().y() : label.scene.center().x();
+        QVERIFY2(std::abs(centre - expected) <= 1.0, qPrintable(QStringLiteral("%1 at %2, its slot at %3")
+                                                                     .arg(names.at(slot)).arg(centre).arg(expected)));
+    }
+    // The value labels on the chart's value range, with a grid line at each.
+    const ValueRange range = chart->valueRange();
+    QCOMPARE(range.start * range.scale, 0.0);
+    for (const ShownLabel &label : shownLabels(valueLabels)) {
+        const double fraction = range.normalised(label.value);
+        const double expected = horizontal ? area.left() + area.width() * fraction : area.bottom() - area.height() * fraction;
+        const double centre = horizontal ? label.scene.center().x() : label.scene.center().y();
+        QVERIFY2(std::abs(centre - expected) <= 1.0, qPrintable(QStringLiteral("value %1 at %2, expected %3")
+                                                                     .arg(label.value).arg(centre).arg(expected)));
+        // Beside the plot's start edge, where no bar reaches across.
+        const QPointF onGrid = horizontal ? QPointF(expected, area.top() + 1.5)
+                             : mirrored   ? QPointF(area.left() + 1.5, expected)
+                                          : QPointF(area.right() - 1.5, expected);
+        // Beside the plot: at its right when mirrored, else at its left (or below it).
+        if (!horizontal)
+            QVERIFY(mirrored ? label.scene.left() > area.right() : label.scene.right() < area.left());
+        QVERIFY2(colourNear(image, onGrid, horizontal, GridGrey, 16) || label.value == 0.0,
+                 qPrintable(QStringLiteral("no grid line at %1").arg(label.value)));
+    }
+    // The stacked range holds the sums: 14 + 8 is the largest.
+    QVERIFY(range.end * range.scale >= (stacked ? 22.0 : 14.0));
+
+    // Titles shown; no two texts overlap.
+    QList<QRectF> texts;
+    for (const ShownLabel &label : categories + shownLabels(valueLabels))
+        texts.append(label.scene);
+    QList<QQuickItem *> items;
+    collectItems(qobject_cast<QQuickItem *>(control), items);
+    QStringList titles;
+    for (QQuickItem *item : std::as_const(items)) {
+        const QString text = item->property("text").toString();
+        if (item->inherits("QQuickText") && (text == "Sales" || text == "Units" || text == "Region") && item->isVisible()) {
+            titles.append(text);
+            texts.append(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        }
+    }
+    titles.sort();
+    QCOMPARE(titles, QStringList({"Region", "Sales", "Units"}));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j)
+            QVERIFY2(!texts.at(i).intersects(texts.at(j)), qPrintable(QStringLiteral("texts %1 and %2 overlap").arg(i).arg(j)));
+    }
+}
+
+// Right to left: the first point and the y labels at the right, the x labels and the grid on
+// the points they name from there, each legend entry mirrored as one.
+void tst_ChartControls::mirroredWhole()
+{
+    RenderFixture fixture(QSize(400, 300));
+    QVERIFY2(fixture.load(controlScene({{2, 9, 4, 7, 5}, {1, 3, 2, 6, 8}}, 0, 0,
+                                       "LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true")),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QVERIFY(control->property("mirrored").toBool());
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *xLabels = itemProperty(control, "xLabels");
+    QQuickItem *yLabels = itemProperty(control, "yLabels");
+    QQuickItem *legend = itemProperty(control, "legend");
+    QTRY_VERIFY(shownLabels(xLabels).size() >= 2 && shownLabels(yLabels).size() >= 2);
+    QTRY_COMPARE(legendEntries(legend).size(), 2);
+    const QImage image = fixture.grab();
+
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    for (const ShownLabel &label : shownLabels(yLabels)) {
+        QVERIFY(label.scene.left() > area.right());
+        QVERIFY(std::abs(label.scene.left() - shownLabels(yLabels).first().scene.left()) <= 0.5);
+    }
+    for (const ShownLabel &label : shownLabels(xLabels)) {
+        const double expected = area.right() - area.width() * label.value / 4.0;
+        QVERIFY2(std::abs(label.scene.center().x() - expected) <= 1.0,
+                 qPrintable(QStringLiteral("x label %1 at %2, its point at %3").arg(label.value).arg(label.scene.center().x()).arg(expected)));
+        QVERIFY2(colourNear(image, QPointF(expected, area.top() + 2.5), true, GridGrey, 16),
+                 qPrintable(QStringLiteral("no grid line at x label %1").arg(label.value)));
+    }
+    // The first series' first value, 2, is drawn at the right edge.
+    const ValueRange range = chart->valueRange();
+    const QColor first = colorAt(objectProperty(chart, "colorSource"), 0);
+    bool found = false;
+    // A pixel in from the edge the line climbs steeply: within a few pixels of the value.
+    for (double d = -5.0; d <= 5.0 && !found; d += 0.5)
+        found = sameColor(pixelAt(image, area.right() - 1.0, area.bottom() - area.height() * range.normalised(2.0) + d), first, 40);
+    QVERIFY(found);
+
+    // An entry's swatch, name and value right to left, side by side.
+    for (QQuickItem *entry : legendEntries(legend)) {
+        auto *row = qobject_cast<QQuickItem *>(objectProperty(entry, "contentItem"));
+        QVERIFY(row);
+        QList<QQuickItem *> parts = row->childItems();
+        QCOMPARE(parts.size(), 3);
+        QVERIFY(parts.at(0)->x() > parts.at(1)->x());
+        QVERIFY(parts.at(1)->x() > parts.at(2)->x());
+    }
 }
 
 QTEST_MAIN(tst_ChartControls)

@@ -26,6 +26,10 @@ private Q_SLOTS:
     void colourChange();
     void resize();
     void wideLines();
+    void rectanglesAtTicks_data();
+    void rectanglesAtTicks();
+    void nothingOutsideTheItem_data();
+    void nothingOutsideTheItem();
 };
 
 namespace {
@@ -362,6 +366,139 @@ void tst_GridLinesRender::wideLines()
     const double centre = (covered.first() + covered.last() + 1) / 2.0;
     QVERIFY2(std::abs(centre - (Left + 50)) <= 0.5, qPrintable(QString::number(centre)));
     QCOMPARE(covered.last() - covered.first() + 1, Width);
+}
+
+namespace {
+// Runs of pixels not of the background along one device-pixel column (or row) across the lines.
+struct Run
+{
+    int first = 0;
+    int length = 0;
+    bool solid = true; // every pixel of the run is the line's full colour
+};
+
+QList<Run> runsAcross(const QImage &image, bool vertical, int at, int from, int to, const QColor &color)
+{
+    QList<Run> runs;
+    for (int p = from; p < to; ++p) {
+        const QColor pixel = vertical ? image.pixelColor(at, p) : image.pixelColor(p, at);
+        if (sameColor(pixel, Background, 8))
+            continue;
+        if (runs.isEmpty() || runs.last().first + runs.last().length != p)
+            runs.append(Run {p, 0, true});
+        ++runs.last().length;
+        runs.last().solid = runs.last().solid && sameColor(pixel, color, 8);
+    }
+    return runs;
+}
+}
+
+void tst_GridLinesRender::rectanglesAtTicks_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("lineWidth");
+
+    QTest::newRow("y ticks, 1 wide") << true << 9.7 << 1;
+    QTest::newRow("y ticks, 2 wide") << true << 9.7 << 2;
+    QTest::newRow("y ticks to the top, 3 wide") << true << 10.0 << 3;
+    QTest::newRow("x ticks, 2 wide") << false << 97.0 << 2;
+}
+
+// Lines at a tick source's values, as wide in logical pixels at every scale factor, covering
+// whole device pixels in their full colour (the edges on pixel boundaries), inside the item.
+void tst_GridLinesRender::rectanglesAtTicks()
+{
+    QFETCH(bool, vertical);
+    QFETCH(double, to);
+    QFETCH(int, lineWidth);
+
+    RenderFixture fixture(QSize(160, 240));
+    const QByteArray grid = "width: 120; height: 200\n" + QByteArray(vertical ? "direction: GridLines.Vertical\n" : "")
+        + colours() + "minor.visible: false; major.lineWidth: " + QByteArray::number(lineWidth)
+        + "\nticks: ValueAxisSource { objectName: \"ticks\"; from: 0; to: " + QByteArray::number(to) + " }\n";
+    QVERIFY2(fixture.load(scene(grid)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *ticks = fixture.find<QObject>(QStringLiteral("ticks"));
+    QVERIFY(ticks);
+    const QImage image = fixture.grab();
+    const double ratio = image.devicePixelRatio();
+    // The run at another scale factor must really draw at it.
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+
+    // Where the values lie: along the height from the bottom, along the width from the left.
+    const Grid geometry {vertical, QSizeF(120, 200)};
+    const double extent = geometry.extent();
+    QList<double> expected;
+    const int count = ticks->property("itemCount").toInt();
+    QVERIFY(count >= 3);
+    for (int i = 0; i < count; ++i) {
+        double value = 0.0;
+        QVERIFY(QMetaObject::invokeMethod(ticks, "value", Q_RETURN_ARG(double, value), Q_ARG(int, i)));
+        const double fraction = value / to;
+        expected.append(vertical ? extent * (1.0 - fraction) : extent * fraction);
+    }
+    std::sort(expected.begin(), expected.end());
+
+    const double origin = vertical ? Top : Left;
+    const int across = int(((vertical ? Left : Top) + 37.0) * ratio);
+    // One device pixel beyond the item on either side, to see that nothing lies there.
+    const QList<Run> runs = runsAcross(image, vertical, across, int(origin * ratio) - 2,
+                                       int((origin + extent) * ratio) + 2, Major);
+    QCOMPARE(runs.size(), expected.size());
+    const int deviceWidth = int(std::lround(lineWidth * ratio));
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const Run &run = runs.at(i);
+        QVERIFY2(run.solid, qPrintable(QStringLiteral("line %1 is blended").arg(i)));
+        QVERIFY(run.first >= int(origin * ratio));
+        QVERIFY(run.first + run.length <= int((origin + extent) * ratio));
+        const double centre = (run.first + run.length / 2.0) / ratio - origin;
+        // A line on an edge lies just inside it, whole.
+        const bool atEdge = expected.at(i) < lineWidth || expected.at(i) > extent - lineWidth;
+        QCOMPARE(run.length, deviceWidth);
+        QVERIFY2(std::abs(centre - expected.at(i)) <= 0.5 + 0.5 / ratio + (atEdge ? lineWidth / 2.0 : 0.0),
+                 qPrintable(QStringLiteral("line %1 at %2, its tick at %3").arg(i).arg(centre).arg(expected.at(i))));
+    }
+}
+
+void tst_GridLinesRender::nothingOutsideTheItem_data()
+{
+    QTest::addColumn<QByteArray>("drawing");
+    QTest::addColumn<QByteArray>("lineWidth");
+
+    QTest::newRow("lines, huge") << QByteArray("GridLines.Lines") << QByteArray("2147483647");
+    QTest::newRow("lines, 9") << QByteArray("GridLines.Lines") << QByteArray("9");
+    QTest::newRow("rectangles, huge") << QByteArray("GridLines.Rectangles") << QByteArray("2147483647");
+    QTest::newRow("rectangles, 9") << QByteArray("GridLines.Rectangles") << QByteArray("9");
+}
+
+// However wide the lines, the pixels around the item keep the background.
+void tst_GridLinesRender::nothingOutsideTheItem()
+{
+    QFETCH(QByteArray, drawing);
+    QFETCH(QByteArray, lineWidth);
+
+    RenderFixture fixture(QSize(140, 140));
+    QVERIFY2(fixture.load(scene("width: 100; height: 100\n" + colours() + "drawing: " + drawing
+                                + "\nmajor.lineWidth: " + lineWidth + "; minor.lineWidth: " + lineWidth + "\n")),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+    const QRect item(int(Left), int(Top), 100, 100);
+    int outside = 0;
+    int inside = 0;
+    for (int y = 0; y < 140; ++y) {
+        for (int x = 0; x < 140; ++x) {
+            const bool drawn = !sameColor(pixelAt(image, x + 0.5, y + 0.5), Background);
+            if (item.contains(x, y))
+                inside += drawn;
+            else
+                outside += drawn;
+        }
+    }
+    QCOMPARE(outside, 0);
+    QVERIFY(inside > 0);
 }
 
 QTEST_MAIN(tst_GridLinesRender)

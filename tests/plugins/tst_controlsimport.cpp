@@ -41,6 +41,7 @@ const QList<std::pair<QString, QString>> &expectations()
         {QStringLiteral("LegendModel"), QStringLiteral("created Plotvane::LegendModel")},
         {QStringLiteral("Legend"), QStringLiteral("created Legend_QMLTYPE")},
         {QStringLiteral("LegendDelegate"), QStringLiteral("created LegendDelegate_QMLTYPE")},
+        {QStringLiteral("BarChartControl"), QStringLiteral("created BarChartControl_QMLTYPE")},
         {QStringLiteral("LineChartControl"), QStringLiteral("created LineChartControl_QMLTYPE")},
         {QStringLiteral("PieChartControl"), QStringLiteral("created PieChartControl_QMLTYPE")},
         {QStringLiteral("LinePropertiesGroup"), QStringLiteral("refused Grouped Property")},

@@ -18,19 +18,14 @@ ControlPage {
         yRange { automatic: false; from: 0; to: 100 }
         legend.formatValue: value => Math.round(value) + " %"
 
-        // The newest sample at the right edge; 21 samples of half a second, so that the five
-        // labels mark every 2.5 s.
+        // The newest sample at the right edge; 21 samples of half a second, labelled in seconds
+        // back from now.
         chart.direction: XYChart.ZeroAtEnd
         xLabels.direction: AxisLabels.HorizontalRightLeft
         xLabels.delegate: Label {
-            text: Number(AxisLabels.label) === 0 ? "now" : "−" + Number(AxisLabels.label) / 2 + " s"
+            text: AxisLabels.value === 0 ? "now" : "−" + AxisLabels.value / 2 + " s"
+            color: Theme.secondaryTextColor
         }
-
-        // Grid lines a shade off the background, in either theme.
-        horizontalLines.major.color: page.gridColor
-        horizontalLines.minor.color: page.gridColor
-        verticalLines.major.color: page.gridColor
-        verticalLines.minor.color: page.gridColor
         valueSources: [
             HistoryProxySource { source: web; maximumHistory: 21; fillMode: HistoryProxySource.FillFromStart },
             HistoryProxySource { source: mail; maximumHistory: 21; fillMode: HistoryProxySource.FillFromStart },

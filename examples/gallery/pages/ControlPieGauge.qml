@@ -25,7 +25,7 @@ ControlPage {
             chart.fromAngle: -135
             chart.toAngle: 135
             chart.smoothEnds: true
-            chart.backgroundColor: page.dark ? "#3a3c44" : "#e3e5ea"
+            chart.backgroundColor: Theme.minorGridColor
             text: Math.round(reading.value) + " %"
             font.pixelSize: 36
         }
@@ -36,7 +36,7 @@ ControlPage {
             valueSources: [SingleValueSource { value: 100 - reading.value }]
             range { automatic: false; from: 0; to: 100 }
             chart.thickness: 8
-            chart.backgroundColor: page.dark ? "#3a3c44" : "#e3e5ea"
+            chart.backgroundColor: Theme.minorGridColor
             text: Math.round(100 - reading.value) + " %"
         }
     }

@@ -14,17 +14,13 @@ ControlPage {
         // Opaque bands in paler shades of the line colours (deeper ones in a dark theme).
         fillOpacity: 1.0
         chart.fillColorSource: ColorGradientSource {
-            baseColor: page.dark ? Qt.darker(Theme.highlightColor, 1.8) : Qt.lighter(Theme.highlightColor, 1.5)
+            baseColor: Theme.dark ? Qt.darker(Theme.highlightColor, 1.8) : Qt.lighter(Theme.highlightColor, 1.5)
             itemCount: 3
         }
-        horizontalLines.major.color: page.gridColor
-        horizontalLines.minor.color: page.gridColor
-        verticalLines.major.color: page.gridColor
-        verticalLines.minor.color: page.gridColor
         yRange { automatic: false; from: 0; to: 48 }
         highlightEnabled: true
         names: ["Phones", "Tablets", "Desktops"]
-        // Thirteen points, so that the five x labels fall on points 0, 3, 6, 9 and 12.
+        // Thirteen points, each x label under the point it names.
         valueSources: [
             ArraySource { array: [12, 14, 13, 16, 18, 17, 20, 22, 21, 24, 26, 25, 28] },
             ArraySource { array: [6, 7, 8, 7, 9, 10, 9, 11, 12, 11, 13, 12, 14] },

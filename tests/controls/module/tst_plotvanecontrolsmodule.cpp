@@ -222,7 +222,7 @@ Created create(QQmlEngine &engine, const QByteArray &body)
     return result;
 }
 
-// Which of the six files a cached unit belongs to, by the record the lookup returns for its
+// Which of the seven files a cached unit belongs to, by the record the lookup returns for its
 // plain resource path.
 QString unitName(const QQmlPrivate::CachedQmlUnit *unit)
 {
@@ -293,7 +293,7 @@ void tst_PlotvaneControlsModule::qmldirFromResources()
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     const QStringList expected = expectedControlsQmldir();
-    QCOMPARE(expected.size(), 15);
+    QCOMPARE(expected.size(), 16);
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QVERIFY2(i < lines.size(), qPrintable(QStringLiteral("only %1 lines").arg(lines.size())));
         QCOMPARE(lines.at(i), expected.at(i));
@@ -309,8 +309,9 @@ void tst_PlotvaneControlsModule::qmldirFromResources()
 
 void tst_PlotvaneControlsModule::componentBundle()
 {
-    // Each of the six files loads from qrc: as the component it declares.
+    // Each of the seven files loads from qrc: as the component it declares.
     const QMap<QString, QByteArray> roots = {
+        {QStringLiteral("BarChartControl.qml"), "Control"},
         {QStringLiteral("Legend.qml"), "Control"},           {QStringLiteral("LegendDelegate.qml"), "Control"},
         {QStringLiteral("LineChartControl.qml"), "Control"}, {QStringLiteral("PieChartControl.qml"), "Control"},
         {QStringLiteral("Theme.qml"), "QtObject"},
@@ -378,11 +379,11 @@ void tst_PlotvaneControlsModule::cachedUnitLookup()
     QVERIFY(found->aotCompiledFunctions);
     QCOMPARE(found->unused2, nullptr);
 
-    // The six files have six different units.
+    // The seven files have seven different units.
     QSet<const QQmlPrivate::CachedQmlUnit *> units;
     for (const QString &file : controlsQmlFiles())
         units.insert(recorded().lookup(QUrl(QStringLiteral("qrc:/qt/qml/org/orvik/plotvane/controls/") + file)));
-    QCOMPARE(units.size(), 6);
+    QCOMPARE(units.size(), 7);
 }
 
 void tst_PlotvaneControlsModule::engineUsesTheCachedUnits()
@@ -406,6 +407,7 @@ void tst_PlotvaneControlsModule::engineUsesTheCachedUnits()
             property real unit: Theme.gridUnit
             LineChartControl {}
             PieChartControl {}
+            BarChartControl {}
             Legend { delegate: LegendDelegate {} }
         })");
     QVERIFY2(created.object, qPrintable(created.errors));
@@ -432,7 +434,7 @@ void tst_PlotvaneControlsModule::engineUsesTheCachedUnits()
         QCOMPARE(askedFiles, QStringList());
         return;
     }
-    // Every one of the six files came from its precompiled unit (Theme loads LanyxTheme).
+    // Every one of the seven files came from its precompiled unit (Theme loads LanyxTheme).
     QCOMPARE(askedFiles, all);
     QCOMPARE(servedUnits, all);
 }
@@ -450,6 +452,7 @@ void tst_PlotvaneControlsModule::namesResolve_data()
     QTest::newRow("LegendDelegate") << QByteArray("LegendDelegate {}") << QByteArray("LegendDelegate_QMLTYPE");
     QTest::newRow("LineChartControl") << QByteArray("LineChartControl {}") << QByteArray("LineChartControl_QMLTYPE");
     QTest::newRow("PieChartControl") << QByteArray("PieChartControl {}") << QByteArray("PieChartControl_QMLTYPE");
+    QTest::newRow("BarChartControl") << QByteArray("BarChartControl {}") << QByteArray("BarChartControl_QMLTYPE");
     // Names met as property types, attached objects, grouped properties and enumerations.
     QTest::newRow("member names") << QByteArray(R"(
         GridLines {

@@ -18,7 +18,7 @@ Item {
         onComputedRangeChanged: {
             if (armed && victim) {
                 armed = false
-                host.deleteNow(victim)
+                host.deleteNow(victim) // qmllint disable unqualified
             }
         }
     }

@@ -3,6 +3,7 @@ import org.orvik.plotvane
 
 // Handlers of the charts' own dataChanged change their data again, every time.
 Item {
+    id: scene
     property bool feedback: false
     function poke() { feedback = true; barValue.value = 2; lineValues.array = [1, 2, 1] }
     BarChart {
@@ -12,7 +13,7 @@ Item {
         colorSource: ArraySource { array: ["red"] }
         yRange { automatic: false; from: 0; to: 100 }
         valueSources: [ SingleValueSource { id: barValue; value: 1 } ]
-        onDataChanged: if (feedback) barValue.value = barValue.value + 1 // attack
+        onDataChanged: if (scene.feedback) barValue.value = barValue.value + 1 // attack
     }
     LineChart {
         objectName: "lines"
@@ -21,6 +22,6 @@ Item {
         colorSource: ArraySource { array: ["blue"] }
         yRange { automatic: false; from: 0; to: 100 }
         valueSources: [ ArraySource { id: lineValues; array: [1, 1, 1] } ]
-        onDataChanged: if (feedback) lineValues.array = [1, lineValues.array[1] + 1, 1] // attack
+        onDataChanged: if (scene.feedback) lineValues.array = [1, lineValues.array[1] + 1, 1] // attack
     }
 }

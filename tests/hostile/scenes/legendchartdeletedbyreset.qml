@@ -23,14 +23,16 @@ Item {
         onModelAboutToBeReset: {
             if (armed) {
                 armed = false
+                // qmllint disable unqualified
                 host.deleteNow(chart) // attack
+                // qmllint enable unqualified
             }
         }
     }
     Row {
         Repeater {
             model: legend
-            Rectangle { width: 40; height: 40; color: model.color }
+            Rectangle { required property color color; width: 40; height: 40; color: color }
         }
     }
 }

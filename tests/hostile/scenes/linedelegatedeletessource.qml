@@ -20,7 +20,7 @@ Item {
             height: 8
             color: "white"
             Component.onCompleted: {
-                if (LineChart.name === "victim" && victim)
+                if (LineChart.name === "victim" && victim) // qmllint disable unqualified
                     host.deleteNow(victim)
             }
         }
