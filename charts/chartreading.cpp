@@ -3,6 +3,8 @@
 #include "chartdatasource.h"
 #include "rangegroup.h"
 
+#include <QtCore/QPointer>
+
 #include <algorithm>
 
 namespace Plotvane::ChartReading {
@@ -44,6 +46,64 @@ QColor colorAt(const ChartDataSource *colors, qint64 index)
     // value<QColor>() takes a held QColor as it is and converts anything else through the
     // meta-type system; what does not convert is an invalid colour.
     return colors->item(int(index)).value<QColor>();
+}
+
+qsizetype entryCount(const Chart &chart, qsizetype limit)
+{
+    const QList<ChartDataSource *> sources = chart.valueSources();
+    qint64 count = 0;
+    switch (chart.indexingMode()) {
+    case Chart::IndexSourceValues:
+        count = sources.isEmpty() ? 0 : sources.first()->itemCount();
+        break;
+    case Chart::IndexEachSource:
+        count = sources.size();
+        break;
+    case Chart::IndexAllValues:
+        // Summed wide: counts near INT_MAX must not wrap into a negative total.
+        for (const ChartDataSource *source : sources)
+            count += std::max(source->itemCount(), 0);
+        break;
+    }
+    return qsizetype(std::clamp<qint64>(count, 0, limit));
+}
+
+QVariantList entryValues(const Chart *chart, qsizetype count)
+{
+    QVariantList values;
+    if (!chart || count <= 0)
+        return values;
+    const QPointer<const Chart> guard(chart);
+    const QList<ChartDataSource *> listed = chart->valueSources();
+    const QList<QPointer<ChartDataSource>> sources(listed.cbegin(), listed.cend());
+    const Chart::IndexingMode mode = chart->indexingMode();
+    values.reserve(count);
+    const auto read = [&](const QPointer<ChartDataSource> &source, qsizetype index) {
+        values.append(source && index <= std::numeric_limits<int>::max() ? source->item(int(index)) : QVariant());
+    };
+    switch (mode) {
+    case Chart::IndexSourceValues:
+        for (qsizetype i = 0; i < count && guard && !sources.isEmpty(); ++i)
+            read(sources.first(), i);
+        break;
+    case Chart::IndexEachSource:
+        for (qsizetype i = 0; i < count && guard; ++i)
+            values.append(i < sources.size() && sources.at(i) ? sources.at(i)->first() : QVariant());
+        break;
+    case Chart::IndexAllValues:
+        for (const QPointer<ChartDataSource> &source : sources) {
+            const qsizetype items = source ? std::max(source->itemCount(), 0) : 0;
+            for (qsizetype i = 0; i < items && values.size() < count && guard; ++i)
+                read(source, i);
+            if (values.size() >= count || !guard)
+                break;
+        }
+        break;
+    }
+    // Entries beyond what the sources hold have no value.
+    while (values.size() < count && guard)
+        values.append(QVariant());
+    return values;
 }
 
 } // namespace Plotvane::ChartReading

@@ -6,6 +6,7 @@
 #include "chart.h"
 #include "plotvaneglobal.h"
 
+#include <QtCore/QVariant>
 #include <QtGui/QColor>
 
 #include <cmath>
@@ -82,6 +83,14 @@ inline QColor highlighted(const QColor &color, qint64 index, int highlight)
 {
     return color.isValid() && highlight >= 0 && index != highlight ? Chart::desaturate(color) : color;
 }
+
+// The chart's entries as a legend lists them, by its indexing mode: one per value of the first
+// source, one per source (its first value), or one per value of every source in turn; at most
+// limit.
+PLOTVANE_EXPORT qsizetype entryCount(const Chart &chart, qsizetype limit);
+// The values of the first count entries, in one walk over the sources. A source behind a model
+// runs code of its own while it is read: a chart deleted meanwhile ends the walk.
+PLOTVANE_EXPORT QVariantList entryValues(const Chart *chart, qsizetype count);
 
 } // namespace ChartReading
 } // namespace Plotvane

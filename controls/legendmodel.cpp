@@ -1,5 +1,7 @@
 #include "legendmodel.h"
 
+#include "chartreading_p.h"
+
 #include "chart.h"
 #include "chartdatasource.h"
 
@@ -170,9 +172,10 @@ void LegendModel::update()
         items.reserve(count);
         // A model behind a source runs code of its own while it is read; a chart it deletes
         // ends the reading.
+        const QVariantList values = ChartReading::entryValues(chart, count);
         for (int i = 0; i < count && m_chart; ++i) {
             items.append(LegendItem{textOf(nameSource, i), textOf(shortNameSource, i), colorOf(colorSource, i),
-                                    getValueForItem(i)});
+                                    values.value(i)});
         }
     }
 
@@ -206,6 +209,7 @@ void LegendModel::updateData()
     }
 
     QList<QList<int>> changedRoles(count);
+    const QVariantList values = ChartReading::entryValues(chart, count);
     for (int i = 0; i < count && m_chart; ++i) {
         LegendItem &item = m_items[i];
         QList<int> &roles = changedRoles[i];
@@ -225,7 +229,7 @@ void LegendModel::updateData()
             item.color = color;
             roles.append(ColorRole);
         }
-        const QVariant value = getValueForItem(i);
+        const QVariant value = values.value(i);
         if (value != item.value) {
             item.value = value;
             roles.append(ValueRole);
@@ -245,46 +249,7 @@ void LegendModel::updateData()
 
 int LegendModel::countItems() const
 {
-    if (!m_chart)
-        return 0;
-    const QList<ChartDataSource *> sources = m_chart->valueSources();
-    qint64 count = 0;
-    switch (m_chart->indexingMode()) {
-    case Chart::IndexSourceValues:
-        count = sources.isEmpty() ? 0 : sources.first()->itemCount();
-        break;
-    case Chart::IndexEachSource:
-        count = sources.size();
-        break;
-    case Chart::IndexAllValues:
-        // Summed wide: counts near INT_MAX must not wrap into a negative total.
-        for (const ChartDataSource *source : sources)
-            count += std::max(source->itemCount(), 0);
-        break;
-    }
-    return int(std::clamp<qint64>(count, 0, MaximumRows));
-}
-
-QVariant LegendModel::getValueForItem(int item) const
-{
-    if (!m_chart)
-        return {};
-    const QList<ChartDataSource *> sources = m_chart->valueSources();
-    switch (m_chart->indexingMode()) {
-    case Chart::IndexSourceValues:
-        return sources.isEmpty() ? QVariant() : sources.first()->item(item);
-    case Chart::IndexEachSource:
-        return item < sources.size() ? sources.at(item)->first() : QVariant();
-    case Chart::IndexAllValues:
-        for (const ChartDataSource *source : sources) {
-            const int count = std::max(source->itemCount(), 0);
-            if (item < count)
-                return source->item(item);
-            item -= count;
-        }
-        return {};
-    }
-    return {};
+    return m_chart ? int(ChartReading::entryCount(*m_chart, MaximumRows)) : 0;
 }
 
 } // namespace Plotvane

@@ -70,7 +70,6 @@ private:
     void disconnectAll();
 
     int countItems() const;
-    QVariant getValueForItem(int item) const;
 
     template<typename Sender, typename Signal, typename Slot>
     void watch(Sender *sender, Signal signal, Slot slot);

@@ -200,20 +200,28 @@ public:
 void tst_HostilePasses::manySources_data()
 {
     QTest::addColumn<QString>("chart");
-    QTest::newRow("bars") << "BarChart";
-    QTest::newRow("line") << "LineChart";
-    QTest::newRow("pie") << "PieChart";
+    QTest::addColumn<QString>("indexing");
+    QTest::newRow("bars") << "BarChart" << "IndexEachSource";
+    QTest::newRow("line") << "LineChart" << "IndexEachSource";
+    QTest::newRow("pie") << "PieChart" << "IndexSourceValues";
+    // A legend row per value of every source.
+    QTest::newRow("bars, all values") << "BarChart" << "IndexAllValues";
 }
 
 // Building a list of many sources costs reads in proportion to it, not to its square: the
-// chart reads each source a bounded number of times, whatever the length of the list.
+// chart and a legend model on it read each source a bounded number of times, whatever the
+// length of the list.
 void tst_HostilePasses::manySources()
 {
     QFETCH(QString, chart);
     HostileScene scene;
-    QVERIFY2(scene.load("import QtQuick\nimport org.orvik.plotvane\nItem {\n" + chart.toUtf8()
-                        + " { objectName: \"chart\"; anchors.fill: parent\n"
-                          "colorSource: ArraySource { array: [\"red\", \"blue\"] } }\n}\n"),
+    QFETCH(QString, indexing);
+    QVERIFY2(scene.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\nItem {\n"
+                        + chart.toUtf8()
+                        + " { id: chart; objectName: \"chart\"; anchors.fill: parent\n"
+                          "indexingMode: Chart." + indexing.toUtf8() + "\n"
+                          "colorSource: ArraySource { array: [\"red\", \"blue\"] } }\n"
+                          "LegendModel { objectName: \"legend\"; chart: chart }\n}\n"),
              qPrintable(scene.error()));
     PLOTVANE_VERIFY_RENDERER(scene);
     auto *target = scene.find<Chart>("chart");
@@ -227,18 +235,21 @@ void tst_HostilePasses::manySources()
         target->insertValueSource(i, sources.back().get());
     }
     scene.grab();
+    auto *legend = scene.find<QAbstractItemModel>("legend");
+    QVERIFY(legend);
+    QTRY_VERIFY(legend->rowCount() > 0);
     QCOMPARE(target->valueSources().size(), Count);
     int most = 0;
     for (const auto &source : sources)
         most = std::max(most, source->reads);
-    QVERIFY2(most > 0 && most <= 4, qPrintable(QString::number(most)));
+    QVERIFY2(most > 0 && most <= 8, qPrintable(QString::number(most)));
     // Sources go first, each leaving the list: the chart must not read the rest again per removal.
     for (auto &source : sources)
         source->reads = 0;
     sources.resize(Count / 2);
     scene.grab();
     for (const auto &source : sources)
-        QVERIFY2(source->reads <= 4, qPrintable(QString::number(source->reads)));
+        QVERIFY2(source->reads <= 8, qPrintable(QString::number(source->reads)));
 }
 
 QTEST_MAIN(tst_HostilePasses)
