@@ -333,47 +333,60 @@ bool AxisLabels::layoutLabels()
             continue;
         const qreal labelWidth = finiteOrZero(label->width());
         const qreal labelHeight = finiteOrZero(label->height());
-        const qreal offset = step * qreal(i);
-
-        qreal x = 0.0;
-        qreal y = 0.0;
-        switch (m_direction) {
-        case HorizontalLeftRight:
-            x = offset;
-            break;
-        case HorizontalRightLeft:
-            x = itemWidth - offset;
-            break;
-        case VerticalTopBottom:
-            y = offset;
-            break;
-        case VerticalBottomTop:
-            y = itemHeight - offset;
-            break;
-        }
-
-        if (m_alignment & Qt::AlignHCenter)
-            x += (crossWidth - labelWidth) * 0.5;
-        else if (m_alignment & Qt::AlignRight)
-            x += crossWidth - labelWidth;
-        if (m_alignment & Qt::AlignVCenter)
-            y += (crossHeight - labelHeight) * 0.5;
-        else if (m_alignment & Qt::AlignBottom)
-            y += crossHeight - labelHeight;
-
-        if (m_constrainToBounds) {
-            x = std::max(x, 0.0);
-            if (x + labelWidth > itemWidth)
-                x = itemWidth - labelWidth;
-            y = std::max(y, 0.0);
-            if (y + labelHeight > itemHeight)
-                y = itemHeight - labelHeight;
-        }
+        const QPointF at = labelPosition(step * qreal(i), QSizeF(labelWidth, labelHeight));
+        const qreal x = at.x();
+        const qreal y = at.y();
 
         label->setX(finiteOrZero(x));
         label->setY(finiteOrZero(y));
     }
     return true;
+}
+
+// Where a label of the given size goes whose tick lies offset along the axis: aligned across
+// the axis within the item, against its tick along it, kept inside when asked.
+QPointF AxisLabels::labelPosition(qreal offset, const QSizeF &label) const
+{
+    const qreal itemWidth = finiteOrZero(width());
+    const qreal itemHeight = finiteOrZero(height());
+    const bool horizontal = m_direction == HorizontalLeftRight || m_direction == HorizontalRightLeft;
+    const qreal crossWidth = horizontal ? 0.0 : itemWidth;
+    const qreal crossHeight = horizontal ? itemHeight : 0.0;
+    qreal x = 0.0;
+    qreal y = 0.0;
+    switch (m_direction) {
+    case HorizontalLeftRight:
+        x = offset;
+        break;
+    case HorizontalRightLeft:
+        x = itemWidth - offset;
+        break;
+    case VerticalTopBottom:
+        y = offset;
+        break;
+    case VerticalBottomTop:
+        y = itemHeight - offset;
+        break;
+    }
+
+    if (m_alignment & Qt::AlignHCenter)
+        x += (crossWidth - label.width()) * 0.5;
+    else if (m_alignment & Qt::AlignRight)
+        x += crossWidth - label.width();
+    if (m_alignment & Qt::AlignVCenter)
+        y += (crossHeight - label.height()) * 0.5;
+    else if (m_alignment & Qt::AlignBottom)
+        y += crossHeight - label.height();
+
+    if (m_constrainToBounds) {
+        x = std::max(x, 0.0);
+        if (x + label.width() > itemWidth)
+            x = itemWidth - label.width();
+        y = std::max(y, 0.0);
+        if (y + label.height() > itemHeight)
+            y = itemHeight - label.height();
+    }
+    return {x, y};
 }
 
 void AxisLabels::placeLabels(const QList<std::shared_ptr<QQuickItem>> &labels)
@@ -421,42 +434,9 @@ void AxisLabels::placeLabels(const QList<std::shared_ptr<QQuickItem>> &labels)
             fraction = (double(i) + 0.5) / double(count);
         else if (spanned)
             fraction = (m_source->item(int(i)).toDouble() - minimum) / span;
-        const qreal offset = finiteOrZero(fraction * length);
-
-        qreal x = 0.0;
-        qreal y = 0.0;
-        switch (m_direction) {
-        case HorizontalLeftRight:
-            x = offset;
-            break;
-        case HorizontalRightLeft:
-            x = itemWidth - offset;
-            break;
-        case VerticalTopBottom:
-            y = offset;
-            break;
-        case VerticalBottomTop:
-            y = itemHeight - offset;
-            break;
-        }
-        if (m_alignment & Qt::AlignHCenter)
-            x += (crossWidth - labelWidth) * 0.5;
-        else if (m_alignment & Qt::AlignRight)
-            x += crossWidth - labelWidth;
-        if (m_alignment & Qt::AlignVCenter)
-            y += (crossHeight - labelHeight) * 0.5;
-        else if (m_alignment & Qt::AlignBottom)
-            y += crossHeight - labelHeight;
-        if (m_constrainToBounds) {
-            x = std::max(x, 0.0);
-            if (x + labelWidth > itemWidth)
-                x = itemWidth - labelWidth;
-            y = std::max(y, 0.0);
-            if (y + labelHeight > itemHeight)
-                y = itemHeight - labelHeight;
-        }
-        x = finiteOrZero(x);
-        y = finiteOrZero(y);
+        const QPointF at = labelPosition(finiteOrZero(fraction * length), QSizeF(labelWidth, labelHeight));
+        const qreal x = finiteOrZero(at.x());
+        const qreal y = finiteOrZero(at.y());
         label->setX(x);
         label->setY(y);
         extents[size_t(i)] = horizontal ? Extent{x, x + labelWidth} : Extent{y, y + labelHeight};

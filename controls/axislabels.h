@@ -99,6 +99,7 @@ private:
     void runLayout();
     // False when the labels are not all there yet; their arrival schedules the pass again.
     bool layoutLabels();
+    QPointF labelPosition(qreal offset, const QSizeF &label) const;
 
     Direction m_direction = HorizontalLeftRight;
     // Guarded: a destroyed source reads as none, and its labels go with it.
