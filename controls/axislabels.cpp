@@ -320,9 +320,6 @@ bool AxisLabels::layoutLabels()
     const qreal itemWidth = finiteOrZero(width());
     const qreal itemHeight = finiteOrZero(height());
     const qreal length = horizontal ? itemWidth : itemHeight;
-    // Across the axis each label is aligned within the item; along it, against its tick.
-    const qreal crossWidth = horizontal ? 0.0 : itemWidth;
-    const qreal crossHeight = horizontal ? itemHeight : 0.0;
     // A single label sits at the start of the axis: an even spacing would divide by zero.
     const qsizetype count = labels.size();
     const qreal step = count > 1 ? length / qreal(count - 1) : 0.0;
@@ -415,8 +412,6 @@ void AxisLabels::placeLabels(const QList<std::shared_ptr<QQuickItem>> &labels)
     const qreal itemWidth = finiteOrZero(width());
     const qreal itemHeight = finiteOrZero(height());
     const qreal length = horizontal ? itemWidth : itemHeight;
-    const qreal crossWidth = horizontal ? 0.0 : itemWidth;
-    const qreal crossHeight = horizontal ? itemHeight : 0.0;
     const double minimum = m_source ? m_source->minimum().toDouble() : 0.0;
     const double span = m_source ? m_source->maximum().toDouble() - minimum : 0.0;
     const bool spanned = span > 0.0 && std::isfinite(span) && std::isfinite(minimum);
