@@ -32,7 +32,7 @@ Item {
     Row {
         Repeater {
             model: legend
-            Rectangle { required property color color; width: 40; height: 40; color: color }
+            Rectangle { required property var model; width: 40; height: 40; color: model.color }
         }
     }
 }
