@@ -280,6 +280,17 @@ void ArraySource::setArray(const QVariantList &array)
     Q_EMIT dataChanged();
 }
 
+QList<qreal> ArraySource::numbers() const
+{
+    if (isNumeric())
+        return QList<qreal>(m_values.cbegin(), m_values.cend());
+    QList<qreal> numbers;
+    numbers.reserve(m_array.size());
+    for (const QVariant &element : m_array)
+        numbers.append(realValue(element));
+    return numbers;
+}
+
 void ArraySource::setValues(const double *data, qsizetype count)
 {
     const std::span<const double> values(data, size_t(std::max<qsizetype>(count, 0)));

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void readable_data();
     void readable();
     void countFollowsTheSource();
+    void numbersFromQml();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray &body);
@@ -70,6 +71,53 @@ void tst_DataSourceQml::countFollowsTheSource()
     QCOMPARE(root->property("shown").toInt(), 2);
     QVERIFY(QMetaObject::invokeMethod(root.get(), "grow"));
     QCOMPARE(root->property("shown").toInt(), 4);
+}
+
+// Numbers handed over as list<real>: kept as doubles, read back, written back element by
+// element, and what is not a list of numbers reads as the numbers a chart draws.
+void tst_DataSourceQml::numbersFromQml()
+{
+    const std::unique_ptr<QObject> root = create(
+        "property ArraySource source: ArraySource { numbers: [1, 2.5, -3] }\n"
+        "property ArraySource words: ArraySource { array: [\"4\", \"x\", 2] }\n"
+        "property int changes: 0\n"
+        "Connections { target: source; function onDataChanged() { changes++ } }\n"
+        "function read(s) { let v = []; for (let i = 0; i < s.count; ++i) v.push(s.valueAt(i)); return v.join(',') }\n"
+        "function assign(list) { source.numbers = list }\n"
+        "function writeFirst(value) { source.numbers[0] = value }\n");
+    QVERIFY(root);
+    auto call = [&](const char *function, const QVariant &argument = {}) {
+        QVariant result;
+        if (argument.isValid())
+            QMetaObject::invokeMethod(root.get(), function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, argument));
+        else
+            QMetaObject::invokeMethod(root.get(), function, Q_RETURN_ARG(QVariant, result));
+        return result;
+    };
+    auto *source = root->property("source").value<QObject *>();
+    QVERIFY(source);
+    auto readSource = [&]() {
+        QVariant result;
+        QMetaObject::invokeMethod(root.get(), "read", Q_RETURN_ARG(QVariant, result),
+                                  Q_ARG(QVariant, QVariant::fromValue(source)));
+        return result.toString();
+    };
+    QCOMPARE(readSource(), QStringLiteral("1,2.5,-3"));
+    QCOMPARE(source->property("numbers").value<QList<qreal>>(), (QList<qreal>{1, 2.5, -3}));
+    QCOMPARE(source->property("array").toList().at(1).toDouble(), 2.5);
+
+    call("assign", QVariant::fromValue(QVariantList{4, 5}));
+    QCOMPARE(readSource(), QStringLiteral("4,5"));
+    QCOMPARE(root->property("changes").toInt(), 1);
+    call("assign", QVariant::fromValue(QVariantList{4, 5}));
+    QCOMPARE(root->property("changes").toInt(), 1);
+    call("writeFirst", 9);
+    QCOMPARE(readSource(), QStringLiteral("9,5"));
+    QCOMPARE(root->property("changes").toInt(), 2);
+
+    auto *words = root->property("words").value<QObject *>();
+    QVERIFY(words);
+    QCOMPARE(words->property("numbers").value<QList<qreal>>(), (QList<qreal>{4, 0, 2}));
 }
 
 QTEST_MAIN(tst_DataSourceQml)
