@@ -3,6 +3,7 @@
 #include "gridrectanglenode_p.h"
 #include "linegridnode_p.h"
 #include "linepropertiesgroup.h"
+#include "valueaxissource.h"
 
 #include <QtQuick/QQuickWindow>
 
@@ -82,8 +83,12 @@ void GridLines::updatePolish()
         const int count = std::min(m_ticks->itemCount(), MaximumTicks);
         if (span > 0.0 && std::isfinite(span) && std::isfinite(minimum)) {
             fractions.reserve(std::max(count, 0));
+            // A logarithmic axis places its values by their logarithm, which its source knows.
+            const auto *values = qobject_cast<const ValueAxisSource *>(m_ticks.data());
+            const bool logarithmic = values && values->scale() == ValueAxisSource::Logarithmic;
             for (int i = 0; i < count; ++i) {
-                const double fraction = (m_ticks->item(i).toDouble() - minimum) / span;
+                const double fraction = logarithmic ? values->position(i)
+                                                    : (m_ticks->item(i).toDouble() - minimum) / span;
                 // Values outside the range would be lines outside the item.
                 if (fraction >= 0.0 && fraction <= 1.0)
                     fractions.append(fraction);

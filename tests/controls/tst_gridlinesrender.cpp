@@ -396,13 +396,17 @@ QList<Run> runsAcross(const QImage &image, bool vertical, int at, int from, int 
 void tst_GridLinesRender::rectanglesAtTicks_data()
 {
     QTest::addColumn<bool>("vertical");
+    QTest::addColumn<double>("from");
     QTest::addColumn<double>("to");
     QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<bool>("logarithmic");
 
-    QTest::newRow("y ticks, 1 wide") << true << 9.7 << 1;
-    QTest::newRow("y ticks, 2 wide") << true << 9.7 << 2;
-    QTest::newRow("y ticks to the top, 3 wide") << true << 10.0 << 3;
-    QTest::newRow("x ticks, 2 wide") << false << 97.0 << 2;
+    QTest::newRow("y ticks, 1 wide") << true << 0.0 << 9.7 << 1 << false;
+    QTest::newRow("y ticks, 2 wide") << true << 0.0 << 9.7 << 2 << false;
+    QTest::newRow("y ticks to the top, 3 wide") << true << 0.0 << 10.0 << 3 << false;
+    QTest::newRow("x ticks, 2 wide") << false << 0.0 << 97.0 << 2 << false;
+    QTest::newRow("y log ticks, 2 wide") << true << 0.3 << 4000.0 << 2 << true;
+    QTest::newRow("x log ticks, 1 wide") << false << 1.0 << 1e5 << 1 << true;
 }
 
 // Lines at a tick source's values, as wide in logical pixels at every scale factor, covering
@@ -410,13 +414,16 @@ void tst_GridLinesRender::rectanglesAtTicks_data()
 void tst_GridLinesRender::rectanglesAtTicks()
 {
     QFETCH(bool, vertical);
+    QFETCH(double, from);
     QFETCH(double, to);
     QFETCH(int, lineWidth);
+    QFETCH(bool, logarithmic);
 
     RenderFixture fixture(QSize(160, 240));
     const QByteArray grid = "width: 120; height: 200\n" + QByteArray(vertical ? "direction: GridLines.Vertical\n" : "")
         + colours() + "minor.visible: false; major.lineWidth: " + QByteArray::number(lineWidth)
-        + "\nticks: ValueAxisSource { objectName: \"ticks\"; from: 0; to: " + QByteArray::number(to) + " }\n";
+        + "\nticks: ValueAxisSource { objectName: \"ticks\"; from: " + QByteArray::number(from) + "; to: "
+        + QByteArray::number(to) + (logarithmic ? "; scale: ValueAxisSource.Logarithmic; steps: 10" : "") + " }\n";
     QVERIFY2(fixture.load(scene(grid)), qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     auto *ticks = fixture.find<QObject>(QStringLiteral("ticks"));
@@ -436,7 +443,8 @@ void tst_GridLinesRender::rectanglesAtTicks()
     for (int i = 0; i < count; ++i) {
         double value = 0.0;
         QVERIFY(QMetaObject::invokeMethod(ticks, "value", Q_RETURN_ARG(double, value), Q_ARG(int, i)));
-        const double fraction = value / to;
+        // A logarithmic axis spaces its values by their logarithm: 10 and 100 as far apart as 100 and 1000.
+        const double fraction = logarithmic ? std::log2(value / from) / std::log2(to / from) : (value - from) / (to - from);
         expected.append(vertical ? extent * (1.0 - fraction) : extent * fraction);
     }
     std::sort(expected.begin(), expected.end());
