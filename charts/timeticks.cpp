@@ -79,6 +79,11 @@ Step nearestStep(double rawStep)
     return best;
 }
 
+qint64 floorDivide(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
 QDateTime wallClock(qint64 instant, const QTimeZone &zone)
 {
     return QDateTime::fromMSecsSinceEpoch(instant, zone);
@@ -131,28 +136,31 @@ qint64 nextWithinDay(qint64 instant, qint64 length, const QTimeZone &zone)
 
 void walkWithinDay(QList<double> &values, qint64 start, qint64 end, qint64 length, const QTimeZone &zone)
 {
-    // The last boundary at or before start: a step back on the clock, or midnight.
+    // The last boundary at or before start: by start's own offset from UTC (right inside an hour
+    // that the clock repeats), else a step back on the clock, else midnight.
     const QDateTime wall = wallClock(start, zone);
     qint64 tick = wall.date().startOfDay(zone).toMSecsSinceEpoch();
-    QDateTime naive = boundaryAtOrBefore(wall, length);
-    for (int attempt = 0; attempt < 4; ++attempt, naive = naive.addMSecs(-length)) {
-        const std::optional<qint64> candidate = instantOf(naive.date(), naive.time(), zone);
-        if (candidate && *candidate <= start && isBoundary(wallClock(*candidate, zone).time(), length)) {
-            tick = std::max(tick, *candidate);
-            break;
+    const qint64 offset = qint64(wall.offsetFromUtc()) * SecondLength;
+    const qint64 byOffset = floorDivide(start + offset, length) * length - offset;
+    if (byOffset <= start && isBoundary(wallClock(byOffset, zone).time(), length)) {
+        tick = std::max(tick, byOffset);
+    } else {
+        QDateTime naive = boundaryAtOrBefore(wall, length);
+        for (int attempt = 0; attempt < 4; ++attempt, naive = naive.addMSecs(-length)) {
+            const std::optional<qint64> candidate = instantOf(naive.date(), naive.time(), zone);
+            if (candidate && *candidate <= start && isBoundary(wallClock(*candidate, zone).time(), length)) {
+                tick = std::max(tick, *candidate);
+                break;
+            }
         }
     }
-    for (int walked = 0; tick <= end && values.size() < TimeTicks::MaximumCount && walked < MaximumWalk;
-         ++walked) {
+    // From midnight the walk to start may take a day's steps.
+    const qint64 walk = MaximumWalk + DayLength / length;
+    for (qint64 walked = 0; tick <= end && values.size() < TimeTicks::MaximumCount && walked < walk; ++walked) {
         if (tick >= start)
             values.append(double(tick));
         tick = nextWithinDay(tick, length, zone);
     }
-}
-
-qint64 floorDivide(qint64 a, qint64 b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
 // Whether a date begins a step of days or weeks. Every other day restarts with each month and
@@ -189,11 +197,19 @@ QDate boundaryDate(QDate date, Step step, int n)
 
 void walkDates(QList<double> &values, qint64 start, qint64 end, Step step, const QTimeZone &zone)
 {
-    const QDate first = wallClock(start, zone).date();
-    const bool byDays = step.unit == Unit::Day || step.unit == Unit::Week;
+    QDate first = wallClock(start, zone).date();
+    // Weeks are walked from the Monday of start's week, a week at a time.
+    if (step.unit == Unit::Week)
+        first = first.addDays(1 - first.dayOfWeek());
     for (int walked = 0; values.size() < TimeTicks::MaximumCount && walked < MaximumWalk; ++walked) {
-        const QDate date = byDays ? first.addDays(walked) : boundaryDate(first, step, walked);
-        if (!date.isValid() || (byDays && !beginsStep(date, step)))
+        QDate date;
+        if (step.unit == Unit::Day)
+            date = first.addDays(walked);
+        else if (step.unit == Unit::Week)
+            date = first.addDays(7 * qint64(walked));
+        else
+            date = boundaryDate(first, step, walked);
+        if (!date.isValid() || !beginsStep(date, step))
             continue;
         // A day begins at its first instant: 01:00 where the clock skips midnight.
         const qint64 tick = date.startOfDay(zone).toMSecsSinceEpoch();

@@ -149,6 +149,8 @@ void tst_TimeTicks::ranges_data()
     } starts[] = {
         {"Berlin spring", zone, at(2024, 3, 30, 21, 17, zone, 43) + 250},
         {"Berlin autumn", zone, at(2024, 10, 27, 1, 59, zone, 58)},
+        // 02:30:17 summer time, the first of the two: Qt's clock reading gives the second.
+        {"Berlin repeated hour", zone, at(2024, 10, 27, 0, 30, QTimeZone::utc(), 17)},
         {"UTC leap year", QTimeZone::utc(), at(2024, 2, 28, 23, 59, QTimeZone::utc(), 30)},
     };
     for (const auto &start : starts) {
@@ -353,6 +355,7 @@ void tst_TimeTicks::bounded_data()
     QTest::newRow("whole Date range, 1 step") << -TimeTicks::LargestTime << TimeTicks::LargestTime << 1 << 0;
     QTest::newRow("a year in steps asked beyond the bound") << 0.0 << double(Year) << 1000000 << 500;
     QTest::newRow("a millisecond") << 0.0 << 1.0 << 1000 << 2;
+    QTest::newRow("1000 weeks in 1000 steps") << 0.0 << double(7000 * Day) << 1000 << 900;
     QTest::newRow("no steps asked") << 0.0 << double(Day) << 0 << 1;
     QTest::newRow("negative steps") << 0.0 << double(Day) << -5 << 1;
 }
