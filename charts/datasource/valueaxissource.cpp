@@ -60,14 +60,14 @@ double ValueAxisSource::position(int index) const
 {
     if (index < 0 || index >= itemCount())
         return 0.0;
-    double fraction = 0.0;
-    if (m_scale == Logarithmic) {
-        // A logarithmic scale has ticks only where start is above 0.
-        const double span = std::log(m_end / m_start);
-        fraction = std::log(value(index) / m_start) / span;
-    } else {
-        fraction = (value(index) - m_start) / (m_end - m_start);
-    }
+    return positionOf(value(index));
+}
+
+double ValueAxisSource::positionOf(double value) const
+{
+    // A logarithmic scale has a place for values above 0 only, and only where start is above 0.
+    const double fraction = m_scale == Logarithmic ? std::log(value / m_start) / std::log(m_end / m_start)
+                                                   : (value - m_start) / (m_end - m_start);
     return std::isfinite(fraction) ? fraction : 0.0;
 }
 

@@ -122,6 +122,9 @@ public:
     // Where value index lies between start (0) and end (1) on the source's scale: by the
     // logarithm on a Logarithmic scale. 0 for an index out of range or a range of no width.
     Q_INVOKABLE double position(int index) const;
+    // Where a value lies between start (0) and end (1) on the source's scale, outside for a
+    // value outside; 0 where that is not finite.
+    Q_INVOKABLE double positionOf(double value) const;
     // The text of value index, empty for an index out of range.
     Q_INVOKABLE QString label(int index) const;
 

@@ -349,6 +349,13 @@ void tst_ValueAxisSource::logarithmicPositions()
     }
     QCOMPARE(source.position(-1), 0.0);
     QCOMPARE(source.position(source.itemCount()), 0.0);
+    // Any value: 20 lies as far above 2 as 500 below 5000; 0 and below have no place.
+    QVERIFY(qFuzzyCompare(source.positionOf(20), 1.0 - source.positionOf(500)));
+    QCOMPARE(source.positionOf(2), 0.0);
+    QCOMPARE(source.positionOf(5000), 1.0);
+    QVERIFY(source.positionOf(50000) > 1.0);
+    QCOMPARE(source.positionOf(0), 0.0);
+    QCOMPARE(source.positionOf(-3), 0.0);
     // The step texts say how many digits: the most any value needs.
     source.setFrom(0.001);
     QCOMPARE(source.decimals(), 3);
