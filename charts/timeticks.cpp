@@ -105,7 +105,7 @@ bool isBoundary(QTime time, qint64 length)
     return time.isValid() && time.msecsSinceStartOfDay() % length == 0;
 }
 
-// The clock time a step at or before time, as a naive date-time (no zone, no daylight saving).
+// The boundary at or before a clock reading, as a naive date-time (no zone, no daylight saving).
 QDateTime boundaryAtOrBefore(const QDateTime &wall, qint64 length)
 {
     const int sinceMidnight = wall.time().msecsSinceStartOfDay();
