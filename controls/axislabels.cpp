@@ -415,6 +415,9 @@ void AxisLabels::placeLabels(const QList<std::shared_ptr<QQuickItem>> &labels)
     const double minimum = m_source ? m_source->minimum().toDouble() : 0.0;
     const double span = m_source ? m_source->maximum().toDouble() - minimum : 0.0;
     const bool spanned = span > 0.0 && std::isfinite(span) && std::isfinite(minimum);
+    // A logarithmic axis places its values by their logarithm, which its source knows.
+    const auto *values = qobject_cast<const ValueAxisSource *>(m_source.data());
+    const bool logarithmic = values && values->scale() == ValueAxisSource::Logarithmic;
 
     std::vector<Extent> extents(static_cast<size_t>(count));
     for (qsizetype i = 0; i < count; ++i) {
@@ -427,6 +430,8 @@ void AxisLabels::placeLabels(const QList<std::shared_ptr<QQuickItem>> &labels)
         double fraction = 0.0;
         if (m_placement == InCells)
             fraction = (double(i) + 0.5) / double(count);
+        else if (logarithmic)
+            fraction = values->position(int(i));
         else if (spanned)
             fraction = (m_source->item(int(i)).toDouble() - minimum) / span;
         const QPointF at = labelPosition(finiteOrZero(fraction * length), QSizeF(labelWidth, labelHeight));

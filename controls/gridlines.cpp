@@ -3,6 +3,7 @@
 #include "gridrectanglenode_p.h"
 #include "linegridnode_p.h"
 #include "linepropertiesgroup.h"
+#include "valueaxissource.h"
 
 #include <QtQuick/QQuickWindow>
 
@@ -76,6 +77,10 @@ void GridLines::updatePolish()
 {
     QQuickItem::updatePolish();
     QList<double> fractions;
+    QList<double> minorFractions;
+    // A logarithmic axis places its values by their logarithm, which its source knows.
+    const auto *values = qobject_cast<const ValueAxisSource *>(m_ticks.data());
+    const bool logarithmic = values && values->scale() == ValueAxisSource::Logarithmic;
     if (m_ticks) {
         const double minimum = m_ticks->minimum().toDouble();
         const double span = m_ticks->maximum().toDouble() - minimum;
@@ -83,22 +88,37 @@ void GridLines::updatePolish()
         if (span > 0.0 && std::isfinite(span) && std::isfinite(minimum)) {
             fractions.reserve(std::max(count, 0));
             for (int i = 0; i < count; ++i) {
-                const double fraction = (m_ticks->item(i).toDouble() - minimum) / span;
+                const double fraction = logarithmic ? values->position(i)
+                                                    : (m_ticks->item(i).toDouble() - minimum) / span;
                 // Values outside the range would be lines outside the item.
                 if (fraction >= 0.0 && fraction <= 1.0)
                     fractions.append(fraction);
+            }
+            // A source of minor ticks itself has no finer marks.
+            if (logarithmic && !values->minor()) {
+                const QList<double> minors = values->logTicks().minors();
+                for (qsizetype i = 0; i < minors.size() && minorFractions.size() < MaximumTicks; ++i) {
+                    const double fraction = values->positionOf(minors.at(i));
+                    if (fraction >= 0.0 && fraction <= 1.0)
+                        minorFractions.append(fraction);
+                }
             }
             // A chart that draws its first item at the right edge has its x values from there.
             if (m_direction == Horizontal && m_chart && m_chart->direction() == XYChart::Direction::ZeroAtEnd) {
                 for (double &fraction : fractions)
                     fraction = 1.0 - fraction;
+                for (double &fraction : minorFractions)
+                    fraction = 1.0 - fraction;
             }
             std::sort(fractions.begin(), fractions.end());
+            std::sort(minorFractions.begin(), minorFractions.end());
         }
     }
-    if (fractions == m_tickFractions)
+    if (fractions == m_tickFractions && minorFractions == m_minorTickFractions && logarithmic == m_logarithmicTicks)
         return;
     m_tickFractions = std::move(fractions);
+    m_minorTickFractions = std::move(minorFractions);
+    m_logarithmicTicks = logarithmic;
     update();
 }
 
@@ -231,6 +251,9 @@ QList<double> GridLines::rectanglePositions(const LinePropertiesGroup &group, bo
     if (m_ticks) {
         if (major) {
             fractions = m_tickFractions;
+        } else if (m_logarithmicTicks) {
+            if (group.frequency() >= 2)
+                fractions = m_minorTickFractions;
         } else if (group.frequency() >= 2 && m_tickFractions.size() >= 2) {
             // Each step divided into frequency parts, continued past the end ticks to the edges.
             const int parts = std::min(group.frequency(), MaximumTicks);

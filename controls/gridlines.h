@@ -19,7 +19,8 @@ class GridRectangleNode;
 // Evenly spaced parallel lines in two layers, minor under major; the spacing is the item's
 // own or follows an XY chart's computed range. With a tick source the major lines lie at its
 // values within its minimum ... maximum (as AxisLabels places them) and the minor lines divide
-// each step into minor.frequency parts (along x from the right edge while the chart draws from
+// each step into minor.frequency parts, or lie at the multiples between the powers of a
+// logarithmic ValueAxisSource (along x from the right edge while the chart draws from
 // there); such lines, and all lines with drawing Rectangles, are thin rectangles whose widths
 // are logical pixels on every graphics API.
 class PLOTVANECONTROLS_EXPORT GridLines : public QQuickItem
@@ -107,6 +108,10 @@ private:
     // The tick values as fractions of the range, read in updatePolish(); along x from the
     // right when the chart draws its first item there.
     QList<double> m_tickFractions;
+    // A logarithmic tick source's minor ticks (the multiples between its powers), which the
+    // minor lines follow instead of dividing the steps.
+    QList<double> m_minorTickFractions;
+    bool m_logarithmicTicks = false;
     // Set when this item turned clipping on for lines wider than a pixel, so that it only
     // turns off what it turned on.
     bool m_clipsWideLines = false;

@@ -1,5 +1,7 @@
 #include "valueaxissource.h"
 
+#include <QtCore/QDateTime>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,11 +13,24 @@ ValueAxisSource::ValueAxisSource(QObject *parent)
     refresh();
 }
 
+int ValueAxisSource::itemCount() const
+{
+    switch (m_scale) {
+    case DateTime:
+        return m_timeTicks.count();
+    case Logarithmic:
+        return int(m_logValues.size());
+    case Linear:
+        break;
+    }
+    return m_ticks.count();
+}
+
 QVariant ValueAxisSource::item(int index) const
 {
-    if (index < 0 || index >= m_ticks.count())
+    if (index < 0 || index >= itemCount())
         return {};
-    return m_ticks.value(index);
+    return value(index);
 }
 
 QVariant ValueAxisSource::minimum() const
@@ -30,23 +45,94 @@ QVariant ValueAxisSource::maximum() const
 
 double ValueAxisSource::value(int index) const
 {
+    switch (m_scale) {
+    case DateTime:
+        return m_timeTicks.value(index);
+    case Logarithmic:
+        return index >= 0 && index < m_logValues.size() ? m_logValues.at(index) : 0.0;
+    case Linear:
+        break;
+    }
     return m_ticks.value(index);
+}
+
+double ValueAxisSource::position(int index) const
+{
+    if (index < 0 || index >= itemCount())
+        return 0.0;
+    return positionOf(value(index));
+}
+
+double ValueAxisSource::positionOf(double value) const
+{
+    // A logarithmic scale has a place for values above 0 only, and only where start is above 0.
+    const double fraction = m_scale == Logarithmic ? std::log(value / m_start) / std::log(m_end / m_start)
+                                                   : (value - m_start) / (m_end - m_start);
+    return std::isfinite(fraction) ? fraction : 0.0;
+}
+
+double ValueAxisSource::step() const
+{
+    switch (m_scale) {
+    case DateTime:
+        return m_timeTicks.nominalStep();
+    case Logarithmic:
+        return 0.0;
+    case Linear:
+        break;
+    }
+    return m_ticks.step();
+}
+
+int ValueAxisSource::decimals() const
+{
+    switch (m_scale) {
+    case DateTime:
+        return 0;
+    case Logarithmic: {
+        int decimals = 0;
+        for (double value : m_logValues)
+            decimals = std::max(decimals, LogTicks::decimalsOf(value));
+        return decimals;
+    }
+    case Linear:
+        break;
+    }
+    return m_ticks.decimals();
 }
 
 QString ValueAxisSource::label(int index) const
 {
-    if (index < 0 || index >= m_ticks.count())
+    if (index < 0 || index >= itemCount())
         return {};
-    const double value = m_ticks.value(index);
+    const double value = this->value(index);
+    switch (m_scale) {
+    case DateTime:
+        return formatted(value, 0);
+    case Logarithmic:
+        return formatted(value, LogTicks::decimalsOf(value));
+    case Linear:
+        break;
+    }
+    return formatted(value, m_ticks.decimals());
+}
+
+QString ValueAxisSource::formatted(double value, int decimals) const
+{
     QString text;
     if (m_formatter.isCallable()) {
-        const QJSValue result = m_formatter.call({QJSValue(value), QJSValue(m_ticks.decimals())});
+        const QJSValue result = m_formatter.call({QJSValue(value), QJSValue(decimals)});
         if (result.isError())
             qCWarning(lcDataSource) << "ValueAxisSource: formatter failed:" << result.toString();
         else
             text = result.toString();
+    } else if (m_scale == DateTime) {
+        text = m_locale.toString(QDateTime::fromMSecsSinceEpoch(qint64(value), m_timeZone),
+                                 m_timeTicks.format(m_locale));
+    } else if (m_scale == Logarithmic) {
+        text = LogTicks::text(value, m_locale);
     } else {
-        text = m_locale.toString(value, 'f', m_ticks.decimals());
+        text = m_locale.toString(value, 'f', decimals);
     }
     return m_prefix + text + m_suffix;
 }
@@ -148,6 +234,56 @@ void ValueAxisSource::setFormatter(const QJSValue &formatter)
     Q_EMIT dataChanged();
 }
 
+void ValueAxisSource::setScale(Scale scale)
+{
+    // QML can hand over any integer: what is not a scale is the default.
+    if (scale != DateTime && scale != Logarithmic)
+        scale = Linear;
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    Q_EMIT scaleChanged();
+    refresh();
+}
+
+void ValueAxisSource::setTimeZone(const QString &timeZone)
+{
+    if (timeZone == m_timeZoneId)
+        return;
+    m_timeZoneId = timeZone;
+    if (timeZone.isEmpty()) {
+        m_timeZone = QTimeZone::systemTimeZone();
+    } else {
+        m_timeZone = timeZone == QLatin1String("UTC") ? QTimeZone::utc() : QTimeZone(timeZone.toUtf8());
+        if (!m_timeZone.isValid()) {
+            qCWarning(lcDataSource) << "ValueAxisSource: unknown time zone" << timeZone << "- UTC is used";
+            m_timeZone = QTimeZone::utc();
+        }
+    }
+    Q_EMIT timeZoneChanged();
+    refresh();
+}
+
+void ValueAxisSource::setLogBase(double base)
+{
+    if (!std::isfinite(base) || !(base > 1.0))
+        base = DefaultLogBase;
+    if (base == m_logBase)
+        return;
+    m_logBase = base;
+    Q_EMIT logBaseChanged();
+    refresh();
+}
+
+void ValueAxisSource::setMinor(bool minor)
+{
+    if (minor == m_minor)
+        return;
+    m_minor = minor;
+    Q_EMIT minorChanged();
+    refresh();
+}
+
 void ValueAxisSource::refresh()
 {
     double start = m_from;
@@ -169,14 +305,29 @@ void ValueAxisSource::refresh()
         }
     }
     // Items are whole along x, so the values there are too.
-    const RoundTicks ticks = RoundTicks::inside(start, end, m_steps, m_chart && m_axis == XAxis);
+    // Only a logarithmic scale has minor ticks: the others then give none.
+    const RoundTicks ticks = m_scale == Linear && !m_minor
+        ? RoundTicks::inside(start, end, m_steps, m_chart && m_axis == XAxis)
+        : RoundTicks();
+    const TimeTicks timeTicks = m_scale == DateTime && !m_minor ? TimeTicks::inside(start, end, m_steps, m_timeZone)
+                                                                : TimeTicks();
+    const LogTicks logTicks = m_scale == Logarithmic ? LogTicks::inside(start, end, m_steps, m_logBase) : LogTicks();
+    QList<double> logValues;
+    if (m_scale == Logarithmic)
+        logValues = m_minor ? logTicks.minors() : logTicks.majors();
     const bool sameRange = (start == m_start || (std::isnan(start) && std::isnan(m_start)))
         && (end == m_end || (std::isnan(end) && std::isnan(m_end)));
-    if (sameRange && ticks == m_ticks)
+    // A change of zone moves the texts even where the instants stay; a logarithmic scale
+    // shows its values alone.
+    const bool same = sameRange && ticks == m_ticks && timeTicks == m_timeTicks && logValues == m_logValues;
+    m_logTicks = logTicks;
+    if (same)
         return;
     m_start = start;
     m_end = end;
     m_ticks = ticks;
+    m_timeTicks = timeTicks;
+    m_logValues = logValues;
     Q_EMIT dataChanged();
 }
 

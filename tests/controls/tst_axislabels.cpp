@@ -730,6 +730,10 @@ void tst_AxisLabels::placedAtValues_data()
                                    << -1.0 << 1.0 << QStringList{"-1.0", "-0.5", "0.0", "0.5", "1.0"};
     QTest::newRow("in cells") << QByteArray("letters") << QByteArray("width: 300; height: 30; placement: AxisLabels.InCells")
                               << 0.0 << 0.0 << QStringList{"a", "b", "c"};
+    // Along a logarithmic axis the powers are evenly spaced.
+    QTest::newRow("logarithmic")
+        << QByteArray("ValueAxisSource { scale: ValueAxisSource.Logarithmic; from: 0.5; to: 500; steps: 10 }")
+        << QByteArray("width: 400; height: 30") << 0.5 << 500.0 << QStringList{"1", "10", "100"};
 }
 
 void tst_AxisLabels::placedAtValues()
@@ -762,6 +766,8 @@ void tst_AxisLabels::placedAtValues()
             QCOMPARE(value.metaType(), QMetaType::fromType<double>());
             QCOMPARE(value.toDouble(), texts.at(i).toDouble());
             fraction = (value.toDouble() - from) / (to - from);
+            if (source.contains("Logarithmic"))
+                fraction = std::log2(value.toDouble() / from) / std::log2(to / from);
         }
         const double expected = reversed ? length * (1.0 - fraction) : length * fraction;
         const QRectF box(item->position(), item->size());

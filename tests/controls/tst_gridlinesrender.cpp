@@ -28,6 +28,8 @@ private Q_SLOTS:
     void wideLines();
     void rectanglesAtTicks_data();
     void rectanglesAtTicks();
+    void logarithmicMinorLines_data();
+    void logarithmicMinorLines();
     void nothingOutsideTheItem_data();
     void nothingOutsideTheItem();
 };
@@ -396,13 +398,17 @@ QList<Run> runsAcross(const QImage &image, bool vertical, int at, int from, int 
 void tst_GridLinesRender::rectanglesAtTicks_data()
 {
     QTest::addColumn<bool>("vertical");
+    QTest::addColumn<double>("from");
     QTest::addColumn<double>("to");
     QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<bool>("logarithmic");
 
-    QTest::newRow("y ticks, 1 wide") << true << 9.7 << 1;
-    QTest::newRow("y ticks, 2 wide") << true << 9.7 << 2;
-    QTest::newRow("y ticks to the top, 3 wide") << true << 10.0 << 3;
-    QTest::newRow("x ticks, 2 wide") << false << 97.0 << 2;
+    QTest::newRow("y ticks, 1 wide") << true << 0.0 << 9.7 << 1 << false;
+    QTest::newRow("y ticks, 2 wide") << true << 0.0 << 9.7 << 2 << false;
+    QTest::newRow("y ticks to the top, 3 wide") << true << 0.0 << 10.0 << 3 << false;
+    QTest::newRow("x ticks, 2 wide") << false << 0.0 << 97.0 << 2 << false;
+    QTest::newRow("y log ticks, 2 wide") << true << 0.3 << 4000.0 << 2 << true;
+    QTest::newRow("x log ticks, 1 wide") << false << 1.0 << 1e5 << 1 << true;
 }
 
 // Lines at a tick source's values, as wide in logical pixels at every scale factor, covering
@@ -410,13 +416,16 @@ void tst_GridLinesRender::rectanglesAtTicks_data()
 void tst_GridLinesRender::rectanglesAtTicks()
 {
     QFETCH(bool, vertical);
+    QFETCH(double, from);
     QFETCH(double, to);
     QFETCH(int, lineWidth);
+    QFETCH(bool, logarithmic);
 
     RenderFixture fixture(QSize(160, 240));
     const QByteArray grid = "width: 120; height: 200\n" + QByteArray(vertical ? "direction: GridLines.Vertical\n" : "")
         + colours() + "minor.visible: false; major.lineWidth: " + QByteArray::number(lineWidth)
-        + "\nticks: ValueAxisSource { objectName: \"ticks\"; from: 0; to: " + QByteArray::number(to) + " }\n";
+        + "\nticks: ValueAxisSource { objectName: \"ticks\"; from: " + QByteArray::number(from) + "; to: "
+        + QByteArray::number(to) + (logarithmic ? "; scale: ValueAxisSource.Logarithmic; steps: 10" : "") + " }\n";
     QVERIFY2(fixture.load(scene(grid)), qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     auto *ticks = fixture.find<QObject>(QStringLiteral("ticks"));
@@ -436,7 +445,8 @@ void tst_GridLinesRender::rectanglesAtTicks()
     for (int i = 0; i < count; ++i) {
         double value = 0.0;
         QVERIFY(QMetaObject::invokeMethod(ticks, "value", Q_RETURN_ARG(double, value), Q_ARG(int, i)));
-        const double fraction = value / to;
+        // A logarithmic axis spaces its values by their logarithm: 10 and 100 as far apart as 100 and 1000.
+        const double fraction = logarithmic ? std::log2(value / from) / std::log2(to / from) : (value - from) / (to - from);
         expected.append(vertical ? extent * (1.0 - fraction) : extent * fraction);
     }
     std::sort(expected.begin(), expected.end());
@@ -459,6 +469,71 @@ void tst_GridLinesRender::rectanglesAtTicks()
         QCOMPARE(run.length, deviceWidth);
         QVERIFY2(std::abs(centre - expected.at(i)) <= 0.5 + 0.5 / ratio + (atEdge ? lineWidth / 2.0 : 0.0),
                  qPrintable(QStringLiteral("line %1 at %2, its tick at %3").arg(i).arg(centre).arg(expected.at(i))));
+    }
+}
+
+void tst_GridLinesRender::logarithmicMinorLines_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<bool>("minorSource");
+    QTest::addColumn<bool>("minorLines");
+
+    QTest::newRow("powers and the multiples between") << QByteArray() << false << true;
+    QTest::newRow("minor frequency 1: powers alone") << QByteArray("minor.frequency: 1") << false << false;
+    // A source of the minor ticks draws them as its major lines, with nothing between.
+    QTest::newRow("a source of the multiples") << QByteArray() << true << false;
+}
+
+// On a logarithmic axis from 1 to 1000 the minor lines lie at 2 .. 9, 20 .. 90 and 200 .. 900,
+// where their logarithms put them, in the minor colour beside the major lines at the powers.
+void tst_GridLinesRender::logarithmicMinorLines()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(bool, minorSource);
+    QFETCH(bool, minorLines);
+
+    RenderFixture fixture(QSize(160, 240));
+    const QByteArray grid = "width: 120; height: 200; direction: GridLines.Vertical\n" + colours()
+        + "minor.lineWidth: 1; major.lineWidth: 1\n" + properties
+        + "\nticks: ValueAxisSource { scale: ValueAxisSource.Logarithmic; from: 1; to: 1000; steps: 10; minor: "
+        + (minorSource ? "true" : "false") + " }\n";
+    QVERIFY2(fixture.load(scene(grid)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+    const double ratio = image.devicePixelRatio();
+
+    // Expected from the decimal values: the height times the share of the three decades below each.
+    const double extent = 200.0;
+    struct Expected
+    {
+        double at;
+        bool major;
+    };
+    QList<Expected> expected;
+    for (int exponent = 0; exponent <= 3; ++exponent) {
+        for (int multiple = 1; multiple <= 9 && (exponent < 3 || multiple == 1); ++multiple) {
+            const bool power = multiple == 1;
+            if (power ? minorSource : !(minorSource || minorLines))
+                continue;
+            const double value = QStringLiteral("%1e%2").arg(multiple).arg(exponent).toDouble();
+            expected.append({extent * (1.0 - std::log10(value) / 3.0), power || minorSource});
+        }
+    }
+    std::sort(expected.begin(), expected.end(), [](const Expected &a, const Expected &b) { return a.at < b.at; });
+
+    const int across = int((Left + 37.0) * ratio);
+    const int from = int(Top * ratio) - 2;
+    const int to = int((Top + extent) * ratio) + 2;
+    const QList<Run> majorRuns = runsAcross(image, true, across, from, to, Major);
+    const QList<Run> minorRuns = runsAcross(image, true, across, from, to, Minor);
+    QCOMPARE(majorRuns.size(), expected.size());
+    for (qsizetype i = 0; i < majorRuns.size(); ++i) {
+        const Run &run = expected.at(i).major ? majorRuns.at(i) : minorRuns.at(i);
+        QVERIFY2(run.solid, qPrintable(QStringLiteral("line %1 is not in its layer's colour").arg(i)));
+        const double centre = (run.first + run.length / 2.0) / ratio - Top;
+        const bool atEdge = expected.at(i).at < 1.0 || expected.at(i).at > extent - 1.0;
+        QVERIFY2(std::abs(centre - expected.at(i).at) <= 0.5 + 0.5 / ratio + (atEdge ? 0.5 : 0.0),
+                 qPrintable(QStringLiteral("line %1 at %2, its value at %3").arg(i).arg(centre).arg(expected.at(i).at)));
     }
 }
 
