@@ -123,7 +123,7 @@ constexpr qint64 ColorCacheLimit = qint64(1) << 16;
 
 QColor BarChart::barColor(ChartDataSource *colors, qint64 index)
 {
-    const auto read = [&]() { return ChartReading::highlighted(ChartReading::colorAt(colors, index), index, highlight()); };
+    const auto read = [&]() { return ChartReading::highlighted(ChartReading::colorAt(colors, index), index, highlight(), dimColor()); };
     if (index < 0 || index >= ColorCacheLimit)
         return read();
     if (size_t(index) >= m_colorCache.size())

@@ -193,6 +193,22 @@ void Chart::resetHighlight()
     setHighlight(-1);
 }
 
+void Chart::setDimColor(const QColor &color)
+{
+    if (color == m_dimColor)
+        return;
+    m_dimColor = color;
+    const QPointer<Chart> self(this);
+    announceStyleChange();
+    if (self)
+        Q_EMIT dimColorChanged();
+}
+
+void Chart::resetDimColor()
+{
+    setDimColor(QColor());
+}
+
 // A source holds one set of connections for all its roles: every value entry shares them,
 // so each change is forwarded once, and removing one role keeps those of the others.
 void Chart::updateConnections(ChartDataSource *source)

@@ -210,6 +210,8 @@ Control {
                 array: []
             }
             highlight: legend.highlightedIndex
+            // Halving the lightness of the other series would sink them into a dark background.
+            dimColor: Theme.dark ? Theme.backgroundColor : undefined
         }
     }
 }

@@ -90,6 +90,7 @@ void tst_Chart::defaults()
     QCOMPARE(chart.indexingMode(), Chart::IndexEachSource);
     QCOMPARE(int(chart.indexingMode()), 2);
     QCOMPARE(chart.highlight(), -1);
+    QVERIFY(!chart.dimColor().isValid());
     QVERIFY(chart.valueSources().isEmpty());
     QCOMPARE(chart.nameSource(), nullptr);
     QCOMPARE(chart.shortNameSource(), nullptr);
@@ -115,6 +116,8 @@ void tst_Chart::setterSignalOrder_data()
                                   << QVariant::fromValue(Chart::IndexAllValues);
     QTest::newRow("highlight") << QByteArray("highlight") << QVariant() << QVariant(3);
     QTest::newRow("highlight to none") << QByteArray("highlight") << QVariant(3) << QVariant(-1);
+    QTest::newRow("dimColor") << QByteArray("dimColor") << QVariant() << QVariant(QColor(0x2a, 0x2c, 0x33));
+    QTest::newRow("dimColor to none") << QByteArray("dimColor") << QVariant(QColor(Qt::black)) << QVariant(QColor());
 }
 
 void tst_Chart::setterSignalOrder()
