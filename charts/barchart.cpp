@@ -210,6 +210,7 @@ void BarChart::restyleBars()
 void BarChart::readBars()
 {
     if (!colorSource() || valueSources().isEmpty()) {
+        warnWithoutColorSource("BarChart");
         // Without colours to paint with the bars stay as they are, but only while they show
         // the sources they were read from: a change of that list drops them.
         const QList<ChartDataSource *> sources = valueSources();

@@ -116,6 +116,14 @@ void Chart::flushChanges() const
     const_cast<Chart *>(this)->updatePolish();
 }
 
+void Chart::warnWithoutColorSource(const char *typeName)
+{
+    if (m_warnedWithoutColors || m_colorSource || m_valueSources.isEmpty())
+        return;
+    m_warnedWithoutColors = true;
+    qWarning("%s: no colorSource set, nothing is drawn", typeName);
+}
+
 QList<const QObject *> Chart::inputs() const
 {
     QList<const QObject *> objects(m_valueSources.cbegin(), m_valueSources.cend());

@@ -112,6 +112,9 @@ protected:
     Changes beginPass();
     void endPass();
     bool inPass() const { return m_inPass; }
+    // For charts that draw nothing without a colour source: says so, once in the chart's life,
+    // when values arrive without one.
+    void warnWithoutColorSource(const char *typeName);
     // Runs a pending pass at once: for readers of the derived data that cannot wait for a
     // frame (code and tests without a window). Never from the render thread.
     void flushChanges() const;
@@ -141,6 +144,7 @@ private:
     IndexingMode m_indexingMode = IndexEachSource;
     int m_highlight = -1;
     QColor m_dimColor;
+    bool m_warnedWithoutColors = false;
     // A change that arrives while onDataChanged() runs is taken up by another pass after it.
     bool m_processing = false;
     bool m_changePending = false;

@@ -128,6 +128,7 @@ void PieChart::readSections()
 
     const QList<ChartDataSource *> sources = valueSources();
     ChartDataSource *colors = colorSource();
+    warnWithoutColorSource("PieChart");
     if (!colors || sources.isEmpty() || !m_range->isValid())
         return;
 
