@@ -1149,6 +1149,7 @@ void tst_ChartControls::barControl_data()
     QTest::newRow("stacked") << false << true << false;
     QTest::newRow("horizontal") << true << false << false;
     QTest::newRow("right to left") << false << false << true;
+    QTest::newRow("horizontal, right to left") << true << false << true;
 }
 
 // Category labels centred on their groups of bars, value labels on their grid lines, titles
@@ -1202,7 +1203,9 @@ void tst_ChartControls::barControl()
     QCOMPARE(range.start * range.scale, 0.0);
     for (const ShownLabel &label : shownLabels(valueLabels)) {
         const double fraction = range.normalised(label.value);
-        const double expected = horizontal ? area.left() + area.width() * fraction : area.bottom() - area.height() * fraction;
+        const double expected = !horizontal ? area.bottom() - area.height() * fraction
+                              : mirrored  ? area.right() - area.width() * fraction
+                                          : area.left() + area.width() * fraction;
         const double centre = horizontal ? label.scene.center().x() : label.scene.center().y();
         QVERIFY2(std::abs(centre - expected) <= 1.0, qPrintable(QStringLiteral("value %1 at %2, expected %3")
                                                                      .arg(label.value).arg(centre).arg(expected)));
@@ -1215,6 +1218,22 @@ void tst_ChartControls::barControl()
             QVERIFY(mirrored ? label.scene.left() > area.right() : label.scene.right() < area.left());
         QVERIFY2(colourNear(image, onGrid, horizontal, GridGrey, 16) || label.value == 0.0,
                  qPrintable(QStringLiteral("no grid line at %1").arg(label.value)));
+    }
+    // Horizontal bars grow from the side of their names: the right one when mirrored.
+    if (horizontal) {
+        for (const ShownLabel &label : categories)
+            QVERIFY(mirrored ? label.scene.left() > area.right() : label.scene.right() < area.left());
+        const QColor first = colorAt(objectProperty(chart, "colorSource"), 0);
+        const auto foundNear = [&](double x) {
+            // Somewhere across the upper half of the first group, where its first bar is.
+            for (double y = area.top() + 1.5; y < area.top() + area.height() / 8.0; y += 1.0) {
+                if (sameColor(pixelAt(image, x, y), first, 16))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(foundNear(mirrored ? area.right() - 3.0 : area.left() + 3.0));
+        QVERIFY(!foundNear(mirrored ? area.left() + 3.0 : area.right() - 3.0));
     }
     // The stacked range holds the sums: 14 + 8 is the largest.
     QVERIFY(range.end * range.scale >= (stacked ? 22.0 : 14.0));
