@@ -123,7 +123,7 @@ constexpr qint64 ColorCacheLimit = qint64(1) << 16;
 
 QColor BarChart::barColor(ChartDataSource *colors, qint64 index)
 {
-    const auto read = [&]() { return ChartReading::highlighted(ChartReading::colorAt(colors, index), index, highlight()); };
+    const auto read = [&]() { return ChartReading::highlighted(ChartReading::colorAt(colors, index), index, highlight(), dimColor()); };
     if (index < 0 || index >= ColorCacheLimit)
         return read();
     if (size_t(index) >= m_colorCache.size())
@@ -210,6 +210,7 @@ void BarChart::restyleBars()
 void BarChart::readBars()
 {
     if (!colorSource() || valueSources().isEmpty()) {
+        warnWithoutColorSource("BarChart");
         // Without colours to paint with the bars stay as they are, but only while they show
         // the sources they were read from: a change of that list drops them.
         const QList<ChartDataSource *> sources = valueSources();

@@ -116,6 +116,14 @@ void Chart::flushChanges() const
     const_cast<Chart *>(this)->updatePolish();
 }
 
+void Chart::warnWithoutColorSource(const char *typeName)
+{
+    if (m_warnedWithoutColors || m_colorSource || m_valueSources.isEmpty())
+        return;
+    m_warnedWithoutColors = true;
+    qWarning("%s: no colorSource set, nothing is drawn", typeName);
+}
+
 QList<const QObject *> Chart::inputs() const
 {
     QList<const QObject *> objects(m_valueSources.cbegin(), m_valueSources.cend());
@@ -191,6 +199,22 @@ void Chart::setHighlight(int highlight)
 void Chart::resetHighlight()
 {
     setHighlight(-1);
+}
+
+void Chart::setDimColor(const QColor &color)
+{
+    if (color == m_dimColor)
+        return;
+    m_dimColor = color;
+    const QPointer<Chart> self(this);
+    announceStyleChange();
+    if (self)
+        Q_EMIT dimColorChanged();
+}
+
+void Chart::resetDimColor()
+{
+    setDimColor(QColor());
 }
 
 // A source holds one set of connections for all its roles: every value entry shares them,

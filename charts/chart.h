@@ -23,6 +23,7 @@ class PLOTVANE_EXPORT Chart : public QQuickItem
     Q_PROPERTY(QQmlListProperty<Plotvane::ChartDataSource> valueSources READ valueSourcesProperty NOTIFY valueSourcesChanged)
     Q_PROPERTY(IndexingMode indexingMode READ indexingMode WRITE setIndexingMode NOTIFY indexingModeChanged)
     Q_PROPERTY(int highlight READ highlight WRITE setHighlight RESET resetHighlight NOTIFY highlightChanged)
+    Q_PROPERTY(QColor dimColor READ dimColor WRITE setDimColor RESET resetDimColor NOTIFY dimColorChanged)
 
 public:
     // Which index of the name, short-name and colour sources a value uses.
@@ -63,6 +64,13 @@ public:
     void setHighlight(int highlight);
     void resetHighlight();
 
+    // The background the entries other than the highlighted one are dimmed toward, only as far
+    // as they stay readable on it (on a dark background above all). Unset (an invalid colour,
+    // the default), they are desaturate()d.
+    QColor dimColor() const { return m_dimColor; }
+    void setDimColor(const QColor &color);
+    void resetDimColor();
+
     Q_INVOKABLE void insertValueSource(int index, ChartDataSource *source);
     Q_INVOKABLE void removeValueSource(int index);
     Q_INVOKABLE void removeValueSource(QObject *source);
@@ -80,6 +88,7 @@ Q_SIGNALS:
     void valueSourcesChanged();
     void indexingModeChanged();
     void highlightChanged();
+    void dimColorChanged();
     void dataChanged();
 
 protected:
@@ -103,6 +112,9 @@ protected:
     Changes beginPass();
     void endPass();
     bool inPass() const { return m_inPass; }
+    // For charts that draw nothing without a colour source: says so, once in the chart's life,
+    // when values arrive without one.
+    void warnWithoutColorSource(const char *typeName);
     // Runs a pending pass at once: for readers of the derived data that cannot wait for a
     // frame (code and tests without a window). Never from the render thread.
     void flushChanges() const;
@@ -131,6 +143,8 @@ private:
     QList<ChartDataSource *> m_valueSources;
     IndexingMode m_indexingMode = IndexEachSource;
     int m_highlight = -1;
+    QColor m_dimColor;
+    bool m_warnedWithoutColors = false;
     // A change that arrives while onDataChanged() runs is taken up by another pass after it.
     bool m_processing = false;
     bool m_changePending = false;

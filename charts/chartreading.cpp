@@ -9,6 +9,73 @@
 
 namespace Plotvane::ChartReading {
 
+namespace {
+// A dimmed entry keeps this contrast against the background, or its own where that is less:
+// 3 : 1 tells graphics apart, the rest covers the rounding to 8 bits.
+constexpr double DimmedContrast = 3.1;
+// The share of its colour a dimmed entry gives up for a grey of the same luminance.
+constexpr double DimmedGreying = 0.7;
+// How far at most a dimmed entry fades toward the background.
+constexpr double MaximumFade = 0.5;
+
+double toLinear(double v)
+{
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double toEncoded(double v)
+{
+    v = std::clamp(v, 0.0, 1.0);
+    return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+}
+
+struct Linear
+{
+    double r, g, b;
+    double luminance() const { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
+};
+
+Linear linear(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return {toLinear(rgb.redF()), toLinear(rgb.greenF()), toLinear(rgb.blueF())};
+}
+
+Linear mix(const Linear &a, const Linear &b, double t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+double contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+}
+
+QColor dimmed(const QColor &color, const QColor &background)
+{
+    if (!color.isValid())
+        return color;
+    if (!background.isValid())
+        return Chart::desaturate(color);
+    // Mixed in linear light, where luminance is linear: greying keeps the contrast as it is, and
+    // the fade that keeps the floor has a closed form.
+    const Linear own = linear(color);
+    const Linear back = linear(background);
+    const double y = own.luminance();
+    const double yBack = back.luminance();
+    const Linear grey = mix(own, {y, y, y}, DimmedGreying);
+    const double floor = std::min(DimmedContrast, contrast(y, yBack));
+    double fade = 0.0;
+    if (y > yBack)
+        fade = (y - (floor * (yBack + 0.05) - 0.05)) / (y - yBack);
+    else if (y < yBack)
+        fade = (((yBack + 0.05) / floor - 0.05) - y) / (yBack - y);
+    const Linear result = mix(grey, back, std::clamp(fade, 0.0, MaximumFade));
+    return QColor::fromRgbF(float(toEncoded(result.r)), float(toEncoded(result.g)), float(toEncoded(result.b)),
+                            color.alphaF());
+}
+
 void readValues(const ChartDataSource *source, qint64 first, std::span<double> values)
 {
     constexpr qint64 low = std::numeric_limits<int>::min();

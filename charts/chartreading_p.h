@@ -77,11 +77,16 @@ inline qint64 colorIndex(Chart::IndexingMode mode, qint64 sourceIndex, qint64 va
 // shorter than the data) stays invalid.
 PLOTVANE_EXPORT QColor colorAt(const ChartDataSource *colors, qint64 index);
 
+// How an entry other than the highlighted one looks: desaturate()d, or, when the chart names
+// the background it dims toward (its dimColor), greyed at its own luminance and faded toward
+// that background only as far as it stays readable on it. An invalid colour stays invalid.
+PLOTVANE_EXPORT QColor dimmed(const QColor &color, const QColor &background);
+
 // How an entry looks under the chart's highlight: entries other than the highlighted one are
-// faded, an invalid colour stays invalid.
-inline QColor highlighted(const QColor &color, qint64 index, int highlight)
+// dimmed.
+inline QColor highlighted(const QColor &color, qint64 index, int highlight, const QColor &background)
 {
-    return color.isValid() && highlight >= 0 && index != highlight ? Chart::desaturate(color) : color;
+    return color.isValid() && highlight >= 0 && index != highlight ? dimmed(color, background) : color;
 }
 
 // The chart's entries as a legend lists them, by its indexing mode: one per value of the first

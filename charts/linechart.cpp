@@ -245,7 +245,7 @@ PointDelegateStyle LineChart::delegateStyle(int sourceIndex) const
     PointDelegateStyle style;
     // Every other line goes back down, so a line that was highlighted before does not stay
     // level with the one that is now. Without a colour source there is no colour to fade.
-    style.color = ChartReading::highlighted(ChartReading::colorAt(colorSource(), sourceIndex), sourceIndex, highlight());
+    style.color = ChartReading::highlighted(ChartReading::colorAt(colorSource(), sourceIndex), sourceIndex, highlight(), dimColor());
     style.raised = highlight() == sourceIndex;
     if (ChartDataSource *names = nameSource())
         style.name = names->item(sourceIndex).toString();
@@ -413,8 +413,8 @@ QSGNode *LineChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         if (i == highlighted) {
             width = std::max(m_lineWidth, HighlightWidth);
         } else if (highlighted >= 0) {
-            lineColor = desaturate(lineColor);
-            fillColor = desaturate(fillColor);
+            lineColor = ChartReading::dimmed(lineColor, dimColor());
+            fillColor = ChartReading::dimmed(fillColor, dimColor());
         }
         updateLineNode(static_cast<LineChartNode *>(child), i, lineColor, fillColor, width);
     }

@@ -114,7 +114,7 @@ void PieChart::restyleSections()
         const QList<qint64> &indices = m_sectionColorIndices.at(ring);
         for (qsizetype j = 0; j < ringColors.size(); ++j) {
             const QColor color = ChartReading::colorAt(colors, indices.at(j));
-            ringColors[j] = m_emptyRings.at(ring) ? color : ChartReading::highlighted(color, indices.at(j), highlight());
+            ringColors[j] = m_emptyRings.at(ring) ? color : ChartReading::highlighted(color, indices.at(j), highlight(), dimColor());
         }
     }
 }
@@ -128,6 +128,7 @@ void PieChart::readSections()
 
     const QList<ChartDataSource *> sources = valueSources();
     ChartDataSource *colors = colorSource();
+    warnWithoutColorSource("PieChart");
     if (!colors || sources.isEmpty() || !m_range->isValid())
         return;
 
@@ -187,7 +188,7 @@ void PieChart::readSections()
             if (drawn > 0.0) {
                 const double limited = total + drawn < range.end ? drawn : range.end - total;
                 ringSections.append(limited);
-                ringColors.append(ChartReading::highlighted(ChartReading::colorAt(colors, colorIndex), colorIndex, highlight()));
+                ringColors.append(ChartReading::highlighted(ChartReading::colorAt(colors, colorIndex), colorIndex, highlight(), dimColor()));
                 ringIndices.append(colorIndex);
                 total += limited;
             }

@@ -7,7 +7,7 @@ import org.orvik.plotvane.controls
 // centred on each group of bars, a legend and optional titles; vertical or horizontal bars,
 // grouped or stacked. Every part is reachable through an alias; colours and text follow Theme.
 // Mirrored (LayoutMirroring, a right-to-left locale), upright bars run from the right with the
-// value axis at the right.
+// value axis at the right; horizontal bars grow from the right, their names at the right.
 Control {
     id: control
 
@@ -66,7 +66,10 @@ Control {
         // itself follows the width (through the number of steps), which would follow the room.
         readonly property real endRoom: control.horizontal ? Math.ceil(metrics.averageCharacterWidth * 2.5) + 4
                                                            : labelHeight / 2
-        readonly property bool mirrored: control.mirrored && !control.horizontal
+        readonly property bool mirrored: control.mirrored
+        // Horizontal bars and their grid are drawn mirrored as a whole: the chart has no
+        // direction for values that grow to the left.
+        readonly property real flip: mirrored && control.horizontal ? -1 : 1
         readonly property real sideRoom: sideTitleWidth + sideLabels.width + spacing
 
         FontMetrics {
@@ -103,6 +106,7 @@ Control {
             // Lines across the bars' direction, at the value labels' values.
             direction: control.horizontal ? GridLines.Horizontal : GridLines.Vertical
             ticks: valueTicks
+            transform: Scale { origin.x: valueLines.width / 2; xScale: content.flip }
             drawing: GridLines.Rectangles
             major.lineWidth: 1
             major.color: Theme.gridColor
@@ -118,7 +122,8 @@ Control {
             y: control.horizontal ? barChart.y + barChart.height + content.spacing : barChart.y
             width: control.horizontal ? barChart.width : implicitWidth
             height: control.horizontal ? implicitHeight : barChart.height
-            direction: control.horizontal ? AxisLabels.HorizontalLeftRight : AxisLabels.VerticalBottomTop
+            direction: !control.horizontal ? AxisLabels.VerticalBottomTop
+                                           : content.mirrored ? AxisLabels.HorizontalRightLeft : AxisLabels.HorizontalLeftRight
             placement: AxisLabels.AtValues
             alignment: control.horizontal ? Qt.AlignCenter
                                           : (content.mirrored ? Qt.AlignLeft : Qt.AlignRight) | Qt.AlignVCenter
@@ -138,7 +143,9 @@ Control {
 
         AxisLabels {
             id: categoryLabels
-            x: control.horizontal ? barChart.x - content.spacing - width : barChart.x
+            x: !control.horizontal ? barChart.x
+                                   : content.mirrored ? barChart.x + barChart.width + content.spacing
+                                                      : barChart.x - content.spacing - width
             y: control.horizontal ? barChart.y : barChart.y + barChart.height + content.spacing
             width: control.horizontal ? implicitWidth : barChart.width
             height: control.horizontal ? barChart.height : implicitHeight
@@ -146,7 +153,8 @@ Control {
                                           : barChart.direction === Charts.XYChart.ZeroAtEnd ? AxisLabels.HorizontalRightLeft
                                                                                             : AxisLabels.HorizontalLeftRight
             placement: AxisLabels.InCells
-            alignment: control.horizontal ? Qt.AlignRight | Qt.AlignVCenter : Qt.AlignCenter
+            alignment: control.horizontal ? (content.mirrored ? Qt.AlignLeft : Qt.AlignRight) | Qt.AlignVCenter
+                                          : Qt.AlignCenter
             constrainToBounds: false
             source: categorySource
             delegate: Label {
@@ -191,13 +199,14 @@ Control {
 
         Charts.BarChart {
             id: barChart
-            x: content.mirrored ? content.spacing : content.sideRoom
+            x: !content.mirrored ? content.sideRoom : control.horizontal ? content.endRoom : content.spacing
             y: content.titleHeight + (control.horizontal ? content.spacing : content.endRoom)
             width: Math.max(0, content.width - content.sideRoom - (control.horizontal ? content.endRoom : content.spacing))
             height: Math.max(0, legend.y - content.spacing - content.bottomTitleHeight - content.bottomLabels.height
                                 - content.spacing - y)
             orientation: control.horizontal ? Charts.BarChart.HorizontalOrientation : Charts.BarChart.VerticalOrientation
-            direction: content.mirrored ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
+            direction: content.mirrored && !control.horizontal ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
+            transform: Scale { origin.x: barChart.width / 2; xScale: content.flip }
             spacing: Theme.boundedSize(Theme.smallSpacing, 5, 100)
             xRange.automatic: true
             yRange.automatic: true
@@ -210,6 +219,8 @@ Control {
                 array: []
             }
             highlight: legend.highlightedIndex
+            // Halving the lightness of the other series would sink them into a dark background.
+            dimColor: Theme.dark ? Theme.backgroundColor : undefined
         }
     }
 }

@@ -213,6 +213,8 @@ Control {
                 array: ["1", "2", "3", "4", "5"]
             }
             highlight: legend.highlightedIndex
+            // Halving the lightness of the other series would sink them into a dark background.
+            dimColor: Theme.dark ? Theme.backgroundColor : undefined
         }
     }
 }

@@ -48,6 +48,8 @@ Control {
                 array: []
             }
             colorSource: control._usesPalette ? paletteSource : colorSource
+            // Halving the lightness of the other segments would sink them into a dark background.
+            dimColor: Theme.dark ? Theme.backgroundColor : undefined
         }
 
         Label {

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void layoutSetters();
     void barValues_data();
     void barValues();
+    void dimmedTowardBackground_data();
+    void dimmedTowardBackground();
     void noColourSourceNoBars();
     void removedSourcesDropTheirBars();
     void wideFixedRangeIsBounded();
@@ -243,6 +245,77 @@ void tst_BarChart::barValues()
             }
         }
     }
+}
+
+namespace {
+// WCAG relative luminance and contrast ratio of opaque colours.
+double luminance(const QColor &color)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}
+
+void tst_BarChart::dimmedTowardBackground_data()
+{
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QColor>("background");
+
+    // Series colours of the controls against a dark and a light background.
+    QTest::newRow("blue on dark") << QColor("#327be2") << QColor("#2a2c33");
+    QTest::newRow("olive on dark") << QColor("#84840b") << QColor("#2a2c33");
+    QTest::newRow("orange on white") << QColor("#e24612") << QColor(Qt::white);
+    // Room to fade: far more contrast than needed.
+    QTest::newRow("yellow on black") << QColor(Qt::yellow) << QColor(Qt::black);
+    QTest::newRow("navy on white") << QColor(0, 0, 128) << QColor(Qt::white);
+    // Already hard to read: it keeps the contrast it has.
+    QTest::newRow("yellow on white") << QColor(Qt::yellow) << QColor(Qt::white);
+    QTest::newRow("purple on dark") << QColor("#6a2c9c") << QColor("#2a2c33");
+    QTest::newRow("translucent red on black") << QColor::fromRgbF(1, 0, 0, 0.4f) << QColor(Qt::black);
+}
+
+// With a dimColor, the bars of the other series lose most of their colour and fade toward the
+// background, but never below 3 : 1 against it (nor below the contrast they had); without one,
+// they are desaturated as before.
+void tst_BarChart::dimmedTowardBackground()
+{
+    QFETCH(QColor, color);
+    QFETCH(QColor, background);
+
+    Fixture fixture({{1, 2}, {3, 4}});
+    LaidOutBarChart &chart = *fixture.chart;
+    fixture.colors->setArray({QColor(Qt::red), color});
+    chart.setHighlight(0);
+    QSignalSpy dimChanged(&chart, &Chart::dimColorChanged);
+    chart.setDimColor(background);
+    QCOMPARE(dimChanged.size(), 1);
+
+    const QColor dimmed = ChartInspector::barValues(chart).at(0).at(1).color;
+    QCOMPARE(ChartInspector::barValues(chart).at(0).at(0).color, QColor(Qt::red));
+    QCOMPARE(ChartInspector::barValues(chart).at(1).at(1).color, dimmed);
+    QVERIFY(qAbs(dimmed.alphaF() - color.alphaF()) < 0.002);
+
+    const QColor opaque = QColor::fromRgbF(color.redF(), color.greenF(), color.blueF());
+    const QColor dimmedOpaque = QColor::fromRgbF(dimmed.redF(), dimmed.greenF(), dimmed.blueF());
+    const double own = contrast(opaque, background);
+    const double after = contrast(dimmedOpaque, background);
+    QVERIFY2(after >= std::min(3.0, own) - 0.01, qPrintable(QStringLiteral("%1 : 1 from %2 : 1").arg(after).arg(own)));
+    // Dimmed: greyer, and nearer the background wherever there was room.
+    QVERIFY2(dimmed.hsvSaturationF() < 0.6 * color.hsvSaturationF(), qPrintable(dimmed.name()));
+    if (own > 3.5)
+        QVERIFY2(after < own - 0.1, qPrintable(QStringLiteral("%1 : 1 from %2 : 1").arg(after).arg(own)));
+
+    chart.resetDimColor();
+    QVERIFY(!chart.dimColor().isValid());
+    QCOMPARE(dimChanged.size(), 2);
+    QCOMPARE(ChartInspector::barValues(chart).at(0).at(1).color, Chart::desaturate(color));
 }
 
 void tst_BarChart::noColourSourceNoBars()

@@ -1,4 +1,5 @@
 #include "arraysource.h"
+#include "barchart.h"
 #include "chart.h"
 #include "countingchart.h"
 #include "piechart.h"
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void colorSourceForwardsNameSourcesDoNot();
     void desaturate_data();
     void desaturate();
+    void withoutColorSourceWarnsOnce_data();
+    void withoutColorSourceWarnsOnce();
 
     void valueSourceOperations_data();
     void valueSourceOperations();
@@ -90,6 +93,7 @@ void tst_Chart::defaults()
     QCOMPARE(chart.indexingMode(), Chart::IndexEachSource);
     QCOMPARE(int(chart.indexingMode()), 2);
     QCOMPARE(chart.highlight(), -1);
+    QVERIFY(!chart.dimColor().isValid());
     QVERIFY(chart.valueSources().isEmpty());
     QCOMPARE(chart.nameSource(), nullptr);
     QCOMPARE(chart.shortNameSource(), nullptr);
@@ -115,6 +119,8 @@ void tst_Chart::setterSignalOrder_data()
                                   << QVariant::fromValue(Chart::IndexAllValues);
     QTest::newRow("highlight") << QByteArray("highlight") << QVariant() << QVariant(3);
     QTest::newRow("highlight to none") << QByteArray("highlight") << QVariant(3) << QVariant(-1);
+    QTest::newRow("dimColor") << QByteArray("dimColor") << QVariant() << QVariant(QColor(0x2a, 0x2c, 0x33));
+    QTest::newRow("dimColor to none") << QByteArray("dimColor") << QVariant(QColor(Qt::black)) << QVariant(QColor());
 }
 
 void tst_Chart::setterSignalOrder()
@@ -239,6 +245,51 @@ void tst_Chart::desaturate()
              qPrintable(QString::number(result.hslSaturationF())));
     QVERIFY2(qAbs(result.lightnessF() - lightness) < tolerance, qPrintable(QString::number(result.lightnessF())));
     QVERIFY2(qAbs(result.alphaF() - alpha) < tolerance, qPrintable(QString::number(result.alphaF())));
+}
+
+void tst_Chart::withoutColorSourceWarnsOnce_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<bool>("colored");
+
+    for (const char *type : {"BarChart", "PieChart"}) {
+        QTest::addRow("%s", type) << QByteArray(type) << false;
+        QTest::addRow("%s with colours", type) << QByteArray(type) << true;
+    }
+}
+
+// A bar or pie chart draws nothing without colours: it says so once, naming the property, and
+// never while it has colours.
+void tst_Chart::withoutColorSourceWarnsOnce()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(bool, colored);
+
+    std::unique_ptr<Chart> chart;
+    if (type == "BarChart")
+        chart = std::make_unique<BarChart>();
+    else
+        chart = std::make_unique<PieChart>();
+    chart->setSize(QSizeF(200, 200));
+    ArraySource colors;
+    colors.setArray({QColor(Qt::red), QColor(Qt::blue)});
+    if (colored)
+        chart->setColorSource(&colors);
+    else
+        QTest::ignoreMessage(QtWarningMsg, type + ": no colorSource set, nothing is drawn");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("colorSource")));
+
+    // No values yet: nothing to warn about.
+    chart->ensurePolished();
+    m_a.setArray({1, 2});
+    chart->insertValueSource(0, &m_a);
+    chart->ensurePolished();
+    // Later passes, new values and another value source say nothing more.
+    m_a.setArray({3, 4, 5});
+    chart->ensurePolished();
+    m_b.setArray({1});
+    chart->insertValueSource(1, &m_b);
+    chart->ensurePolished();
 }
 
 void tst_Chart::valueSourceOperations_data()

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void labelsMeetLinesAndValues();
     void crowdedSmallControl();
     void darkThemeFromThemeAlone();
+    void highlightKeepsOtherLinesVisible_data();
+    void highlightKeepsOtherLinesVisible();
     void pieColoursEverySegment();
     void denseLineKeepsItsGridSparse();
     void liveRangeKeepsItsLabels();
@@ -920,6 +922,68 @@ Rectangle {
     QVERIFY(contrast(data, dark) >= 3.0);
 }
 
+void tst_ChartControls::highlightKeepsOtherLinesVisible_data()
+{
+    QTest::addColumn<QColor>("background");
+
+    QTest::newRow("light") << QColor(Qt::white);
+    QTest::newRow("dark") << QColor("#2a2c33");
+}
+
+// With a line highlighted, the other one stays readable on the gallery's dark background (3 : 1
+// or more); on the light theme it is desaturated as it always was.
+void tst_ChartControls::highlightKeepsOtherLinesVisible()
+{
+    QFETCH(QColor, background);
+
+    RenderFixture fixture(WindowSize);
+    QVERIFY2(fixture.load(R"(
+import QtQuick
+import org.orvik.plotvane
+import org.orvik.plotvane.controls
+Rectangle {
+    color: Theme.backgroundColor
+    property alias control: control
+    Binding { target: Theme; property: "backgroundColor"; value: ")" + background.name().toLatin1() + R"(" }
+    LineChartControl {
+        id: control
+        anchors.fill: parent
+        lineWidth: 4
+        yRange.automatic: false
+        yRange.from: 0
+        yRange.to: 10
+        valueSources: [ ArraySource { array: [8, 8, 8, 8, 8] }, ArraySource { array: [3, 3, 3, 3, 3] } ]
+    }
+})"), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QQuickItem *chart = itemProperty(control, "chart");
+    QQuickItem *legend = itemProperty(control, "legend");
+    QTRY_COMPARE(legendEntries(legend).size(), 2);
+    QVERIFY(legend->setProperty("highlightedIndex", 0));
+    QCOMPARE(chart->property("highlight").toInt(), 0);
+    const QImage image = fixture.grab();
+    // Between the lines and off every grid line: the background.
+    const double x = chart->width() * 3.0 / 8.0;
+    const QPointF between = inWindow(chart, x, chart->height() * (1.0 - 5.5 / RangeTo));
+    PLOTVANE_COMPARE_COLOR(pixelAt(image, between.x(), between.y()), background, 3);
+
+    const QColor highlighted = colorAt(objectProperty(chart, "colorSource"), 0);
+    const QColor other = colorAt(objectProperty(chart, "colorSource"), 1);
+    const QPointF onFirst = inWindow(chart, x, chart->height() * (1.0 - Levels.at(0) / RangeTo));
+    const QPointF onSecond = inWindow(chart, x, chart->height() * (1.0 - Levels.at(1) / RangeTo));
+    PLOTVANE_COMPARE_COLOR(pixelAt(image, onFirst.x(), onFirst.y()), highlighted, 8);
+    const QColor drawn = pixelAt(image, onSecond.x(), onSecond.y());
+    if (background.lightnessF() > 0.5) {
+        PLOTVANE_COMPARE_COLOR(drawn, compositeOver(Chart::desaturate(other), background), 8);
+    } else {
+        QVERIFY2(contrast(drawn, background) >= 3.0,
+                 qPrintable(QStringLiteral("%1 at %2 : 1").arg(drawn.name()).arg(contrast(drawn, background))));
+        // Still dimmed: not the colour it has without a highlight.
+        QVERIFY2(!sameColor(drawn, other, 24), qPrintable(drawn.name()));
+    }
+}
+
 // One source of three values: three segments in three colours.
 void tst_ChartControls::pieColoursEverySegment()
 {
@@ -1085,6 +1149,7 @@ void tst_ChartControls::barControl_data()
     QTest::newRow("stacked") << false << true << false;
     QTest::newRow("horizontal") << true << false << false;
     QTest::newRow("right to left") << false << false << true;
+    QTest::newRow("horizontal, right to left") << true << false << true;
 }
 
 // Category labels centred on their groups of bars, value labels on their grid lines, titles
@@ -1138,7 +1203,9 @@ void tst_ChartControls::barControl()
     QCOMPARE(range.start * range.scale, 0.0);
     for (const ShownLabel &label : shownLabels(valueLabels)) {
         const double fraction = range.normalised(label.value);
-        const double expected = horizontal ? area.left() + area.width() * fraction : area.bottom() - area.height() * fraction;
+        const double expected = !horizontal ? area.bottom() - area.height() * fraction
+                              : mirrored  ? area.right() - area.width() * fraction
+                                          : area.left() + area.width() * fraction;
         const double centre = horizontal ? label.scene.center().x() : label.scene.center().y();
         QVERIFY2(std::abs(centre - expected) <= 1.0, qPrintable(QStringLiteral("value %1 at %2, expected %3")
                                                                      .arg(label.value).arg(centre).arg(expected)));
@@ -1151,6 +1218,22 @@ void tst_ChartControls::barControl()
             QVERIFY(mirrored ? label.scene.left() > area.right() : label.scene.right() < area.left());
         QVERIFY2(colourNear(image, onGrid, horizontal, GridGrey, 16) || label.value == 0.0,
                  qPrintable(QStringLiteral("no grid line at %1").arg(label.value)));
+    }
+    // Horizontal bars grow from the side of their names: the right one when mirrored.
+    if (horizontal) {
+        for (const ShownLabel &label : categories)
+            QVERIFY(mirrored ? label.scene.left() > area.right() : label.scene.right() < area.left());
+        const QColor first = colorAt(objectProperty(chart, "colorSource"), 0);
+        const auto foundNear = [&](double x) {
+            // Somewhere across the upper half of the first group, where its first bar is.
+            for (double y = area.top() + 1.5; y < area.top() + area.height() / 8.0; y += 1.0) {
+                if (sameColor(pixelAt(image, x, y), first, 16))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(foundNear(mirrored ? area.right() - 3.0 : area.left() + 3.0));
+        QVERIFY(!foundNear(mirrored ? area.left() + 3.0 : area.right() - 3.0));
     }
     // The stacked range holds the sums: 14 + 8 is the largest.
     QVERIFY(range.end * range.scale >= (stacked ? 22.0 : 14.0));

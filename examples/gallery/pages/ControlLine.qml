@@ -39,8 +39,13 @@ ControlPage {
     SingleValueSource { id: backup; value: 25 }
     SingleValueSource { id: updates; value: 10 }
 
+    // Every step moves the value, turned back at the bounds rather than held there: a history
+    // samples on change, and a value held at a bound would leave it a sample short, its
+    // oldest point the fill value 0.
     function drift(source, low, high) {
-        source.value = Math.max(low, Math.min(high, source.value + (Math.random() - 0.5) * 10))
+        const delta = (Math.random() < 0.5 ? -1 : 1) * (0.5 + Math.random() * 4.5)
+        const value = source.value + delta
+        source.value = value < low || value > high ? source.value - delta : value
     }
     function step() {
         drift(web, 50, 95)

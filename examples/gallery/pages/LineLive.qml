@@ -36,9 +36,16 @@ Item {
     SingleValueSource { id: load; value: 50 }
     SingleValueSource { id: temperature; value: 30 }
 
+    // Every step moves the reading, turned back at the bounds rather than held there: a value
+    // held at a bound would add no sample, and the history's oldest point would be its fill, 0.
+    function drift(source, low, high, most) {
+        const delta = (Math.random() < 0.5 ? -1 : 1) * most * (0.1 + Math.random() * 0.9)
+        const value = source.value + delta
+        source.value = value < low || value > high ? source.value - delta : value
+    }
     function step() {
-        load.value = Math.max(5, Math.min(95, load.value + (Math.random() - 0.5) * 12))
-        temperature.value = Math.max(5, Math.min(60, temperature.value + (Math.random() - 0.5) * 5))
+        drift(load, 5, 95, 6)
+        drift(temperature, 5, 60, 2.5)
     }
 
     // Starts with a full history rather than an empty chart.
