@@ -23,6 +23,7 @@ private Q_SLOTS:
     void segmentsUnderPixels();
     void pointsOnLines_data();
     void pointsOnLines();
+    void pickingFollowsChangesBeforeTheFrame();
 };
 
 namespace {
@@ -446,6 +447,33 @@ void tst_Picking::pointsOnLines()
     }
     QVERIFY(chart->positionOf(0, count).isNull());
     QVERIFY(chart->positionOf(3, 0).isNull());
+}
+
+void tst_Picking::pickingFollowsChangesBeforeTheFrame()
+{
+    const QList<QColor> colors = palette(2);
+    RenderFixture fixture(QSize(200, 200));
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nBarChart {\n"
+                          "yRange { automatic: false; from: 0; to: 4 }\nindexingMode: Chart.IndexAllValues\n"
+                          "valueSources: ArraySource { objectName: \"values\"; array: [1, 2] }\n"
+                          "colorSource: " + colorArray(colors) + "\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *chart = qobject_cast<BarChart *>(fixture.rootItem());
+    QVERIFY(chart);
+    const QPointF high(50, 20);
+    QCOMPARE(paletteIndex(colors, pixelAt(fixture.grab(), high.x(), high.y())), -1);
+    QVERIFY(chart->barAt(high).isEmpty());
+
+    // Read as the next frame will draw it, before that frame.
+    QObject *values = fixture.rootItem()->findChild<QObject *>("values");
+    QVERIFY(values);
+    values->setProperty("array", QVariantList{4, 2});
+    const QVariantMap bar = chart->barAt(high);
+    QCOMPARE(bar.value("index").toInt(), 0);
+    QCOMPARE(bar.value("value").toDouble(), 4.0);
+    QCOMPARE(bar.value("rect").toRectF(), QRectF(0, 0, 100, 200));
+    QCOMPARE(paletteIndex(colors, pixelAt(fixture.grab(), high.x(), high.y())), 0);
 }
 
 QTEST_MAIN(tst_Picking)
