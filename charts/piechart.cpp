@@ -236,6 +236,9 @@ void PieChart::readSections()
 namespace {
 constexpr double DegreesToRadians = std::numbers::pi / 180.0;
 constexpr double Turn = 2.0 * std::numbers::pi;
+// Far past any sweep a chart shows: beyond it the single-precision angles of the shader no
+// longer tell the sections apart.
+constexpr double MaximumTurns = 1024.0;
 }
 
 qsizetype PieChart::sectionAt(qsizetype ring, double theta) const
@@ -247,9 +250,9 @@ qsizetype PieChart::sectionAt(qsizetype ring, double theta) const
     if (m_emptyRings.at(ring) || ends.isEmpty() || !std::isfinite(start) || !std::isfinite(sweep) || sweep == 0.0)
         return -1;
     // Over a sweep of more than a turn, theta is every turn's angle: the latest section
-    // drawn there is on top. The turns are bounded by what a float angle holds.
+    // drawn there is on top. At most MaximumTurns either way are looked at.
     const double total = ends.last();
-    const double turns = std::min(std::ceil(std::abs(sweep) / Turn) + 1.0, 1024.0);
+    const double turns = std::min(std::ceil(std::abs(sweep) / Turn) + 1.0, MaximumTurns);
     qsizetype found = -1;
     for (double k = -turns; k <= turns; ++k) {
         const double fraction = (theta + k * Turn - start) / sweep;
