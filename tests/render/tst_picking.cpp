@@ -3,9 +3,13 @@
 #include "piechart.h"
 #include "renderfixture.h"
 
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlExpression>
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 using namespace Plotvane;
@@ -24,6 +28,8 @@ private Q_SLOTS:
     void pointsOnLines_data();
     void pointsOnLines();
     void pickingFollowsChangesBeforeTheFrame();
+    void readableFromQml_data();
+    void readableFromQml();
 };
 
 namespace {
@@ -474,6 +480,48 @@ void tst_Picking::pickingFollowsChangesBeforeTheFrame()
     QCOMPARE(bar.value("value").toDouble(), 4.0);
     QCOMPARE(bar.value("rect").toRectF(), QRectF(0, 0, 100, 200));
     QCOMPARE(paletteIndex(colors, pixelAt(fixture.grab(), high.x(), high.y())), 0);
+}
+
+void tst_Picking::readableFromQml_data()
+{
+    QTest::addColumn<QByteArray>("chart");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+
+    const QByteArray bars = "BarChart { width: 200; height: 100; yRange { automatic: false; from: 0; to: 4 }\n"
+                            "valueSources: ArraySource { array: [1, 4] }\ncolorSource: ArraySource { array: [\"red\"] } }";
+    QTest::newRow("bar") << bars << "barAt(Qt.point(150, 50)).value" << QVariant(4.0);
+    QTest::newRow("bar rect") << bars << "barAt(Qt.point(150, 50)).rect.x" << QVariant(100.0);
+    QTest::newRow("bar, none") << bars << "barAt(Qt.point(50, 10)).index === undefined" << QVariant(true);
+    QTest::newRow("rect of a bar") << bars << "rectOf(0, 0).y" << QVariant(75.0);
+    QTest::newRow("rect of no bar") << bars << "rectOf(0, 2) === undefined" << QVariant(true);
+    const QByteArray pie = "PieChart { width: 100; height: 100; thickness: 20\n"
+                           "valueSources: ArraySource { array: [1, 3] }\ncolorSource: ArraySource { array: [\"red\", \"blue\"] } }";
+    // Twelve o'clock, then three o'clock: a quarter of the way round is the second segment.
+    QTest::newRow("pie") << pie << "segmentAt(Qt.point(50, 5)).index" << QVariant(0);
+    QTest::newRow("pie angles") << pie << "segmentAt(Qt.point(95, 50)).fromAngle" << QVariant(90.0);
+    QTest::newRow("pie, centre") << pie << "segmentAt(Qt.point(50, 50)).ring === undefined" << QVariant(true);
+    const QByteArray lines = "LineChart { width: 100; height: 100; yRange { automatic: false; from: 0; to: 4 }\n"
+                             "valueSources: ArraySource { array: [1, 3, 2] }\ncolorSource: ArraySource { array: [\"red\"] } }";
+    QTest::newRow("line") << lines << "pointAt(Qt.point(60, 20)).index" << QVariant(1);
+    QTest::newRow("line position") << lines << "positionOf(0, 2).y" << QVariant(50.0);
+}
+
+void tst_Picking::readableFromQml()
+{
+    QFETCH(QByteArray, chart);
+    QFETCH(QString, expression);
+    QFETCH(QVariant, expected);
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport org.orvik.plotvane\n" + chart + "\n", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QQmlExpression evaluated(engine.rootContext(), object.get(), expression);
+    const QVariant result = evaluated.evaluate();
+    QVERIFY2(!evaluated.hasError(), qPrintable(evaluated.error().toString()));
+    QCOMPARE(result.toString(), expected.toString());
 }
 
 QTEST_MAIN(tst_Picking)
