@@ -111,6 +111,41 @@ QByteArray valueArrays(const QList<QList<double>> &sources)
     return "valueSources: [" + arrays.join(", ") + "]\n";
 }
 
+QString describe(const QVariantMap &map)
+{
+    QStringList parts;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        parts.append(it.key() + QLatin1Char('=') + it.value().toString());
+    return parts.isEmpty() ? QStringLiteral("{}") : parts.join(QLatin1String(", "));
+}
+
+// A pixel well inside what it shows: the palette entry it shows (-1 for none) and the
+// position of its centre in item coordinates.
+struct Sample
+{
+    QPointF position;
+    int shown;
+};
+
+QList<Sample> insideSamples(const QImage &image, const QList<QColor> &colors, int reachX, int reachY)
+{
+    QList<Sample> samples;
+    for (int y = 0; y < image.height(); y += SampleStep) {
+        for (int x = 0; x < image.width(); x += SampleStep) {
+            if (uniformAround(image, x, y, reachX, reachY))
+                samples.append({QPointF(x + 0.5, y + 0.5) / image.devicePixelRatio(),
+                                paletteIndex(colors, image.pixelColor(x, y))});
+        }
+    }
+    return samples;
+}
+
+QString describeSample(const Sample &sample, const QVariantMap &picked)
+{
+    return QStringLiteral("at (%1, %2), showing colour %3: %4")
+        .arg(sample.position.x()).arg(sample.position.y()).arg(sample.shown).arg(describe(picked));
+}
+
 // Values of no pattern, 0 among them: source s, item i.
 QList<QList<double>> scatteredValues(int sources, int items)
 {
@@ -122,14 +157,6 @@ QList<QList<double>> scatteredValues(int sources, int items)
         values.append(list);
     }
     return values;
-}
-
-QString describe(const QVariantMap &map)
-{
-    QStringList parts;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        parts.append(it.key() + QLatin1Char('=') + it.value().toString());
-    return parts.isEmpty() ? QStringLiteral("{}") : parts.join(QLatin1String(", "));
 }
 
 constexpr double DegreesToRadians = std::numbers::pi / 180.0;
@@ -217,29 +244,21 @@ void tst_Picking::barsUnderPixels()
     int barPixels = 0;
     int emptyPixels = 0;
     const int reachAlong = dense ? 0 : Inside;
-    for (int y = 0; y < image.height(); y += SampleStep) {
-        for (int x = 0; x < image.width(); x += SampleStep) {
-            if (!uniformAround(image, x, y, horizontal ? Inside : reachAlong, horizontal ? reachAlong : Inside))
-                continue;
-            const QPointF position = QPointF(x + 0.5, y + 0.5) / image.devicePixelRatio();
-            const QVariantMap bar = chart->barAt(position);
-            const int shown = paletteIndex(colors, image.pixelColor(x, y));
-            const QString where = QStringLiteral("at (%1, %2), showing colour %3: %4")
-                                      .arg(position.x()).arg(position.y()).arg(shown).arg(describe(bar));
-            if (shown < 0) {
-                QVERIFY2(bar.isEmpty(), qPrintable(where));
-                ++emptyPixels;
-                continue;
-            }
-            QVERIFY2(!bar.isEmpty(), qPrintable(where));
-            QCOMPARE(colorOf(bar), shown);
-            const QRectF rect = bar.value("rect").toRectF();
-            QVERIFY2(rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(position),
-                     qPrintable(where + QStringLiteral(" outside its rect")));
-            QCOMPARE(bar.value("value").toDouble(),
-                     values.at(bar.value("series").toInt()).at(bar.value("index").toInt()));
-            ++barPixels;
+    for (const Sample &sample : insideSamples(image, colors, horizontal ? Inside : reachAlong, horizontal ? reachAlong : Inside)) {
+        const QVariantMap bar = chart->barAt(sample.position);
+        const QString where = describeSample(sample, bar);
+        if (sample.shown < 0) {
+            QVERIFY2(bar.isEmpty(), qPrintable(where));
+            ++emptyPixels;
+            continue;
         }
+        QVERIFY2(!bar.isEmpty(), qPrintable(where));
+        QCOMPARE(colorOf(bar), sample.shown);
+        const QRectF rect = bar.value("rect").toRectF();
+        QVERIFY2(rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sample.position),
+                 qPrintable(where + QStringLiteral(" outside its rect")));
+        QCOMPARE(bar.value("value").toDouble(), values.at(bar.value("series").toInt()).at(bar.value("index").toInt()));
+        ++barPixels;
     }
     // The scene shows both, plenty of each.
     QVERIFY2(barPixels > 200 && emptyPixels > 200, qPrintable(QStringLiteral("%1 bar and %2 empty samples")
@@ -353,30 +372,23 @@ void tst_Picking::segmentsUnderPixels()
 
     int segmentPixels = 0;
     int emptyPixels = 0;
-    for (int y = 0; y < image.height(); y += SampleStep) {
-        for (int x = 0; x < image.width(); x += SampleStep) {
-            if (!uniformAround(image, x, y, Inside, Inside))
-                continue;
-            const QPointF position = QPointF(x + 0.5, y + 0.5) / image.devicePixelRatio();
-            const QVariantMap segment = chart->segmentAt(position);
-            const int shown = paletteIndex(colors, image.pixelColor(x, y));
-            const QString where = QStringLiteral("at (%1, %2), showing colour %3: %4")
-                                      .arg(position.x()).arg(position.y()).arg(shown).arg(describe(segment));
-            if (shown < 0) {
-                QVERIFY2(segment.isEmpty(), qPrintable(where));
-                ++emptyPixels;
-                continue;
-            }
-            QVERIFY2(!segment.isEmpty(), qPrintable(where));
-            const int ring = segment.value("ring").toInt();
-            const int index = segment.value("index").toInt();
-            QVERIFY2(firstColor.value(ring, -1) + index == shown, qPrintable(where));
-            QCOMPARE(segment.value("value").toDouble(), values.at(ring).at(index));
-            QVERIFY2(withinSweep(clockAngle(centre, position), segment.value("fromAngle").toDouble(),
-                                 segment.value("toAngle").toDouble()),
-                     qPrintable(where + QStringLiteral(" outside its angles")));
-            ++segmentPixels;
+    for (const Sample &sample : insideSamples(image, colors, Inside, Inside)) {
+        const QVariantMap segment = chart->segmentAt(sample.position);
+        const QString where = describeSample(sample, segment);
+        if (sample.shown < 0) {
+            QVERIFY2(segment.isEmpty(), qPrintable(where));
+            ++emptyPixels;
+            continue;
         }
+        QVERIFY2(!segment.isEmpty(), qPrintable(where));
+        const int ring = segment.value("ring").toInt();
+        const int index = segment.value("index").toInt();
+        QVERIFY2(firstColor.value(ring, -1) + index == sample.shown, qPrintable(where));
+        QCOMPARE(segment.value("value").toDouble(), values.at(ring).at(index));
+        QVERIFY2(withinSweep(clockAngle(centre, sample.position), segment.value("fromAngle").toDouble(),
+                             segment.value("toAngle").toDouble()),
+                 qPrintable(where + QStringLiteral(" outside its angles")));
+        ++segmentPixels;
     }
     QVERIFY2(segmentPixels > 200 && emptyPixels > 200, qPrintable(QStringLiteral("%1 segment and %2 empty samples")
                                                                       .arg(segmentPixels).arg(emptyPixels)));
