@@ -27,6 +27,7 @@ private Q_SLOTS:
     void segmentsUnderPixels();
     void pointsOnLines_data();
     void pointsOnLines();
+    void pointsOnADenseLine();
     void pickingFollowsChangesBeforeTheFrame();
     void readableFromQml_data();
     void readableFromQml();
@@ -465,6 +466,40 @@ void tst_Picking::pointsOnLines()
     }
     QVERIFY(chart->positionOf(0, count).isNull());
     QVERIFY(chart->positionOf(3, 0).isNull());
+}
+
+void tst_Picking::pointsOnADenseLine()
+{
+    // Ten points per pixel column: each column draws from the lowest to the highest of its points.
+    const int count = 3000;
+    QList<double> values;
+    for (int i = 0; i < count; ++i)
+        values.append(5.0 + 3.0 * std::sin(i / 150.0) + ((i * 7919) % 13) / 13.0);
+    const QList<QColor> colors = palette(1);
+    const QSize size(300, 200);
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nLineChart {\n"
+                          "yRange { automatic: false; from: 0; to: 10 }\nlineWidth: 2; fillOpacity: 0\n"
+                          + valueArrays({values}) + "colorSource: " + colorArray(colors) + "\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+    auto *chart = qobject_cast<LineChart *>(fixture.rootItem());
+    QVERIFY(chart);
+
+    for (int index = 5; index < count - 5; index += 97) {
+        const QString which = QStringLiteral("point %1").arg(index);
+        const QVariant position = chart->positionOf(0, index);
+        QVERIFY2(position.isValid(), qPrintable(which));
+        const QPointF point = position.toPointF();
+        QVERIFY2(std::abs(point.x() - index * size.width() / (count - 1.0)) < 0.01, qPrintable(which));
+        QVERIFY2(std::abs(point.y() - (1.0 - values.at(index) / 10.0) * size.height()) < 0.01, qPrintable(which));
+        QVERIFY2(paletteIndex(colors, pixelAt(image, point.x(), point.y())) == 0, qPrintable(which));
+        // Among ten points in a pixel, the one at the position is the nearest.
+        const QVariantMap near = chart->pointAt(point);
+        QCOMPARE(near.value("index").toInt(), index);
+        QCOMPARE(near.value("value").toDouble(), values.at(index));
+    }
 }
 
 void tst_Picking::pickingFollowsChangesBeforeTheFrame()
