@@ -60,6 +60,61 @@ private:
     std::vector<Reader> m_readers;
 };
 
+// Where the bars go along the category axis, for the paint and for reading the picture back
+// alike: bar lane of slot j starts at origin + j * pitch + lane * stride and is width wide,
+// clamped to the item, in the single precision the node gets.
+struct BarSlots
+{
+    struct Span
+    {
+        float x = 0.0f;
+        float width = 0.0f;
+
+        // The node gives a bar with a bad position or width an empty quad.
+        bool placeable() const { return std::isfinite(x) && std::isfinite(width) && width > 0.0f; }
+        bool contains(double position) const { return placeable() && position >= x && position < double(x) + width; }
+        // The rect the node compares with its previous bar's.
+        std::pair<float, float> quad() const { return placeable() ? std::pair(x, width) : std::pair(0.0f, 0.0f); }
+    };
+
+    qsizetype count = 0;
+    // Bars side by side in a slot: 1 for stacks and for reduced columns.
+    qsizetype lanes = 1;
+    double length = 0.0;
+    double origin = 0.0;
+    double pitch = 0.0;
+    double stride = 0.0;
+    double width = 0.0;
+
+    Span span(qsizetype j, qsizetype lane) const
+    {
+        Span span {float(origin + double(j) * pitch + double(lane) * stride), float(width)};
+        // Whatever spacing and bar width say, no bar reaches past the item's edges.
+        if (span.placeable()) {
+            const float end = float(length);
+            const float left = std::clamp(span.x, 0.0f, end);
+            const float right = std::clamp(span.x + span.width, left, end);
+            span = {left, right - left};
+        }
+        return span;
+    }
+
+    // The slots whose bars may reach position, first and last; none when last < first.
+    std::pair<qsizetype, qsizetype> reaching(double position) const
+    {
+        const double spread = double(lanes - 1) * stride;
+        const double low = origin + std::min(spread, 0.0);
+        const double high = origin + std::max(spread, 0.0) + std::max(width, 0.0);
+        if (count == 0 || !(pitch > 0.0) || !std::isfinite(position) || !std::isfinite(low) || !std::isfinite(high))
+            return {0, -1};
+        // A slot of slack on either side for the rounding to single precision.
+        const double last = std::floor((position - low) / pitch) + 1.0;
+        const double first = std::floor((position - high) / pitch) - 1.0;
+        const double end = double(count - 1);
+        return {qsizetype(std::clamp(first, 0.0, end)), last < 0.0 ? -1 : qsizetype(std::min(last, end))};
+    }
+};
+
 BarChart::BarChart(QQuickItem *parent)
     : XYChart(parent)
 {
@@ -170,6 +225,7 @@ void BarChart::clearBars()
     m_columns = 0;
     m_reduced = false;
     m_barValues.clear();
+    m_columnBars.clear();
 }
 
 void BarChart::onDataChanged()
@@ -237,6 +293,9 @@ void BarChart::readBars()
     m_barCount = stacked() ? slotCount : slotCount * sources.size();
     m_columns = columnCount();
     m_reduced = m_barCount > m_columns;
+    m_firstItem = computedRange().startX;
+    m_readSlots = slotCount;
+    m_readFromEnd = direction() == Direction::ZeroAtEnd;
     m_barSources.clear();
     for (ChartDataSource *source : sources)
         m_barSources.append(source);
@@ -254,6 +313,20 @@ qint64 slotPosition(bool zeroAtEnd, qint64 slotCount, qint64 n)
 {
     return zeroAtEnd ? slotCount - 1 - n : n;
 }
+
+// Reduced to columns, column c holds the bars from c * bars / columns (rounded down) on.
+qint64 columnOfBar(qint64 bar, qint64 columns, qint64 bars)
+{
+    return ((bar + 1) * columns - 1) / bars;
+}
+
+// How far up the quad a bar's foreground shows, as a fraction: the node draws values of
+// 0 ... 2 and the quad ends at 1.
+double shownTop(double value)
+{
+    const float drawn = float(value);
+    return std::isfinite(drawn) ? std::clamp(double(drawn), 0.0, 1.0) : 0.0;
+}
 }
 
 void BarChart::fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors)
@@ -263,6 +336,7 @@ void BarChart::fillSlots(const QList<ChartDataSource *> &sources, ChartDataSourc
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
     // The lists are refilled in place, so a change of values reallocates nothing.
     m_barValues.resize(slotCount);
+    m_columnBars.clear();
     for (qint64 n = 0; n < slotCount; ++n)
         fillSlot(reader, sources.size(), colors, n, m_barValues[slotPosition(zeroAtEnd, slotCount, n)]);
 }
@@ -284,14 +358,14 @@ void BarChart::fillSlot(SlotReader &reader, qsizetype sourceCount, ChartDataSour
 }
 
 // Denser than the pixels: each column shows its tallest bar, or the stack with the largest
-// total; the first of equals wins. Column c holds the bars from c * bars / columns (rounded
-// down) on.
+// total; the first of equals wins.
 void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors)
 {
     const qint64 columns = m_columns;
     if (columns == 0) {
         // No extent yet: nothing to draw until the item is laid out, which reads the data again.
         m_barValues.clear();
+        m_columnBars.clear();
         return;
     }
     const qint64 slotCount = std::clamp<qint64>(computedRange().distanceX, 0, itemLimit());
@@ -299,7 +373,7 @@ void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDat
     const bool isStacked = stacked();
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
     SlotReader reader(sources, computedRange().startX, slotCount, valueRange());
-    const auto columnOf = [&](qint64 bar) { return ((bar + 1) * columns - 1) / m_barCount; };
+    const auto columnOf = [&](qint64 bar) { return columnOfBar(bar, columns, m_barCount); };
     std::vector<double> best(size_t(columns), -std::numeric_limits<double>::infinity());
     std::vector<std::pair<qint64, qint64>> winner(size_t(columns), {-1, 0});
     for (qint64 n = 0; n < slotCount; ++n) {
@@ -326,9 +400,10 @@ void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDat
     }
 
     m_barValues.resize(columns);
+    m_columnBars = std::move(winner);
     for (qint64 c = 0; c < columns; ++c) {
         QList<BarValue> &slot = m_barValues[c];
-        const auto [n, i] = winner[c];
+        const auto [n, i] = m_columnBars[c];
         if (n < 0) {
             slot.clear();
         } else if (isStacked) {
@@ -341,87 +416,197 @@ void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDat
     }
 }
 
-void BarChart::layoutBars(QList<BarItem> &bars) const
+BarSlots BarChart::slotLayout() const
 {
-    bars.clear();
+    BarSlots layout;
     const qsizetype slotCount = m_barValues.size();
     const qsizetype sources = valueSources().size();
     if (slotCount == 0 || sources == 0)
+        return layout;
+
+    layout.count = slotCount;
+    layout.length = m_orientation == VerticalOrientation ? width() : height();
+    const bool isStacked = stacked();
+    if (m_reduced) {
+        // One pixel column per slot, edge to edge: spacing and bar width are finer than a pixel.
+        layout.pitch = layout.length / double(slotCount);
+        layout.width = layout.pitch;
+    } else if (m_barWidth < 0.0) {
+        // Every bar gets an equal share of the length, the spacing split on both sides.
+        layout.lanes = isStacked ? 1 : sources;
+        const double share = layout.length / double(slotCount * layout.lanes);
+        layout.origin = m_spacing * 0.5;
+        layout.pitch = share * double(layout.lanes);
+        layout.stride = share;
+        layout.width = share - m_spacing;
+    } else {
+        // Fixed widths: each slot's bars centred on the slot.
+        layout.pitch = layout.length / double(slotCount);
+        layout.width = m_barWidth;
+        if (isStacked) {
+            layout.origin = layout.pitch * 0.5 - m_barWidth * 0.5;
+        } else {
+            layout.lanes = sources;
+            const double group = m_barWidth * double(sources) + m_spacing * double(sources - 1);
+            layout.origin = layout.pitch * 0.5 - group * 0.5;
+            layout.stride = m_barWidth + m_spacing;
+        }
+    }
+    return layout;
+}
+
+void BarChart::layoutBars(QList<BarItem> &bars) const
+{
+    bars.clear();
+    const BarSlots layout = slotLayout();
+    if (layout.count == 0)
         return;
 
-    const double length = m_orientation == VerticalOrientation ? width() : height();
     const bool isStacked = stacked();
-    bars.reserve(slotCount * sources);
-    placeBars(bars, length, slotCount, sources, isStacked);
-
-    // Whatever spacing and bar width say, no bar reaches past the item's edges.
-    const float end = float(length);
-    for (BarItem &bar : bars) {
-        const float left = std::clamp(bar.x, 0.0f, end);
-        const float right = std::clamp(bar.x + bar.width, left, end);
-        if (std::isfinite(bar.x) && std::isfinite(bar.width) && bar.width > 0.0f) {
-            bar.x = left;
-            bar.width = right - left;
+    bars.reserve(layout.count * valueSources().size());
+    for (qsizetype j = 0; j < layout.count; ++j) {
+        const QList<BarValue> &slot = m_barValues.at(j);
+        if (isStacked) {
+            // Stacked bars go from the last source to the first: the full running sum is drawn
+            // first and each shorter bar over it.
+            const BarSlots::Span span = layout.span(j, 0);
+            for (qsizetype i = slot.size() - 1; i >= 0; --i)
+                bars.append({span.x, span.width, float(slot.at(i).value), slot.at(i).color});
+            continue;
+        }
+        for (qsizetype i = 0; i < slot.size(); ++i) {
+            const BarSlots::Span span = layout.span(j, i);
+            bars.append({span.x, span.width, float(slot.at(i).value), slot.at(i).color});
         }
     }
 }
 
-void BarChart::placeBars(QList<BarItem> &bars, double length, qsizetype slotCount, qsizetype sources,
-                         bool isStacked) const
+qint64 BarChart::slotItem(qsizetype j) const
 {
-    // Stacked bars go from the last source to the first: the full running sum is drawn first
-    // and each shorter bar over it.
-    const auto emitSlot = [&](const QList<BarValue> &slot, float x, float barWidth) {
-        for (qsizetype i = slot.size() - 1; i >= 0; --i)
-            bars.append({x, barWidth, float(slot.at(i).value), slot.at(i).color});
-    };
+    if (!m_reduced)
+        return m_firstItem + slotPosition(m_readFromEnd, m_barValues.size(), j);
+    const qint64 n = size_t(j) < m_columnBars.size() ? m_columnBars[size_t(j)].first : -1;
+    return n < 0 ? -1 : m_firstItem + n;
+}
 
-    if (m_reduced) {
-        // One pixel column per slot, edge to edge: spacing and bar width are finer than a pixel.
-        const double pitch = length / double(slotCount);
-        for (qsizetype j = 0; j < slotCount; ++j) {
-            const QList<BarValue> &slot = m_barValues.at(j);
-            if (isStacked)
-                emitSlot(slot, float(double(j) * pitch), float(pitch));
-            else if (!slot.isEmpty())
-                bars.append({float(double(j) * pitch), float(pitch), float(slot.first().value), slot.first().color});
-        }
-        return;
-    }
-
-    if (m_barWidth < 0.0) {
-        const qsizetype count = isStacked ? slotCount : slotCount * sources;
-        const float w = float(length / double(count) - m_spacing);
-        const float step = float(m_spacing + w);
-        float x = float(m_spacing * 0.5);
-        for (const QList<BarValue> &slot : m_barValues) {
-            if (isStacked) {
-                emitSlot(slot, x, w);
-                x += step;
-                continue;
-            }
-            for (const BarValue &bar : slot) {
-                bars.append({x, w, float(bar.value), bar.color});
-                x += step;
-            }
-        }
-        return;
-    }
-
-    const double pitch = length / double(slotCount);
-    const float w = float(m_barWidth);
+std::optional<QRectF> BarChart::barRect(const BarSlots &layout, qsizetype j, qsizetype entry) const
+{
+    const QList<BarValue> &slot = m_barValues.at(j);
+    const bool isStacked = stacked();
+    const BarSlots::Span span = layout.span(j, isStacked ? 0 : entry);
+    if (entry < 0 || entry >= slot.size() || !span.placeable())
+        return std::nullopt;
+    // Of a stack, what the shorter bars drawn over this one leave of it.
+    double low = 0.0;
     if (isStacked) {
-        for (qsizetype j = 0; j < slotCount; ++j)
-            emitSlot(m_barValues.at(j), float(pitch * 0.5 - m_barWidth * 0.5 + double(j) * pitch), w);
-        return;
+        for (qsizetype s = 0; s < entry; ++s)
+            low = std::max(low, shownTop(slot.at(s).value));
     }
-    const double group = m_barWidth * double(sources) + m_spacing * double(sources - 1);
-    for (qsizetype j = 0; j < slotCount; ++j) {
-        const double start = pitch * 0.5 - group * 0.5 + double(j) * pitch;
+    const double high = std::max(shownTop(slot.at(entry).value), low);
+    if (m_orientation == VerticalOrientation)
+        return QRectF(span.x, height() * (1.0 - high), span.width, height() * (high - low));
+    // The node's transform turns the value axis to the right, the slots downwards.
+    return QRectF(width() * low, span.x, width() * (high - low), span.width);
+}
+
+// The node paints the background on every quad but one that repeats the previous one's.
+bool BarChart::ownsBackground(const BarSlots &layout, qsizetype j, qsizetype lane) const
+{
+    const auto quad = layout.span(j, lane).quad();
+    if (lane > 0)
+        return quad != layout.span(j, lane - 1).quad();
+    for (qsizetype k = j - 1; k >= 0; --k) {
+        const qsizetype bars = m_barValues.at(k).size();
+        if (bars > 0)
+            return quad != layout.span(k, stacked() ? 0 : bars - 1).quad();
+    }
+    return true;
+}
+
+QVariantMap BarChart::describeBar(qsizetype series, qint64 item, const QRectF &rect) const
+{
+    const ChartDataSource *source = valueSources().value(series);
+    if (!source || item < 0)
+        return {};
+    return {{QStringLiteral("series"), int(series)},
+            {QStringLiteral("index"), item},
+            {QStringLiteral("value"), item <= std::numeric_limits<int>::max() ? source->item(int(item)) : QVariant()},
+            {QStringLiteral("rect"), rect}};
+}
+
+QVariantMap BarChart::barAt(const QPointF &position) const
+{
+    flushChanges();
+    const BarSlots layout = slotLayout();
+    if (layout.count == 0 || !(width() > 0.0) || !(height() > 0.0))
+        return {};
+    const bool vertical = m_orientation == VerticalOrientation;
+    const double along = vertical ? position.x() : position.y();
+    // How far up the value axis, as a fraction of the item: every bar rests on its base.
+    const double level = vertical ? 1.0 - position.y() / height() : position.x() / width();
+    if (!(level >= 0.0 && level < 1.0))
+        return {};
+
+    const bool isStacked = stacked();
+    const bool backgroundShown = m_backgroundColor.alpha() > 0;
+    // From the bar drawn last backwards: the first quad that holds the position shows its
+    // bar there, or its background, which covers the bars drawn before it.
+    const auto [first, last] = layout.reaching(along);
+    for (qsizetype j = last; j >= first; --j) {
         const QList<BarValue> &slot = m_barValues.at(j);
-        for (qsizetype i = 0; i < slot.size(); ++i)
-            bars.append({float(start + double(i) * (m_barWidth + m_spacing)), w, float(slot.at(i).value), slot.at(i).color});
+        const qsizetype lanes = isStacked ? std::min<qsizetype>(slot.size(), 1) : slot.size();
+        for (qsizetype lane = lanes - 1; lane >= 0; --lane) {
+            if (!layout.span(j, lane).contains(along))
+                continue;
+            // Of a stack the shortest bar that reaches the level is drawn over the others.
+            qsizetype entry = -1;
+            if (isStacked) {
+                for (qsizetype s = 0; s < slot.size() && entry < 0; ++s)
+                    entry = shownTop(slot.at(s).value) > level ? s : -1;
+            } else if (shownTop(slot.at(lane).value) > level) {
+                entry = lane;
+            }
+            if (entry >= 0) {
+                const std::optional<QRectF> rect = barRect(layout, j, entry);
+                const qsizetype series = m_reduced && !isStacked ? qsizetype(m_columnBars[size_t(j)].second) : entry;
+                return rect ? describeBar(series, slotItem(j), *rect) : QVariantMap();
+            }
+            if (backgroundShown && ownsBackground(layout, j, lane))
+                return {};
+        }
     }
+    return {};
+}
+
+QVariant BarChart::rectOf(int series, int index) const
+{
+    flushChanges();
+    const BarSlots layout = slotLayout();
+    if (layout.count == 0 || series < 0 || series >= valueSources().size())
+        return {};
+    const qint64 n = qint64(index) - m_firstItem;
+    if (n < 0 || n >= m_readSlots)
+        return {};
+    const qint64 position = slotPosition(m_readFromEnd, m_readSlots, n);
+    const bool isStacked = stacked();
+    qsizetype j = qsizetype(position);
+    qsizetype entry = series;
+    if (m_reduced) {
+        // Shown only where its column's winner is this bar, or its stack.
+        const qint64 bar = isStacked ? position : position * m_barSources.size() + series;
+        const qint64 column = columnOfBar(bar, m_columns, m_barCount);
+        if (column < 0 || size_t(column) >= m_columnBars.size())
+            return {};
+        const auto [shownSlot, shownSource] = m_columnBars[size_t(column)];
+        if (shownSlot != n || (!isStacked && shownSource != series))
+            return {};
+        j = qsizetype(column);
+        entry = isStacked ? series : 0;
+    }
+    if (j >= layout.count)
+        return {};
+    const std::optional<QRectF> rect = barRect(layout, j, entry);
+    return rect ? QVariant(*rect) : QVariant();
 }
 
 QSGNode *BarChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)

@@ -10,6 +10,8 @@ namespace Plotvane {
 class SlotReader;
 // Laid out for the node at every paint; defined with the node, outside the installed headers.
 struct BarItem;
+// Where the slots' bars go along the category axis; defined with the chart.
+struct BarSlots;
 
 // One bar's derived data: its value normalised against the y range (a running sum of such
 // values when stacked) and its colour.
@@ -64,6 +66,18 @@ public:
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color);
 
+    // Reading the picture back, in item coordinates, as the next frame draws it. A bar is a
+    // map of series (its position in valueSources), index (the item of its source), value (as
+    // the source gives it) and rect (the part of it that shows: of a stack, its own segment).
+    // Bars denser than the device pixels are read as their column shows them, one bar or one
+    // stack per column. Each costs a few steps by slot arithmetic, whatever the count of bars
+    // (one more per bar that overlaps another there).
+    // The bar drawn at position; empty over the background and between bars.
+    Q_INVOKABLE QVariantMap barAt(const QPointF &position) const;
+    // Where item index of the source at series is drawn; undefined when it is not (outside
+    // the range, or in a column that shows another bar). A bar that shows nothing (a value at
+    // or below the base, a stack segment hidden by the ones below) has a rect of no height.
+    Q_INVOKABLE QVariant rectOf(int series, int index) const;
 
 Q_SIGNALS:
     void spacingChanged();
@@ -101,7 +115,13 @@ private:
     void clearBars();
     // calculateBars() into a list that keeps its storage from one paint to the next.
     void layoutBars(QList<BarItem> &bars) const;
-    void placeBars(QList<BarItem> &bars, double length, qsizetype slotCount, qsizetype sources, bool isStacked) const;
+    BarSlots slotLayout() const;
+    // Picking: the item shown at slot position j, -1 for a column that shows nothing.
+    qint64 slotItem(qsizetype j) const;
+    QVariantMap describeBar(qsizetype series, qint64 item, const QRectF &rect) const;
+    // The part of entry (of the slot's list) of slot position j that shows.
+    std::optional<QRectF> barRect(const BarSlots &slots, qsizetype j, qsizetype entry) const;
+    bool ownsBackground(const BarSlots &slots, qsizetype j, qsizetype lane) const;
 
     double m_spacing = 0.0;
     double m_barWidth = AutoWidth;
@@ -117,6 +137,12 @@ private:
     qint64 m_barCount = 0;
     qint64 m_columns = 0;
     bool m_reduced = false;
+    // The item of slot 0 and the slots' order when the bars were read, and per column of
+    // reduced bars the slot (-1 for none) and source that it shows, for reading them back.
+    qint64 m_firstItem = 0;
+    qint64 m_readSlots = 0;
+    bool m_readFromEnd = false;
+    std::vector<std::pair<qint64, qint64>> m_columnBars;
     QColor m_backgroundColor = Qt::transparent;
     // Colours of one onDataChanged() pass by colour index: many bars share an index.
     std::vector<std::optional<QColor>> m_colorCache;

@@ -5,7 +5,9 @@
 
 #include <QtCore/QHash>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Plotvane {
 
@@ -125,6 +127,8 @@ void PieChart::readSections()
     m_sectionColors.clear();
     m_sectionColorIndices.clear();
     m_emptyRings.clear();
+    m_sectionItems.clear();
+    m_sectionEnds.clear();
 
     const QList<ChartDataSource *> sources = valueSources();
     ChartDataSource *colors = colorSource();
@@ -181,15 +185,17 @@ void PieChart::readSections()
         QList<double> ringSections;
         QList<QColor> ringColors;
         QList<qint64> ringIndices;
+        QList<int> ringItems;
 
-        for (double raw : ringValues) {
-            const double value = raw / scale;
+        for (size_t item = 0; item < ringValues.size(); ++item) {
+            const double value = ringValues[item] / scale;
             const double drawn = value - threshold;
             if (drawn > 0.0) {
                 const double limited = total + drawn < range.end ? drawn : range.end - total;
                 ringSections.append(limited);
                 ringColors.append(ChartReading::highlighted(ChartReading::colorAt(colors, colorIndex), colorIndex, highlight(), dimColor()));
                 ringIndices.append(colorIndex);
+                ringItems.append(int(item));
                 total += limited;
             }
             threshold = std::max(threshold - value, 0.0);
@@ -203,20 +209,119 @@ void PieChart::readSections()
             ringSections = {0.0};
             ringColors = {ChartReading::colorAt(colors, colorIndex)};
             ringIndices = {colorIndex};
+            ringItems = {-1};
         } else {
             for (double &section : ringSections)
                 section /= range.distance;
         }
+        // Summed as the node sums them, in double.
+        QList<double> ends;
+        ends.reserve(ringSections.size());
+        double end = 0.0;
+        for (double section : std::as_const(ringSections))
+            ends.append(end += ChartReading::finiteOrZero(section));
         m_sections.append(ringSections);
         m_sectionColors.append(ringColors);
         m_sectionColorIndices.append(ringIndices);
         m_emptyRings.append(empty);
+        m_sectionItems.append(ringItems);
+        m_sectionEnds.append(ends);
 
         if (mode == IndexSourceValues)
             colorIndex = 0;
         else if (mode == IndexEachSource)
             ++colorIndex;
     }
+}
+
+namespace {
+constexpr double DegreesToRadians = std::numbers::pi / 180.0;
+constexpr double Turn = 2.0 * std::numbers::pi;
+// Far past any sweep a chart shows: beyond it the single-precision angles of the shader no
+// longer tell the sections apart.
+constexpr double MaximumTurns = 1024.0;
+}
+
+qsizetype PieChart::sectionAt(qsizetype ring, double theta) const
+{
+    const QList<double> &ends = m_sectionEnds.at(ring);
+    const QList<QColor> &colors = m_sectionColors.at(ring);
+    const double start = m_fromAngle * DegreesToRadians;
+    const double sweep = m_toAngle * DegreesToRadians - start;
+    if (m_emptyRings.at(ring) || ends.isEmpty() || !std::isfinite(start) || !std::isfinite(sweep) || sweep == 0.0)
+        return -1;
+    // Over a sweep of more than a turn, theta is every turn's angle: the latest section
+    // drawn there is on top. At most MaximumTurns either way are looked at.
+    const double total = ends.last();
+    const double turns = std::min(std::ceil(std::abs(sweep) / Turn) + 1.0, MaximumTurns);
+    qsizetype found = -1;
+    for (double k = -turns; k <= turns; ++k) {
+        const double fraction = (theta + k * Turn - start) / sweep;
+        if (!(fraction >= 0.0 && fraction < total))
+            continue;
+        const qsizetype section = std::upper_bound(ends.cbegin(), ends.cend(), fraction) - ends.cbegin();
+        if (section < ends.size() && section > found && colors.at(section).isValid())
+            found = section;
+    }
+    return found;
+}
+
+QVariantMap PieChart::segmentAt(const QPointF &position) const
+{
+    flushChanges();
+    const QList<ChartDataSource *> sources = valueSources();
+    const qsizetype count = sources.size();
+    if (count == 0 || m_sections.size() < count || m_sectionEnds.size() < count || !(width() > 0.0)
+        || !(height() > 0.0))
+        return {};
+
+    // Measured as the shader measures: +y up, 0 at twelve o'clock, clockwise.
+    const QPointF offset = position - boundingRect().center();
+    const double distance = std::hypot(offset.x(), offset.y());
+    const double theta = distance > 0.0 ? std::atan2(offset.x(), -offset.y()) : 0.0;
+    if (!std::isfinite(distance))
+        return {};
+
+    // The rings as the paint lays them out, in diameters; a later ring is drawn over an
+    // earlier one, its background too.
+    struct Ring
+    {
+        double inner;
+        double outer;
+    };
+    QList<Ring> rings;
+    rings.reserve(count);
+    double size = std::min(width(), height());
+    for (qsizetype i = 0; i < count; ++i) {
+        const float outer = float(size);
+        const float inner = (i == count - 1 && m_filled) ? 0.0f : float(outer - 2.0 * m_thickness);
+        rings.append({std::max(double(inner), 0.0), double(outer)});
+        size = inner - 2.0 * m_spacing;
+    }
+    const double diameter = 2.0 * distance;
+    const double sweepFrom = m_fromAngle * DegreesToRadians;
+    const double sweep = m_toAngle * DegreesToRadians - sweepFrom;
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        if (!(diameter >= rings.at(i).inner && diameter <= rings.at(i).outer))
+            continue;
+        const qsizetype section = sectionAt(i, theta);
+        if (section >= 0) {
+            const int item = m_sectionItems.at(i).at(section);
+            const double span = m_toAngle - m_fromAngle;
+            const double from = section > 0 ? m_sectionEnds.at(i).at(section - 1) : 0.0;
+            return {{QStringLiteral("ring"), int(i)},
+                    {QStringLiteral("index"), item},
+                    {QStringLiteral("value"), sources.at(i)->item(item)},
+                    {QStringLiteral("fromAngle"), m_fromAngle + from * span},
+                    {QStringLiteral("toAngle"), m_fromAngle + m_sectionEnds.at(i).at(section) * span}};
+        }
+        // The ring's background covers the rings below it over its sweep.
+        double along = std::fmod((theta - sweepFrom) * (sweep < 0.0 ? -1.0 : 1.0), Turn);
+        along += along < 0.0 ? Turn : 0.0;
+        if (m_backgroundColor.alpha() > 0 && (std::abs(sweep) >= Turn || along <= std::abs(sweep)))
+            return {};
+    }
+    return {};
 }
 
 QSGNode *PieChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)

@@ -48,6 +48,13 @@ public:
     bool smoothEnds() const { return m_smoothEnds; }
     void setSmoothEnds(bool smoothEnds);
 
+    // Reading the picture back: the segment drawn at position (item coordinates), as the next
+    // frame draws it. A map of ring (its source's position in valueSources), index (the item
+    // of its source), value (as the source gives it) and the segment's fromAngle and toAngle
+    // in degrees, measured as the chart's own angles are; empty over the background, between
+    // rings and outside the sweep. A binary search per ring, whatever the count of segments.
+    Q_INVOKABLE QVariantMap segmentAt(const QPointF &position) const;
+
 
 Q_SIGNALS:
     void filledChanged();
@@ -69,6 +76,8 @@ private:
     void restyleSections();
     template<typename T>
     void setDrawingProperty(T &member, const T &value, void (PieChart::*changed)());
+    // The section of ring drawn at theta (radians, clockwise from twelve o'clock), or -1.
+    qsizetype sectionAt(qsizetype ring, double theta) const;
 
     std::unique_ptr<RangeGroup> m_range;
     bool m_filled = false;
@@ -84,6 +93,10 @@ private:
     // colour as it is under a highlight.
     QList<QList<qint64>> m_sectionColorIndices;
     QList<bool> m_emptyRings;
+    // Per ring, for reading the picture back: the item each section shows, and the fraction
+    // of the sweep where each section ends.
+    QList<QList<int>> m_sectionItems;
+    QList<QList<double>> m_sectionEnds;
 };
 
 } // namespace Plotvane

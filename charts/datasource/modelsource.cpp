@@ -18,6 +18,7 @@ ModelSource::ModelSource(QObject *parent)
     connect(this, &ModelSource::columnChanged, this, &ChartDataSource::dataChanged);
     connect(this, &ModelSource::roleChanged, this, &ChartDataSource::dataChanged);
     connect(this, &ModelSource::indexColumnsChanged, this, &ChartDataSource::dataChanged);
+    connect(this, &ModelSource::rowChanged, this, &ChartDataSource::dataChanged);
 }
 
 int ModelSource::itemCount() const
@@ -46,7 +47,8 @@ QVariant ModelSource::item(int index) const
 
     QModelIndex modelIndex;
     if (m_indexColumns) {
-        modelIndex = m_model->index(0, index);
+        // As with rows down a column, a row outside the model is left to its index() to reject.
+        modelIndex = m_model->index(m_row, index);
     } else {
         if (m_column < 0 || m_column >= m_model->columnCount()) {
             qCDebug(lcDataSource) << "ModelSource: Invalid column" << m_column;
@@ -72,7 +74,7 @@ void ModelSource::readValues(int first, int count, double *data) const
         const qint64 index = qint64(first) + qint64(k);
         if (index < 0 || index > std::numeric_limits<int>::max())
             continue;
-        const QModelIndex modelIndex = m_indexColumns ? m_model->index(0, int(index)) : m_model->index(int(index), m_column);
+        const QModelIndex modelIndex = m_indexColumns ? m_model->index(m_row, int(index)) : m_model->index(int(index), m_column);
         if (modelIndex.isValid())
             values[k] = m_model->data(modelIndex, m_role).toDouble();
     }
@@ -205,6 +207,15 @@ void ModelSource::setIndexColumns(bool indexColumns)
     Q_EMIT indexColumnsChanged();
 }
 
+void ModelSource::setRow(int row)
+{
+    if (row == m_row)
+        return;
+    m_row = row;
+    forgetScannedBounds();
+    Q_EMIT rowChanged();
+}
+
 void ModelSource::setModel(QAbstractItemModel *model)
 {
     if (model == m_model)
@@ -217,7 +228,7 @@ void ModelSource::setModel(QAbstractItemModel *model)
     forgetScannedBounds();
     m_roleWarned = false;
     if (m_model) {
-        // Column changes and header changes are not followed: items are rows (or row 0).
+        // Column changes and header changes are not followed: items are rows (or the cells of one row).
         connect(m_model, &QAbstractItemModel::rowsInserted, this, &ModelSource::onModelChanged);
         connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ModelSource::onModelChanged);
         connect(m_model, &QAbstractItemModel::rowsMoved, this, &ModelSource::onModelChanged);

@@ -7,7 +7,7 @@
 
 namespace Plotvane {
 
-// One role of an item model: row by row down one column, or column by column along row 0.
+// One role of an item model: row by row down one column, or column by column along one row.
 class PLOTVANE_EXPORT ModelSource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
@@ -17,6 +17,8 @@ class PLOTVANE_EXPORT ModelSource : public Plotvane::ChartDataSource
     Q_PROPERTY(int column READ column WRITE setColumn NOTIFY columnChanged)
     Q_PROPERTY(QAbstractItemModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool indexColumns READ indexColumns WRITE setIndexColumns NOTIFY indexColumnsChanged)
+    // The row read along with indexColumns; a row the model does not have reads no values.
+    Q_PROPERTY(int row READ row WRITE setRow NOTIFY rowChanged)
 
 public:
     // A model that fetches incrementally is fetched in turns of the event loop, each of at most
@@ -52,12 +54,16 @@ public:
     bool indexColumns() const { return m_indexColumns; }
     void setIndexColumns(bool indexColumns);
 
+    int row() const { return m_row; }
+    void setRow(int row);
+
 Q_SIGNALS:
     void roleChanged();
     void roleNameChanged();
     void columnChanged();
     void modelChanged();
     void indexColumnsChanged();
+    void rowChanged();
 
 private Q_SLOTS:
     void onMinimumChanged();
@@ -81,6 +87,7 @@ private:
     QString m_roleName;
     int m_column = 0;
     bool m_indexColumns = false;
+    int m_row = 0;
     // Guarded: a destroyed model reads as no model and is never touched again.
     QPointer<QAbstractItemModel> m_model;
     QVariant m_cachedMinimum;

@@ -164,6 +164,9 @@ private Q_SLOTS:
     void invalidColumn_data();
     void invalidColumn();
     void indexesColumnsOfFirstRow();
+    void indexesColumnsOfChosenRow_data();
+    void indexesColumnsOfChosenRow();
+    void rowChangeIsAChangeOfData();
     void bulkReadMatchesItems_data();
     void bulkReadMatchesItems();
     void roleSignals_data();
@@ -317,6 +320,72 @@ void tst_ModelSource::indexesColumnsOfFirstRow()
     QCOMPARE(source.itemCount(), 4);
     QCOMPARE(source.item(2), QVariant(12));
     QCOMPARE(itemsOf(source), QVariantList({10, 11, 12, 13}));
+}
+
+void tst_ModelSource::indexesColumnsOfChosenRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QVariantList>("items");
+
+    QTest::newRow("first") << 0 << QVariantList({10, 11, 12, 13});
+    QTest::newRow("last") << 2 << QVariantList({30, 31, 32, 33});
+    // Outside the model: as many items as columns, none of them a value.
+    QTest::newRow("past the last") << 3 << QVariantList(4);
+    QTest::newRow("negative") << -1 << QVariantList(4);
+}
+
+void tst_ModelSource::indexesColumnsOfChosenRow()
+{
+    QFETCH(int, row);
+    QFETCH(QVariantList, items);
+
+    const auto model = tableModel({{10, 11, 12, 13}, {20, 21, 22, 23}, {30, 31, 32, 33}});
+    ModelSource source;
+    source.setModel(model.get());
+    source.setRoleName("value");
+    source.setIndexColumns(true);
+    source.setRow(row);
+    QCOMPARE(source.itemCount(), 4);
+    QCOMPARE(itemsOf(source), items);
+    const QString bulk = bulkReadDiffers(source, -1, 6);
+    QVERIFY2(bulk.isEmpty(), qPrintable(bulk));
+
+    // Down a column the row is not consulted.
+    source.setIndexColumns(false);
+    source.setColumn(1);
+    QCOMPARE(itemsOf(source), QVariantList({11, 21, 31}));
+}
+
+void tst_ModelSource::rowChangeIsAChangeOfData()
+{
+    const auto model = tableModel({{1, 2}, {3, 4}});
+    ModelSource source;
+    source.setModel(model.get());
+    source.setRoleName("value");
+    source.setIndexColumns(true);
+    QCOMPARE(source.maximum(), QVariant(2));
+
+    QSignalSpy rowChanged(&source, &ModelSource::rowChanged);
+    QSignalSpy dataChanged(&source, &ChartDataSource::dataChanged);
+    source.setRow(1);
+    QCOMPARE(rowChanged.count(), 1);
+    QCOMPARE(dataChanged.count(), 1);
+    // The scanned range is of the row now read.
+    QCOMPARE(source.maximum(), QVariant(4));
+    QCOMPARE(source.minimum(), QVariant(3));
+    source.setRow(1);
+    QCOMPARE(rowChanged.count(), 1);
+    QCOMPARE(dataChanged.count(), 1);
+
+    // A row that the model gains later is read once the model announces it.
+    source.setRow(2);
+    QCOMPARE(itemsOf(source), QVariantList(2));
+    model->appendRow({new QStandardItem, new QStandardItem});
+    model->item(2, 0)->setData(5, ValueRole);
+    model->item(2, 1)->setData(6, ValueRole);
+    QVERIFY(dataChanged.count() >= 3);
+    QCOMPARE(itemsOf(source), QVariantList({5, 6}));
+    QCOMPARE(source.maximum(), QVariant(6));
 }
 
 void tst_ModelSource::roleSignals_data()
@@ -630,6 +699,7 @@ void tst_ModelSource::fromQml()
         import org.orvik.plotvane
         ModelSource {
             roleName: "load"
+            row: 0
             model: ListModel {
                 ListElement { load: 4 }
                 ListElement { load: 8 }
