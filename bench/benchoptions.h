@@ -25,6 +25,8 @@ struct BenchOptions
     int barPoints = 500;
     int pieRings = 4;
     int pieSegments = 50;
+    int controlSeries = 4;
+    int controlPoints = 300;
     QList<int> scalingPoints{1000, 10000, 100000, 1000000};
 
     // Parses the command line; prints help or an error and exits where needed.

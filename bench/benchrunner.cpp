@@ -164,6 +164,13 @@ QList<Scenario> BenchRunner::scenarios() const
                  {ChartKind::Pie, o.pieRings, o.pieSegments, w},
                  QStringLiteral("Floor of pie: %1 rings × 2 segments").arg(o.pieRings),
                  {ChartKind::Pie, o.pieRings, 2, w}});
+    list.append({QStringLiteral("controls"), QStringLiteral("controls"),
+                 QStringLiteral("Live line control with axes and legend: %1 series × %2 points, the y range moving")
+                     .arg(o.controlSeries)
+                     .arg(count(o.controlPoints)),
+                 {ChartKind::Control, o.controlSeries, o.controlPoints, w},
+                 QStringLiteral("Floor of controls: %1 series × 2 points").arg(o.controlSeries),
+                 {ChartKind::Control, o.controlSeries, 2, w}});
     for (int points : o.scalingPoints) {
         list.append({QStringLiteral("scaling-") + sizeLabel(points), QStringLiteral("scaling"),
                      QStringLiteral("Scaling: one line of %1 points").arg(count(points)),

@@ -11,13 +11,14 @@
 
 class DataSet;
 
-enum class ChartKind { Lines, Bars, Pie };
+// Control: a ready-made line chart with axes, grid and legend, its y range moving every frame.
+enum class ChartKind { Lines, Bars, Pie, Control };
 
 // What every contender builds for one scenario: the same chart, data and window size.
 struct ChartShape
 {
     ChartKind kind = ChartKind::Lines;
-    int series = 1; // lines, bar sets or rings
+    int series = 1; // lines (of a control too), bar sets or rings
     int points = 2; // points (bars, segments) per series
     QSize window;
 

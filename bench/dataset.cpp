@@ -31,6 +31,12 @@ void DataSet::setFrame(int frame)
         return;
     m_frame = frame;
     constexpr double tau = 2.0 * std::numbers::pi;
+    if (m_kind == ChartKind::Control) {
+        // Both ends move every frame by amounts that are no round numbers, so the axis
+        // labels move along their values and now and then change step.
+        m_rangeFrom = minimumValue - 0.05 - 0.2 * (0.5 + 0.5 * std::sin(frame * 0.7));
+        m_rangeTo = maximumValue + 0.05 + 0.2 * (0.5 + 0.5 * std::cos(frame * 0.45));
+    }
     const int seriesCount = int(m_values.size());
     const double phase = frame * 0.04;
     for (int s = 0; s < seriesCount; ++s) {
@@ -40,6 +46,7 @@ void DataSet::setFrame(int frame)
             const double wave = std::sin(tau * (3.0 * t + phase + s * 0.125));
             switch (m_kind) {
             case ChartKind::Lines:
+            case ChartKind::Control:
                 // Each line keeps to its own band, so all of them stay visible.
                 values[size_t(i)] = (s + 0.5 + 0.35 * wave + 0.12 * noise(s, i, frame)) / seriesCount;
                 break;

@@ -16,7 +16,8 @@ qint64 minimumDataPixels(const ChartShape &shape)
 {
     const qint64 area = qint64(shape.window.width()) * shape.window.height();
     switch (shape.kind) {
-    case ChartKind::Lines: return qint64(0.3 * shape.window.width() * shape.series);
+    case ChartKind::Lines:
+    case ChartKind::Control: return qint64(0.3 * shape.window.width() * shape.series);
     case ChartKind::Bars: return area / 50;
     case ChartKind::Pie: return area / 20;
     }
@@ -26,7 +27,8 @@ qint64 minimumDataPixels(const ChartShape &shape)
 double minimumCoverage(ChartKind kind)
 {
     switch (kind) {
-    case ChartKind::Lines: return 0.9;
+    case ChartKind::Lines:
+    case ChartKind::Control: return 0.9;
     case ChartKind::Bars: return 0.3; // bars of collapsed categories cover a sliver only
     case ChartKind::Pie: return 0.0;
     }

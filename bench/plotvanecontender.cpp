@@ -73,6 +73,28 @@ QByteArray PlotvaneContender::sceneFor(const ChartShape &shape) const
                     .arg(DataSet::maximumValue)
                     .arg(colorArray(), valueSources);
         break;
+    case ChartKind::Control: {
+        QStringList names;
+        for (int i = 0; i < shape.series; ++i)
+            names.append(QStringLiteral("\"series %1\"").arg(i));
+        // The control's own look (axes, grid, legend, round labels), in the bench's colours.
+        chart = QStringLiteral(R"(LineChartControl {
+        objectName: "control"
+        anchors.fill: parent
+        lineWidth: 1
+        seriesColors: %1
+        names: [%2]
+        yRange { automatic: false; from: %3; to: %4 }
+        valueSources: [
+            %5
+        ]
+    })")
+                    .arg(colorArray(), names.join(QStringLiteral(", ")))
+                    .arg(DataSet::minimumValue)
+                    .arg(DataSet::maximumValue)
+                    .arg(valueSources);
+        break;
+    }
     case ChartKind::Pie:
         // Rings share the radius evenly: four fifths ring, one fifth gap.
         chart = QStringLiteral(R"(PieChart {
@@ -94,6 +116,7 @@ QByteArray PlotvaneContender::sceneFor(const ChartShape &shape) const
     }
     return QStringLiteral(R"(import QtQuick
 import org.orvik.plotvane
+import org.orvik.plotvane.controls
 import Plotvane.Bench
 
 Item {
@@ -120,6 +143,17 @@ bool PlotvaneContender::build(const ChartShape &shape, const DataSet &data, QStr
         if (m_feed == Feed::ArrayFromQml)
             m_scriptSources.append(host().engine()->newQObject(source));
     }
+    if (shape.kind == ChartKind::Control) {
+        const QObject *control = host().root()->findChild<QObject *>(QStringLiteral("control"));
+        m_range = control ? control->property("yRange").value<QObject *>() : nullptr;
+        if (!m_range) {
+            *reason = QStringLiteral("the scene's control has no y range");
+            clear();
+            return false;
+        }
+        if (m_feed == Feed::ArrayFromQml)
+            m_scriptRange = host().engine()->newQObject(m_range);
+    }
     return frame(data).presented;
 }
 
@@ -141,6 +175,16 @@ void PlotvaneContender::prepare(const DataSet &data)
 
 void PlotvaneContender::feed(const DataSet &data)
 {
+    if (m_range) {
+        if (m_feed == Feed::ArrayFromQml) {
+            // As `yRange.from = ...; yRange.to = ...` in QML.
+            m_scriptRange.setProperty(QStringLiteral("from"), data.rangeFrom());
+            m_scriptRange.setProperty(QStringLiteral("to"), data.rangeTo());
+        } else {
+            m_range->setProperty("from", data.rangeFrom());
+            m_range->setProperty("to", data.rangeTo());
+        }
+    }
     for (int i = 0; i < m_sources.size(); ++i) {
         QObject *source = m_sources.at(i);
         if (!source)
@@ -178,14 +222,19 @@ FrameTiming PlotvaneContender::unchangedFrame()
     });
 }
 
-// The chart fills the window and spans its x range and its fixed y range edge to edge.
+// The chart fills the window and spans its x range and its fixed y range edge to edge; a
+// control's plot is its own business.
 QRectF PlotvaneContender::plotArea(const ChartShape &shape) const
 {
+    if (shape.kind == ChartKind::Control)
+        return {};
     return QRectF(QPointF(0, 0), QSizeF(shape.window));
 }
 
 void PlotvaneContender::clear()
 {
+    m_scriptRange = QJSValue();
+    m_range.clear();
     m_scriptArrays.clear();
     m_scriptSources.clear();
     m_sources.clear();

@@ -12,6 +12,7 @@
 //   data: the frame pays for the engine's conversion and everything after it);
 // - ArrayFromCpp: ArraySource, doubles through its C++ setValues();
 // - BenchSource: the bench's own C++ data source of plain doubles with precomputed extremes.
+// A control is a LineChartControl with its axes, grid and legend, its y range set every frame.
 // A chart type that this build does not have makes build() fail with the engine's message.
 class PlotvaneContender : public QuickContender
 {
@@ -39,6 +40,9 @@ private:
 
     Feed m_feed;
     QList<QPointer<QObject>> m_sources;
+    // A control's y range, set every frame (from QML for the QML feed, as JavaScript sees it).
+    QPointer<QObject> m_range;
+    QJSValue m_scriptRange;
     // ArrayFromQml: each source as JavaScript sees it, and the arrays of the next frame.
     QList<QJSValue> m_scriptSources;
     QList<QJSValue> m_scriptArrays;

@@ -42,6 +42,10 @@ bool QCustomPlotContender::supports(ChartKind kind, QString *reason) const
         *reason = QStringLiteral("QCustomPlot 2.1 has no pie chart");
         return false;
     }
+    if (kind == ChartKind::Control) {
+        *reason = QStringLiteral("the ready-made control is set beside Qt Charts' ChartView with axes and legend");
+        return false;
+    }
     return true;
 }
 

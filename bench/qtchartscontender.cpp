@@ -6,6 +6,7 @@
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QPieSeries>
+#include <QtCharts/QValueAxis>
 #include <QtGui/QPen>
 
 QtChartsContender::QtChartsContender(bool openGL, QPoint position, QSize size)
@@ -26,7 +27,7 @@ QString QtChartsContender::title() const
 
 bool QtChartsContender::supports(ChartKind kind, QString *reason) const
 {
-    if (m_openGL && kind != ChartKind::Lines) {
+    if (m_openGL && kind != ChartKind::Lines && kind != ChartKind::Control) {
         *reason = QStringLiteral("useOpenGL acts on line and scatter series only: same as raster");
         return false;
     }
@@ -45,6 +46,20 @@ QByteArray QtChartsContender::sceneFor(const ChartShape &shape) const
                       .arg(DataSet::maximumValue);
         for (int i = 0; i < shape.series; ++i) {
             content += QStringLiteral("    LineSeries { axisX: axisX; axisY: axisY; color: \"%1\"; width: 1; useOpenGL: %2 }\n")
+                           .arg(benchPalette().at(i % benchPalette().size()).name(),
+                                m_openGL ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+        break;
+    case ChartKind::Control:
+        // Axes and legend as a ChartView shows them by default; the ranges are set every frame.
+        content = QStringLiteral("ValueAxis { id: axisX; min: 0; max: %1 }\n"
+                                 "    ValueAxis { id: axisY; min: %2; max: %3 }\n")
+                      .arg(shape.points - 1)
+                      .arg(DataSet::minimumValue)
+                      .arg(DataSet::maximumValue);
+        for (int i = 0; i < shape.series; ++i) {
+            content += QStringLiteral("    LineSeries { name: \"series %1\"; axisX: axisX; axisY: axisY; color: \"%2\"; width: 1; useOpenGL: %3 }\n")
+                           .arg(i)
                            .arg(benchPalette().at(i % benchPalette().size()).name(),
                                 m_openGL ? QStringLiteral("true") : QStringLiteral("false"));
         }
@@ -73,14 +88,14 @@ QByteArray QtChartsContender::sceneFor(const ChartShape &shape) const
 import QtCharts
 
 ChartView {
-    legend.visible: false
+    legend.visible: %2
     animationOptions: ChartView.NoAnimation
     // Anti-aliased like the other contenders.
     antialiasing: true
     %1
 }
 )")
-        .arg(content)
+        .arg(content, shape.kind == ChartKind::Control ? QStringLiteral("true") : QStringLiteral("false"))
         .toUtf8();
 }
 
@@ -101,8 +116,15 @@ bool QtChartsContender::build(const ChartShape &shape, const DataSet &data, QStr
     const QList<QColor> palette = benchPalette();
     switch (shape.kind) {
     case ChartKind::Lines:
+    case ChartKind::Control:
         for (int i = 0; i < shape.series; ++i)
             m_lines.append(qobject_cast<QXYSeries *>(seriesAt(i)));
+        if (shape.kind == ChartKind::Control && !m_lines.isEmpty() && m_lines.constFirst()) {
+            for (QAbstractAxis *axis : m_lines.constFirst()->attachedAxes()) {
+                if (auto *values = qobject_cast<QValueAxis *>(axis))
+                    (axis->orientation() == Qt::Horizontal ? m_axisX : m_axisY) = values;
+            }
+        }
         break;
     case ChartKind::Bars: {
         auto *series = qobject_cast<QBarSeries *>(seriesAt(0));
@@ -149,6 +171,7 @@ bool QtChartsContender::build(const ChartShape &shape, const DataSet &data, QStr
 
     const bool complete = std::all_of(m_lines.begin(), m_lines.end(), [](const auto &s) { return !s.isNull(); })
         && (shape.kind != ChartKind::Lines || m_lines.size() == shape.series)
+        && (shape.kind != ChartKind::Control || (m_lines.size() == shape.series && m_axisX && m_axisY))
         && (shape.kind != ChartKind::Bars || m_barSets.size() == shape.series)
         && (shape.kind != ChartKind::Pie || m_slices.size() == shape.series);
     if (!complete) {
@@ -182,6 +205,12 @@ void QtChartsContender::feed(const DataSet &data)
 {
     switch (m_kind) {
     case ChartKind::Lines:
+    case ChartKind::Control:
+        // As an application follows its moving data: both axes' ranges, every frame.
+        if (m_axisX && m_axisY) {
+            m_axisX->setRange(0, data.pointCount() - 1);
+            m_axisY->setRange(data.rangeFrom(), data.rangeTo());
+        }
         // replace(QList<QPointF>) is the documented fast path: one signal, one re-layout.
         for (int i = 0; i < m_lines.size(); ++i) {
             const std::span<const double> values = data.series(i);
@@ -225,6 +254,8 @@ QRectF QtChartsContender::plotArea(const ChartShape &) const
 void QtChartsContender::clear()
 {
     m_lines.clear();
+    m_axisX.clear();
+    m_axisY.clear();
     m_barSeries.clear();
     m_barSets.clear();
     m_slices.clear();

@@ -5,6 +5,7 @@
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QPieSlice>
+#include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 #include <QtCore/QPointer>
 
@@ -34,6 +35,8 @@ private:
     bool m_openGL;
     ChartKind m_kind = ChartKind::Lines;
     QList<QPointer<QXYSeries>> m_lines;
+    QPointer<QValueAxis> m_axisX; // a control's axes
+    QPointer<QValueAxis> m_axisY;
     QPointer<QBarSeries> m_barSeries;
     QList<QPointer<QBarSet>> m_barSets;
     QList<QList<QPointer<QPieSlice>>> m_slices;

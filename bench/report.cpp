@@ -287,12 +287,20 @@ QString ratioTable(const BenchResults &results)
             return std::nullopt;
         return figure->frames.total().median;
     };
+    // CPU time of the whole process per update, every frame it caused included.
+    const auto cpu = [](const ScenarioResult &scenario, const QString &key) -> std::optional<double> {
+        const ContenderFigure *figure = scenario.figure(key);
+        if (!figure || !figure->measured || !figure->frames.cpu().valid())
+            return std::nullopt;
+        return figure->frames.cpu().median;
+    };
     for (const ScenarioResult &scenario : results.scenarios) {
         if (!scenario.scenario.hasFloor())
             continue;
         for (const auto &[plotvane, plotvaneTitle] : plotvanes) {
             QString costRow = QStringLiteral("| %1, %2: data cost |").arg(scenario.scenario.name, plotvaneTitle);
             QString totalRow = QStringLiteral("| %1, %2: total |").arg(scenario.scenario.name, plotvaneTitle);
+            QString cpuRow = QStringLiteral("| %1, %2: CPU per update |").arg(scenario.scenario.name, plotvaneTitle);
             for (const auto &[key, title] : others) {
                 const bool proven = proofPassed(scenario, plotvane) && proofPassed(scenario, key);
                 const std::optional<Spread> a = dataCost(scenario, plotvane);
@@ -304,8 +312,12 @@ QString ratioTable(const BenchResults &results)
                     cell += QStringLiteral(" (rounds %1 … %2)").arg(number(perRound->p10), number(perRound->p90));
                 costRow += QLatin1Char(' ') + cell + QStringLiteral(" |");
                 totalRow += QLatin1Char(' ') + ratio(total(scenario, plotvane), total(scenario, key), proven) + QStringLiteral(" |");
+                cpuRow += QLatin1Char(' ') + ratio(cpu(scenario, plotvane), cpu(scenario, key), proven) + QStringLiteral(" |");
             }
             out += costRow + QLatin1Char('\n') + totalRow + QLatin1Char('\n');
+            // The control is judged by its CPU per update.
+            if (scenario.scenario.group == QLatin1String("controls"))
+                out += cpuRow + QLatin1Char('\n');
         }
     }
     for (const MemoryResult &memory : results.memory) {
