@@ -31,6 +31,69 @@ Item {
     }
 
     Component {
+        id: groupedBarComponent
+        BarChartControl {
+            id: groupedControl
+            readonly property var values: [[4, 9, 2], [6, 1, 7]]
+            anchors.fill: parent
+            names: ["North", "South"]
+            valueSources: [ArraySource { array: groupedControl.values[0] }, ArraySource { array: groupedControl.values[1] }]
+        }
+    }
+
+    Component {
+        id: ringsComponent
+        PieChartControl {
+            id: ringsControl
+            readonly property var values: [[2, 2], [1, 1, 2]]
+            anchors.fill: parent
+            chart.thickness: 30
+            chart.indexingMode: Chart.IndexAllValues
+            names: ["A", "B", "C", "D", "E"]
+            valueSources: [ArraySource { array: ringsControl.values[0] }, ArraySource { array: ringsControl.values[1] }]
+        }
+    }
+
+    Component {
+        id: denseComponent
+        LineChartControl {
+            id: denseControl
+            readonly property var values: {
+                const first = [], second = []
+                for (let i = 0; i < 5000; ++i) {
+                    first.push(Math.round(50 + 40 * Math.sin(i / 37)))
+                    second.push(i % 97)
+                }
+                return [first, second]
+            }
+            anchors.fill: parent
+            names: ["Sine", "Saw"]
+            valueSources: [ArraySource { array: denseControl.values[0] }, ArraySource { array: denseControl.values[1] }]
+        }
+    }
+
+    Component {
+        id: customToolTip
+        Rectangle {
+            id: custom
+            property ChartHover hover
+            implicitWidth: 160
+            implicitHeight: 20
+            Text {
+                text: custom.hover ? custom.hover.entries.map(entry => entry.name + "=" + entry.value).join(";") : ""
+            }
+        }
+    }
+
+    Component {
+        id: customCrosshair
+        Rectangle {
+            implicitWidth: 5
+            color: "red"
+        }
+    }
+
+    Component {
         id: pieComponent
         PieChartControl {
             id: pieControl
@@ -69,8 +132,8 @@ Item {
             return found
         }
 
-        function makeControl(component) {
-            const control = createTemporaryObject(component, root)
+        function makeControl(component, properties) {
+            const control = createTemporaryObject(component, root, properties || {})
             verify(control)
             waitForRendering(control)
             // A frame for the chart's layout, picking reads what is drawn.
@@ -240,6 +303,120 @@ Item {
             touch.release(0, root, at.x, at.y).commit()
             tryVerify(() => !hover.active, 1000)
             compare(chart.highlight, -1)
+        }
+
+        function test_stackedAndDense_data() {
+            return [
+                { tag: "stacked", component: lineComponent, stacked: true, fx: 0.6 },
+                { tag: "dense", component: denseComponent, stacked: false, fx: 0.37 },
+                { tag: "dense, at the end", component: denseComponent, stacked: false, fx: 0.999 },
+            ]
+        }
+
+        // Each series' own value at the drawn x under the pointer, stacked or denser than the pixels.
+        function test_stackedAndDense(data) {
+            const control = makeControl(data.component)
+            control.stacked = data.stacked
+            waitForRendering(control)
+            const chart = control.chart
+            const hover = control.hover
+            // The window's events carry whole pixels: a pixel and a half in from the end.
+            const x = Math.min(chart.width * data.fx, chart.width - 1.5)
+            hoverAt(chart, x, chart.height / 2)
+            tryVerify(() => hover.active, 1000)
+            compare(hover.entries.length, 2)
+            const count = control.values[0].length
+            // Within one device pixel column's worth of items, or the nearest of sparse points.
+            const perPixel = Math.max(1, (count - 1) / chart.width)
+            const expected = x * (count - 1) / chart.width
+            const shown = texts(hover.toolTip)
+            for (let s = 0; s < 2; ++s) {
+                const entry = hover.entries[s]
+                compare(entry.series, s)
+                verify(Math.abs(entry.index - expected) <= perPixel + 0.5, entry.index + " for " + expected)
+                compare(entry.value, control.values[s][entry.index])
+                verify(shown.indexOf(String(entry.value)) >= 0, shown.join("|"))
+            }
+            compare(hover.entries[0].index, hover.entries[1].index)
+            const middle = hover.crosshair.mapToItem(chart, hover.crosshair.width / 2, 0).x
+            verify(Math.abs(middle - hover.entries[0].position.x) <= 1)
+            verify(Math.abs(middle - x) <= Math.max(1, chart.width / (count - 1) / 2) + 1, middle + " for " + x)
+        }
+
+        function test_bars_data() {
+            return [
+                { tag: "grouped", horizontal: false, stacked: false, mirrored: false },
+                { tag: "stacked", horizontal: false, stacked: true, mirrored: false },
+                { tag: "horizontal", horizontal: true, stacked: false, mirrored: false },
+                { tag: "horizontal, mirrored", horizontal: true, stacked: false, mirrored: true },
+                { tag: "stacked, mirrored", horizontal: false, stacked: true, mirrored: true },
+            ]
+        }
+
+        // Every bar read where it is drawn, through the chart's own transform when mirrored.
+        function test_bars(data) {
+            const control = makeControl(groupedBarComponent, { horizontal: data.horizontal, stacked: data.stacked })
+            control.LayoutMirroring.enabled = data.mirrored
+            waitForRendering(control)
+            wait(50)
+            const chart = control.chart
+            const hover = control.hover
+            const names = ["North", "South"]
+            for (let s = 0; s < 2; ++s) {
+                for (let i = 0; i < 3; ++i) {
+                    const rect = chart.rectOf(s, i)
+                    verify(rect.width > 4 && rect.height > 4, s + "/" + i)
+                    hoverAt(chart, rect.x + rect.width / 2, rect.y + rect.height / 2)
+                    tryVerify(() => hover.active && hover.entries[0].series === s && hover.entries[0].index === i,
+                              1000, "bar " + s + "/" + i)
+                    compare(hover.entries[0].name, names[s])
+                    compare(hover.entries[0].value, control.values[s][i])
+                    verify(Qt.colorEqual(hover.entries[0].color, Theme.seriesColors[s]))
+                    compare(chart.highlight, s)
+                }
+            }
+        }
+
+        function test_rings() {
+            const control = makeControl(ringsComponent)
+            const chart = control.chart
+            const hover = control.hover
+            // The outer ring and, inside it past the spacing, the second, each a thickness wide.
+            const outer = Math.min(chart.width, chart.height) / 2
+            const radii = [outer - chart.thickness / 2, outer - chart.thickness - chart.spacing - chart.thickness / 2]
+            let item = 0
+            for (let ring = 0; ring < 2; ++ring) {
+                const values = control.values[ring]
+                const total = values.reduce((a, b) => a + b, 0)
+                let start = 0
+                for (let i = 0; i < values.length; ++i, ++item) {
+                    const angle = (start + values[i] / 2) / total * 2 * Math.PI
+                    start += values[i]
+                    hoverAt(chart, chart.width / 2 + Math.sin(angle) * radii[ring],
+                            chart.height / 2 - Math.cos(angle) * radii[ring])
+                    tryVerify(() => hover.active && hover.entries[0].series === ring && hover.entries[0].index === i,
+                              1000, "ring " + ring + " segment " + i)
+                    // Names and colours counted over all values.
+                    compare(hover.entries[0].name, control.names[item])
+                    compare(hover.entries[0].value, values[i])
+                    compare(chart.highlight, item)
+                }
+            }
+        }
+
+        function test_delegates() {
+            const control = makeControl(lineComponent)
+            control.hover.toolTipDelegate = customToolTip
+            control.hover.crosshairDelegate = customCrosshair
+            const chart = control.chart
+            const pointX = 4 * chart.width / 5
+            hoverAt(chart, pointX + 2, chart.height / 2)
+            tryVerify(() => control.hover.active, 1000)
+            compare(control.hover.toolTip.hover, control.hover)
+            compare(texts(control.hover.toolTip), ["Alpha=" + control.values[0][4] + ";Beta=" + control.values[1][4]])
+            compare(control.hover.crosshair.width, 5)
+            const middle = control.hover.crosshair.mapToItem(chart, 2.5, 0).x
+            verify(Math.abs(middle - pointX) <= 1, middle + " for " + pointX)
         }
 
         function test_disabled() {
