@@ -419,6 +419,18 @@ Item {
             verify(Math.abs(middle - pointX) <= 1, middle + " for " + pointX)
         }
 
+        // New values under a pointer that stays where it is.
+        function test_valuesChange() {
+            const control = makeControl(barComponent)
+            const chart = control.chart
+            const rect = chart.rectOf(0, 1)
+            hoverAt(chart, rect.x + rect.width / 2, rect.y + rect.height - 4)
+            tryVerify(() => control.hover.active && control.hover.entries[0].index === 1, 1000)
+            control.valueSources[0].array = [4, 7.5, 2]
+            tryVerify(() => control.hover.entries.length === 1 && control.hover.entries[0].value === 7.5, 1000)
+            verify(texts(control.hover.toolTip).indexOf(String(7.5).replace(".", Qt.locale().decimalPoint)) >= 0)
+        }
+
         function test_disabled() {
             const control = makeControl(lineComponent)
             control.hoverEnabled = false
