@@ -6,17 +6,18 @@ import org.orvik.plotvane.controls
 // and a tool tip with each series' name, colour and value there; over a bar or a pie chart the
 // hovered bar's or segment's name and value. The hovered series (or segment) is emphasised
 // through the chart's highlight while it shows, and whatever set the highlight before comes
-// back afterwards. Touch: press and hold.
+// back afterwards. Touch: press and hold; it shows until the finger lifts or moves on.
 //
 // Lay it over the chart as the chart's sibling or child (it fills the chart by default); the
-// tool tip is kept inside the window. Delegates declare `property Item hover` and are handed
-// this item: they read hover.entries (series, index, name, color, value, text, position).
+// tool tip is kept inside the window. Delegates declare `property ChartHover hover` and are
+// handed this item: they read hover.entries (series, index, item: the index of its name and
+// colour, name, color, value, text, position in the chart).
 Item {
     id: hover
 
     property Charts.Chart chart: null
     // A function of (value, series, index) returning the text shown for a value; when unset the
-    // locale's number with at most four significant decimals.
+    // locale's number, four significant digits at most after the point.
     property var formatter: null
     // Whether the hovered series or segment is highlighted while the tool tip shows.
     property bool emphasis: true
