@@ -7,6 +7,7 @@
 # Listed in the order of their qmldir lines.
 set(PLOTVANE_CONTROLS_QML_FILES
     qml/BarChartControl.qml
+    qml/ChartHover.qml
     qml/Legend.qml
     qml/LegendDelegate.qml
     qml/LineChartControl.qml

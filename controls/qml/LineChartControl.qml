@@ -42,10 +42,13 @@ Control {
     property alias highlightEnabled: legend.highlightEnabled
     // The largest part of the control's height the legend takes; beyond it, it scrolls.
     property real legendMaximumShare: 0.35
+    // The crosshair and tool tip under the pointer, shown while hoverEnabled.
+    property alias hover: chartHover
 
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
                                          && seriesColors.length > 0 && Qt.colorEqual(color, Theme.highlightColor)
 
+    hoverEnabled: true
     palette.windowText: Theme.textColor
     palette.text: Theme.textColor
     palette.buttonText: Theme.textColor
@@ -215,6 +218,12 @@ Control {
             highlight: legend.highlightedIndex
             // Halving the lightness of the other series would sink them into a dark background.
             dimColor: Theme.dark ? Theme.backgroundColor : undefined
+        }
+
+        ChartHover {
+            id: chartHover
+            chart: lineChart
+            enabled: control.hoverEnabled
         }
     }
 }

@@ -18,6 +18,8 @@ Control {
     property alias chart: pieChart
     property alias highlight: pieChart.highlight
     property alias text: centerLabel.text
+    // The tool tip of the segment under the pointer, shown while hoverEnabled.
+    property alias hover: chartHover
 
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
                                          && seriesColors.length > 0 && Qt.colorEqual(color, Theme.highlightColor)
@@ -25,6 +27,7 @@ Control {
     implicitWidth: Theme.boundedSize(Theme.gridUnit, 20, 200) * 5
     implicitHeight: Theme.boundedSize(Theme.gridUnit, 20, 200) * 5
 
+    hoverEnabled: true
     palette.windowText: Theme.textColor
     palette.text: Theme.textColor
 
@@ -58,6 +61,12 @@ Control {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: Theme.textColor
+        }
+
+        ChartHover {
+            id: chartHover
+            chart: pieChart
+            enabled: control.hoverEnabled
         }
     }
 }

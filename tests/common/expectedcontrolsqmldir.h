@@ -18,6 +18,7 @@ inline QStringList expectedControlsQmldir()
         QStringLiteral("depends org.orvik.plotvane"),
         QStringLiteral("prefer :/qt/qml/org/orvik/plotvane/controls/"),
         QStringLiteral("BarChartControl 1.0 BarChartControl.qml"),
+        QStringLiteral("ChartHover 1.0 ChartHover.qml"),
         QStringLiteral("Legend 1.0 Legend.qml"),
         QStringLiteral("LegendDelegate 1.0 LegendDelegate.qml"),
         QStringLiteral("LineChartControl 1.0 LineChartControl.qml"),
@@ -27,11 +28,11 @@ inline QStringList expectedControlsQmldir()
     };
 }
 
-// The seven QML files of the component bundle, in qmldir order.
+// The eight QML files of the component bundle, in qmldir order.
 inline QStringList controlsQmlFiles()
 {
     return {
-        QStringLiteral("BarChartControl.qml"), QStringLiteral("Legend.qml"),          QStringLiteral("LegendDelegate.qml"), QStringLiteral("LineChartControl.qml"),
+        QStringLiteral("BarChartControl.qml"), QStringLiteral("ChartHover.qml"),      QStringLiteral("Legend.qml"),          QStringLiteral("LegendDelegate.qml"), QStringLiteral("LineChartControl.qml"),
         QStringLiteral("PieChartControl.qml"), QStringLiteral("Theme.qml"),          QStringLiteral("LanyxTheme.qml"),
     };
 }

@@ -42,6 +42,7 @@ const QList<std::pair<QString, QString>> &expectations()
         {QStringLiteral("Legend"), QStringLiteral("created Legend_QMLTYPE")},
         {QStringLiteral("LegendDelegate"), QStringLiteral("created LegendDelegate_QMLTYPE")},
         {QStringLiteral("BarChartControl"), QStringLiteral("created BarChartControl_QMLTYPE")},
+        {QStringLiteral("ChartHover"), QStringLiteral("created ChartHover_QMLTYPE")},
         {QStringLiteral("LineChartControl"), QStringLiteral("created LineChartControl_QMLTYPE")},
         {QStringLiteral("PieChartControl"), QStringLiteral("created PieChartControl_QMLTYPE")},
         {QStringLiteral("LinePropertiesGroup"), QStringLiteral("refused Grouped Property")},

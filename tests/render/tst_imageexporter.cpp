@@ -90,6 +90,8 @@ const QByteArray Control = scene("import org.orvik.plotvane.controls", R"(LineCh
     names: ["Web", "Mail"]
     lineWidth: 2
     yRange.increment: 20
+    // The display's pointer may rest over the window, whose picture would show its tool tip.
+    hoverEnabled: false
     valueSources: [
         ArraySource { array: [62, 70, 66, 78, 74, 81] },
         ArraySource { array: [35, 41, 38, 45, 43, 50] }

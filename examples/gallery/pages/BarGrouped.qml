@@ -1,8 +1,10 @@
 import QtQuick
 import Gallery
 import org.orvik.plotvane
+import org.orvik.plotvane.controls
 
-// Three series side by side for each index, with a gap between neighbouring bars.
+// Three series side by side for each index, with a gap between neighbouring bars. Hovering a
+// bar shows its series and value.
 Item {
     AxesFrame {
         anchors.fill: parent
@@ -21,6 +23,11 @@ Item {
                 ArraySource { array: [4, 6, 10, 12, 5] }
             ]
             colorSource: ArraySource { array: ["#e8505b", "#f9d56e", "#14b1ab"] }
+            nameSource: ArraySource { array: ["North", "South", "West"] }
+
+            ChartHover {
+                chart: chart
+            }
         }
     }
 }

@@ -1,8 +1,10 @@
 import QtQuick
 import Gallery
 import org.orvik.plotvane
+import org.orvik.plotvane.controls
 
-// Overlapping areas: each line fills below itself in its colour at 35 % opacity.
+// Overlapping areas: each line fills below itself in its colour at 35 % opacity. Hovering shows
+// both values at the nearest hour.
 Item {
     AxesFrame {
         anchors.fill: parent
@@ -22,6 +24,12 @@ Item {
                 ArraySource { array: [2, 4, 3, 6, 5, 8, 7, 6, 9, 8, 10, 9, 11] }
             ]
             colorSource: ArraySource { array: ["#f9d56e", "#4c7bd9"] }
+            nameSource: ArraySource { array: ["Indoor", "Outdoor"] }
+
+            ChartHover {
+                chart: chart
+                formatter: value => value + " kW"
+            }
         }
     }
 }

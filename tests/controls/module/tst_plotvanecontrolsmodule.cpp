@@ -222,7 +222,7 @@ Created create(QQmlEngine &engine, const QByteArray &body)
     return result;
 }
 
-// Which of the seven files a cached unit belongs to, by the record the lookup returns for its
+// Which of the eight files a cached unit belongs to, by the record the lookup returns for its
 // plain resource path.
 QString unitName(const QQmlPrivate::CachedQmlUnit *unit)
 {
@@ -293,12 +293,12 @@ void tst_PlotvaneControlsModule::qmldirFromResources()
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     const QStringList expected = expectedControlsQmldir();
-    QCOMPARE(expected.size(), 16);
+    QCOMPARE(expected.size(), 17);
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QVERIFY2(i < lines.size(), qPrintable(QStringLiteral("only %1 lines").arg(lines.size())));
         QCOMPARE(lines.at(i), expected.at(i));
     }
-    // Qt ends the file with a newline; nothing else follows the fifteen lines.
+    // Qt ends the file with a newline; nothing else follows the seventeen lines.
     for (qsizetype i = expected.size(); i < lines.size(); ++i)
         QVERIFY2(lines.at(i).isEmpty(), qPrintable(QStringLiteral("extra line %1: %2").arg(i + 1).arg(lines.at(i))));
 
@@ -309,9 +309,9 @@ void tst_PlotvaneControlsModule::qmldirFromResources()
 
 void tst_PlotvaneControlsModule::componentBundle()
 {
-    // Each of the seven files loads from qrc: as the component it declares.
+    // Each of the eight files loads from qrc: as the component it declares.
     const QMap<QString, QByteArray> roots = {
-        {QStringLiteral("BarChartControl.qml"), "Control"},
+        {QStringLiteral("BarChartControl.qml"), "Control"},  {QStringLiteral("ChartHover.qml"), "Item"},
         {QStringLiteral("Legend.qml"), "Control"},           {QStringLiteral("LegendDelegate.qml"), "Control"},
         {QStringLiteral("LineChartControl.qml"), "Control"}, {QStringLiteral("PieChartControl.qml"), "Control"},
         {QStringLiteral("Theme.qml"), "QtObject"},
@@ -333,7 +333,7 @@ void tst_PlotvaneControlsModule::componentBundle()
         const QByteArray root = roots.value(file);
         bool derives = false;
         for (const QMetaObject *meta = object->metaObject(); meta && !derives; meta = meta->superClass())
-            derives = QByteArray(meta->className()).contains(root == "Control" ? "QQuickControl" : "QObject");
+            derives = QByteArray(meta->className()).contains(root == "Control" ? "QQuickControl" : root == "Item" ? "QQuickItem" : "QObject");
         QVERIFY2(derives, qPrintable(file));
     }
 }
@@ -379,11 +379,11 @@ void tst_PlotvaneControlsModule::cachedUnitLookup()
     QVERIFY(found->aotCompiledFunctions);
     QCOMPARE(found->unused2, nullptr);
 
-    // The seven files have seven different units.
+    // The eight files have eight different units.
     QSet<const QQmlPrivate::CachedQmlUnit *> units;
     for (const QString &file : controlsQmlFiles())
         units.insert(recorded().lookup(QUrl(QStringLiteral("qrc:/qt/qml/org/orvik/plotvane/controls/") + file)));
-    QCOMPARE(units.size(), 7);
+    QCOMPARE(units.size(), 8);
 }
 
 void tst_PlotvaneControlsModule::engineUsesTheCachedUnits()
@@ -434,7 +434,7 @@ void tst_PlotvaneControlsModule::engineUsesTheCachedUnits()
         QCOMPARE(askedFiles, QStringList());
         return;
     }
-    // Every one of the seven files came from its precompiled unit (Theme loads LanyxTheme).
+    // Every one of the eight files came from its precompiled unit (Theme loads LanyxTheme).
     QCOMPARE(askedFiles, all);
     QCOMPARE(servedUnits, all);
 }
@@ -453,6 +453,7 @@ void tst_PlotvaneControlsModule::namesResolve_data()
     QTest::newRow("LineChartControl") << QByteArray("LineChartControl {}") << QByteArray("LineChartControl_QMLTYPE");
     QTest::newRow("PieChartControl") << QByteArray("PieChartControl {}") << QByteArray("PieChartControl_QMLTYPE");
     QTest::newRow("BarChartControl") << QByteArray("BarChartControl {}") << QByteArray("BarChartControl_QMLTYPE");
+    QTest::newRow("ChartHover") << QByteArray("ChartHover {}") << QByteArray("ChartHover_QMLTYPE");
     // Names met as property types, attached objects, grouped properties and enumerations.
     QTest::newRow("member names") << QByteArray(R"(
         GridLines {
