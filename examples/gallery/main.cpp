@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickWindow>
@@ -52,6 +53,9 @@ int takeScreenshots(QQuickWindow *window, const QString &folder)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
         return 1;
     }
+    // The display's pointer rests wherever it started, often over the window: moved off it, so
+    // that no page is taken with a hover read-out under a pointer nobody holds.
+    QCursor::setPos(window->screen(), window->geometry().bottomRight() + QPoint(40, 40));
     const QStringList pages = window->property("pageNames").toStringList();
     for (int i = 0; i < pages.size(); ++i) {
         window->setProperty("currentPage", i);
