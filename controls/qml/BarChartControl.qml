@@ -195,6 +195,7 @@ Control {
             chart: barChart
             arrowsBeside: true
             valueBesideName: true
+            toggleEnabled: true
         }
 
         Charts.BarChart {

@@ -191,6 +191,7 @@ Control {
             chart: lineChart
             arrowsBeside: true
             valueBesideName: true
+            toggleEnabled: true
         }
 
         Charts.LineChart {
