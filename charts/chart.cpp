@@ -12,6 +12,12 @@ constexpr int MaximumDataPasses = 8;
 // change the data again every time.
 constexpr int MaximumForwards = 8;
 
+// QList's own comparison hands an empty list's null data to memcmp in Qt 6.4.
+bool sameIndices(const QList<int> &a, const QList<int> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+}
+
 // Identity of a list entry, safe to compare against an object that is being destroyed.
 const void *identity(const QObject *object)
 {
@@ -192,7 +198,7 @@ void Chart::applyHiddenSeries(QList<int> series)
     series.removeIf([](int index) { return index < 0; });
     std::sort(series.begin(), series.end());
     series.erase(std::unique(series.begin(), series.end()), series.end());
-    if (series == m_hiddenSeries)
+    if (sameIndices(series, m_hiddenSeries))
         return;
     m_hiddenSeries = std::move(series);
     const QPointer<Chart> self(this);
@@ -357,7 +363,7 @@ void Chart::announceListChange(const QList<int> &hiddenBefore)
     Q_EMIT dataChanged();
     if (self)
         Q_EMIT valueSourcesChanged();
-    if (self && m_hiddenSeries != hiddenBefore)
+    if (self && !sameIndices(m_hiddenSeries, hiddenBefore))
         Q_EMIT hiddenSeriesChanged();
 }
 
