@@ -85,8 +85,6 @@ public:
     // while series are switched off and on. By default they follow the visible ones.
     bool freezeRangeOnHide() const { return m_freezeRangeOnHide; }
     void setFreezeRangeOnHide(bool freeze);
-    // The sources that count for the automatic ranges: the visible ones, or all when frozen.
-    QList<ChartDataSource *> rangeSources() const;
 
     Q_INVOKABLE void insertValueSource(int index, ChartDataSource *source);
     Q_INVOKABLE void removeValueSource(int index);
@@ -112,6 +110,8 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
+    // The sources that count for the automatic ranges: the visible ones, or all when frozen.
+    QList<ChartDataSource *> rangeSources() const;
     virtual void onDataChanged() = 0;
     // Runs onDataChanged(), or, from inside it, has it run once more afterwards.
     void processDataChange();
