@@ -19,18 +19,27 @@ namespace Plotvane {
 class SlotReader
 {
 public:
-    SlotReader(const QList<ChartDataSource *> &sources, qint64 firstItem, qint64 slotCount, const ValueRange &heights)
+    SlotReader(const Chart &chart, const QList<ChartDataSource *> &sources, qint64 firstItem, qint64 slotCount,
+               const ValueRange &heights)
         : m_sources(sources)
         , m_firstItem(firstItem)
         , m_slotCount(slotCount)
         , m_heights(heights)
         , m_readers(size_t(sources.size()))
     {
+        m_hidden.reserve(size_t(sources.size()));
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            m_hidden.push_back(chart.isSeriesHidden(int(i)));
     }
+
+    bool hidden(qsizetype i) const { return m_hidden[size_t(i)]; }
 
     // Source i at slot n, as a fraction of the range.
     double value(qsizetype i, qint64 n)
     {
+        // A hidden source's bars keep their lane, empty, and add nothing to a stack.
+        if (m_hidden[size_t(i)])
+            return 0.0;
         Reader &reader = m_readers[size_t(i)];
         if (n < reader.first || n >= reader.first + reader.count) {
             const bool sequential = n == reader.first + reader.count;
@@ -58,6 +67,7 @@ private:
     qint64 m_slotCount;
     ValueRange m_heights;
     std::vector<Reader> m_readers;
+    std::vector<bool> m_hidden;
 };
 
 // Where the bars go along the category axis, for the paint and for reading the picture back
@@ -174,6 +184,8 @@ namespace {
 // Colours of indices below this are cached: beyond it each bar has a colour index of its own
 // (IndexAllValues), so a cache would only grow with the data.
 constexpr qint64 ColorCacheLimit = qint64(1) << 16;
+// The colour index of a bar of a hidden source, which is drawn in no colour.
+constexpr qint64 HiddenBar = -1;
 }
 
 QColor BarChart::barColor(ChartDataSource *colors, qint64 index)
@@ -259,7 +271,7 @@ void BarChart::restyleBars()
     m_colorCache.clear();
     for (QList<BarValue> &slot : m_barValues) {
         for (BarValue &bar : slot)
-            bar.color = barColor(colors, bar.colorIndex);
+            bar.color = bar.colorIndex == HiddenBar ? QColor(Qt::transparent) : barColor(colors, bar.colorIndex);
     }
 }
 
@@ -332,7 +344,7 @@ double shownTop(double value)
 void BarChart::fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors)
 {
     const qint64 slotCount = std::clamp<qint64>(computedRange().distanceX, 0, itemLimit());
-    SlotReader reader(sources, computedRange().startX, slotCount, valueRange());
+    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange());
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
     // The lists are refilled in place, so a change of values reallocates nothing.
     m_barValues.resize(slotCount);
@@ -351,6 +363,10 @@ void BarChart::fillSlot(SlotReader &reader, qsizetype sourceCount, ChartDataSour
     for (qsizetype i = 0; i < sourceCount; ++i) {
         const double v = reader.value(i, n);
         sum += v;
+        if (reader.hidden(i)) {
+            slot.append({isStacked ? sum : v, QColor(Qt::transparent), HiddenBar});
+            continue;
+        }
         // The bar chart visits value index by value index, source by source within it.
         const qint64 index = ChartReading::colorIndex(indexingMode(), i, n, n * sourceCount + i);
         slot.append({isStacked ? sum : v, barColor(colors, index), index});
@@ -372,7 +388,7 @@ void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDat
     const qsizetype sourceCount = sources.size();
     const bool isStacked = stacked();
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
-    SlotReader reader(sources, computedRange().startX, slotCount, valueRange());
+    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange());
     const auto columnOf = [&](qint64 bar) { return columnOfBar(bar, columns, m_barCount); };
     std::vector<double> best(size_t(columns), -std::numeric_limits<double>::infinity());
     std::vector<std::pair<qint64, qint64>> winner(size_t(columns), {-1, 0});
@@ -408,6 +424,9 @@ void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDat
             slot.clear();
         } else if (isStacked) {
             fillSlot(reader, sourceCount, colors, n, slot);
+        } else if (reader.hidden(i)) {
+            slot.clear();
+            slot.append({best[c], QColor(Qt::transparent), HiddenBar});
         } else {
             const qint64 index = ChartReading::colorIndex(indexingMode(), i, n, n * sourceCount + i);
             slot.clear();
@@ -582,7 +601,7 @@ QVariant BarChart::rectOf(int series, int index) const
 {
     flushChanges();
     const BarSlots layout = slotLayout();
-    if (layout.count == 0 || series < 0 || series >= valueSources().size())
+    if (layout.count == 0 || series < 0 || series >= valueSources().size() || isSeriesHidden(series))
         return {};
     const qint64 n = qint64(index) - m_firstItem;
     if (n < 0 || n >= m_readSlots)

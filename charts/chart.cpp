@@ -1,5 +1,7 @@
 #include "chart.h"
 
+#include <algorithm>
+
 namespace Plotvane {
 
 namespace {
@@ -9,6 +11,12 @@ constexpr int MaximumDataPasses = 8;
 // Forwardings of one source change at most, for handlers of the chart's dataChanged() that
 // change the data again every time.
 constexpr int MaximumForwards = 8;
+
+// QList's own comparison hands an empty list's null data to memcmp in Qt 6.4.
+bool sameIndices(const QList<int> &a, const QList<int> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+}
 
 // Identity of a list entry, safe to compare against an object that is being destroyed.
 const void *identity(const QObject *object)
@@ -185,6 +193,88 @@ void Chart::setIndexingMode(IndexingMode mode)
     Q_EMIT indexingModeChanged();
 }
 
+void Chart::applyHiddenSeries(QList<int> series)
+{
+    series.removeIf([](int index) { return index < 0; });
+    std::sort(series.begin(), series.end());
+    series.erase(std::unique(series.begin(), series.end()), series.end());
+    if (sameIndices(series, m_hiddenSeries))
+        return;
+    m_hiddenSeries = std::move(series);
+    const QPointer<Chart> self(this);
+    Q_EMIT dataChanged();
+    if (self)
+        Q_EMIT hiddenSeriesChanged();
+}
+
+void Chart::setHiddenSeries(const QList<int> &series)
+{
+    applyHiddenSeries(series);
+}
+
+bool Chart::isSeriesHidden(int index) const
+{
+    return std::binary_search(m_hiddenSeries.cbegin(), m_hiddenSeries.cend(), index);
+}
+
+void Chart::setSeriesHidden(int index, bool hidden)
+{
+    if (index < 0 || isSeriesHidden(index) == hidden)
+        return;
+    QList<int> series = m_hiddenSeries;
+    if (hidden)
+        series.append(index);
+    else
+        series.removeOne(index);
+    applyHiddenSeries(std::move(series));
+}
+
+void Chart::setFreezeRangeOnHide(bool freeze)
+{
+    if (freeze == m_freezeRangeOnHide)
+        return;
+    m_freezeRangeOnHide = freeze;
+    // Only a chart with hidden sources has a range to change.
+    const QPointer<Chart> self(this);
+    if (!m_hiddenSeries.isEmpty())
+        Q_EMIT dataChanged();
+    if (self)
+        Q_EMIT freezeRangeOnHideChanged();
+}
+
+QList<ChartDataSource *> Chart::rangeSources() const
+{
+    if (m_freezeRangeOnHide || m_hiddenSeries.isEmpty())
+        return m_valueSources;
+    QList<ChartDataSource *> visible;
+    visible.reserve(m_valueSources.size());
+    for (qsizetype i = 0; i < m_valueSources.size(); ++i) {
+        if (!isSeriesHidden(int(i)))
+            visible.append(m_valueSources.at(i));
+    }
+    return visible;
+}
+
+// Only the indices of sources in the list move: one past its end waits for a source there.
+void Chart::shiftHiddenSeries(qsizetype index, int by)
+{
+    const qsizetype listed = m_valueSources.size() - (by > 0 ? 1 : -1);
+    QList<int> series;
+    series.reserve(m_hiddenSeries.size());
+    for (int hidden : std::as_const(m_hiddenSeries)) {
+        if (hidden < index || hidden >= listed)
+            series.append(hidden);
+        else if (by < 0 && hidden == index)
+            continue;
+        else
+            series.append(hidden + by);
+    }
+    // A moved index may meet one that waited past the end.
+    std::sort(series.begin(), series.end());
+    series.erase(std::unique(series.begin(), series.end()), series.end());
+    m_hiddenSeries = std::move(series);
+}
+
 void Chart::setHighlight(int highlight)
 {
     if (highlight == m_highlight)
@@ -234,32 +324,47 @@ void Chart::insertValueSource(int index, ChartDataSource *source)
     if (index < 0 || !source || refusesSource(source))
         return;
     // Past the end appends, so the list stays contiguous.
-    m_valueSources.insert(qMin(qsizetype(index), m_valueSources.size()), source);
+    const qsizetype at = qMin(qsizetype(index), m_valueSources.size());
+    m_valueSources.insert(at, source);
+    const QList<int> hidden = m_hiddenSeries;
+    shiftHiddenSeries(at, 1);
     updateConnections(source);
-    Q_EMIT dataChanged();
-    Q_EMIT valueSourcesChanged();
+    announceListChange(hidden);
 }
 
 void Chart::removeValueSource(int index)
 {
     if (index < 0 || index >= m_valueSources.size())
         return;
+    const QList<int> hidden = m_hiddenSeries;
     updateConnections(m_valueSources.takeAt(index));
-    Q_EMIT dataChanged();
-    Q_EMIT valueSourcesChanged();
+    shiftHiddenSeries(index, -1);
+    announceListChange(hidden);
 }
 
 void Chart::removeValueSource(QObject *source)
 {
     const auto it = std::find_if(m_valueSources.cbegin(), m_valueSources.cend(),
                                  [source](ChartDataSource *entry) { return identity(entry) == identity(source); });
+    const QList<int> hidden = m_hiddenSeries;
     if (it != m_valueSources.cend()) {
         ChartDataSource *entry = *it;
+        const qsizetype at = it - m_valueSources.cbegin();
         m_valueSources.erase(it);
+        shiftHiddenSeries(at, -1);
         updateConnections(entry);
     }
+    announceListChange(hidden);
+}
+
+void Chart::announceListChange(const QList<int> &hiddenBefore)
+{
+    const QPointer<Chart> self(this);
     Q_EMIT dataChanged();
-    Q_EMIT valueSourcesChanged();
+    if (self)
+        Q_EMIT valueSourcesChanged();
+    if (self && !sameIndices(m_hiddenSeries, hiddenBefore))
+        Q_EMIT hiddenSeriesChanged();
 }
 
 void Chart::onValueSourceDestroyed(QObject *source)
@@ -267,12 +372,18 @@ void Chart::onValueSourceDestroyed(QObject *source)
     // Every entry of the dying source goes before anyone is told: onDataChanged() walks the
     // list and must never meet the half-destroyed object. It is only a QObject by now, so it
     // is compared by address; its connections go with it.
-    const qsizetype removed = m_valueSources.removeIf(
-        [source](ChartDataSource *entry) { return identity(entry) == identity(source); });
-    if (removed == 0)
+    const QList<int> hidden = m_hiddenSeries;
+    bool removed = false;
+    for (qsizetype i = m_valueSources.size() - 1; i >= 0; --i) {
+        if (identity(m_valueSources.at(i)) != identity(source))
+            continue;
+        m_valueSources.removeAt(i);
+        shiftHiddenSeries(i, -1);
+        removed = true;
+    }
+    if (!removed)
         return;
-    Q_EMIT dataChanged();
-    Q_EMIT valueSourcesChanged();
+    announceListChange(hidden);
 }
 
 QQmlListProperty<ChartDataSource> Chart::valueSourcesProperty()

@@ -24,6 +24,8 @@ class PLOTVANE_EXPORT Chart : public QQuickItem
     Q_PROPERTY(IndexingMode indexingMode READ indexingMode WRITE setIndexingMode NOTIFY indexingModeChanged)
     Q_PROPERTY(int highlight READ highlight WRITE setHighlight RESET resetHighlight NOTIFY highlightChanged)
     Q_PROPERTY(QColor dimColor READ dimColor WRITE setDimColor RESET resetDimColor NOTIFY dimColorChanged)
+    Q_PROPERTY(QList<int> hiddenSeries READ hiddenSeries WRITE setHiddenSeries NOTIFY hiddenSeriesChanged)
+    Q_PROPERTY(bool freezeRangeOnHide READ freezeRangeOnHide WRITE setFreezeRangeOnHide NOTIFY freezeRangeOnHideChanged)
 
 public:
     // Which index of the name, short-name and colour sources a value uses.
@@ -71,6 +73,19 @@ public:
     void setDimColor(const QColor &color);
     void resetDimColor();
 
+    // The value sources left out of the picture, by their index in valueSources, ascending and
+    // without repeats. An index past the end of the list waits for its source: a list that
+    // grows, or is assigned anew, keeps them. Inserting or removing one source moves the
+    // indices after it along, so that they stay with their sources.
+    QList<int> hiddenSeries() const { return m_hiddenSeries; }
+    void setHiddenSeries(const QList<int> &series);
+    Q_INVOKABLE bool isSeriesHidden(int index) const;
+    Q_INVOKABLE void setSeriesHidden(int index, bool hidden);
+    // Whether the automatic ranges keep counting the hidden sources, so that the axes stay put
+    // while series are switched off and on. By default they follow the visible ones.
+    bool freezeRangeOnHide() const { return m_freezeRangeOnHide; }
+    void setFreezeRangeOnHide(bool freeze);
+
     Q_INVOKABLE void insertValueSource(int index, ChartDataSource *source);
     Q_INVOKABLE void removeValueSource(int index);
     Q_INVOKABLE void removeValueSource(QObject *source);
@@ -89,10 +104,14 @@ Q_SIGNALS:
     void indexingModeChanged();
     void highlightChanged();
     void dimColorChanged();
+    void hiddenSeriesChanged();
+    void freezeRangeOnHideChanged();
     void dataChanged();
 
 protected:
     void componentComplete() override;
+    // The sources that count for the automatic ranges: the visible ones, or all when frozen.
+    QList<ChartDataSource *> rangeSources() const;
     virtual void onDataChanged() = 0;
     // Runs onDataChanged(), or, from inside it, has it run once more afterwards.
     void processDataChange();
@@ -125,6 +144,11 @@ private:
     void forwardSourceChange(ChartDataSource *source);
     void updateConnections(ChartDataSource *source);
     void onValueSourceDestroyed(QObject *source);
+    void applyHiddenSeries(QList<int> series);
+    // dataChanged(), valueSourcesChanged() and, when the hidden indices moved, hiddenSeriesChanged().
+    void announceListChange(const QList<int> &hiddenBefore);
+    // Keeps the hidden indices with their sources when the source at index comes (+1) or goes (-1).
+    void shiftHiddenSeries(qsizetype index, int by);
     void setDataSource(QPointer<ChartDataSource> &member, ChartDataSource *source,
                        void (Chart::*changed)());
 
@@ -144,6 +168,8 @@ private:
     IndexingMode m_indexingMode = IndexEachSource;
     int m_highlight = -1;
     QColor m_dimColor;
+    QList<int> m_hiddenSeries;
+    bool m_freezeRangeOnHide = false;
     bool m_warnedWithoutColors = false;
     // A change that arrives while onDataChanged() runs is taken up by another pass after it.
     bool m_processing = false;

@@ -174,7 +174,8 @@ void LineChart::updatePoints(bool readRange)
     QVariantList values;
     for (int i = 0; i < sources.size(); ++i) {
         ChartDataSource *source = sources.at(i);
-        if (!source) {
+        // A hidden source draws no line and adds nothing to a stack; its point delegates go.
+        if (!source || isSeriesHidden(i)) {
             lines.append(QList<QVector2D>());
             continue;
         }
@@ -195,9 +196,9 @@ void LineChart::updatePoints(bool readRange)
     }
 
     QList<ChartDataSource *> current;
-    for (const QPointer<ChartDataSource> &source : sources) {
-        if (source)
-            current.append(source);
+    for (int i = 0; i < sources.size(); ++i) {
+        if (sources.at(i) && !isSeriesHidden(i))
+            current.append(sources.at(i));
     }
     m_points = std::move(lines);
     m_delegates->prune(current);
@@ -257,7 +258,8 @@ PointDelegateStyle LineChart::delegateStyle(int sourceIndex) const
 std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
 {
     const QList<ChartDataSource *> sources = valueSources();
-    if (!m_sampling || series < 0 || series >= sources.size() || k < 0 || k >= m_sampling->count)
+    if (!m_sampling || series < 0 || series >= sources.size() || k < 0 || k >= m_sampling->count
+        || isSeriesHidden(series))
         return std::nullopt;
     const LineSampling &sampling = *m_sampling;
     const qint64 index = pointIndex(sampling.range, sampling.count, k);
@@ -272,8 +274,14 @@ std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
     };
     double y = 0.0;
     if (stacked()) {
-        for (int s = 0; s <= series; ++s)
-            y += s == 0 ? heights.normalised(read(sources.at(s))) : heights.height(read(sources.at(s)));
+        // The lowest visible line starts the stack, as samplePoints() placed it.
+        bool first = true;
+        for (int s = 0; s <= series; ++s) {
+            if (isSeriesHidden(s))
+                continue;
+            y += first ? heights.normalised(read(sources.at(s))) : heights.height(read(sources.at(s)));
+            first = false;
+        }
     } else {
         y = heights.normalised(read(sources.at(series)));
     }

@@ -152,7 +152,7 @@ void PieChart::readSections()
     double scale = 1.0;
     const auto calculate = [&]() {
         return m_range->calculateRange(
-            sources, [](ChartDataSource *) { return 0.0; },
+            rangeSources(), [](ChartDataSource *) { return 0.0; },
             [&](ChartDataSource *source) {
                 double sum = 0.0;
                 for (double value : values[ringOf.value(source)])
@@ -177,7 +177,10 @@ void PieChart::readSections()
     m_sections.reserve(sources.size());
     m_sectionColors.reserve(sources.size());
 
-    for (const std::vector<double> &ringValues : values) {
+    for (qsizetype ring = 0; ring < qsizetype(values.size()); ++ring) {
+        const std::vector<double> &ringValues = values[size_t(ring)];
+        // A hidden source keeps its ring, empty, and the colour indices of the rings after it.
+        const bool hidden = isSeriesHidden(int(ring));
         // The range's start is taken from the running sum before anything is drawn, and the
         // drawn values are capped so that they never add up past the range's end.
         double threshold = range.start;
@@ -188,7 +191,7 @@ void PieChart::readSections()
         QList<int> ringItems;
 
         for (size_t item = 0; item < ringValues.size(); ++item) {
-            const double value = ringValues[item] / scale;
+            const double value = hidden ? 0.0 : ringValues[item] / scale;
             const double drawn = value - threshold;
             if (drawn > 0.0) {
                 const double limited = total + drawn < range.end ? drawn : range.end - total;

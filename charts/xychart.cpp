@@ -131,7 +131,9 @@ qint64 XYChart::itemLimit() const
 
 void XYChart::updateComputedRange()
 {
-    const QList<ChartDataSource *> sources = valueSources();
+    // With every source hidden the range stays where it was, so the axes do not jump to a
+    // range of nothing.
+    const QList<ChartDataSource *> sources = rangeSources();
     if (sources.isEmpty())
         return;
 

@@ -61,6 +61,8 @@ QVariant LegendModel::data(const QModelIndex &index, int role) const
         return item.color;
     case ValueRole:
         return item.value;
+    case HiddenRole:
+        return item.hidden;
     default:
         return {};
     }
@@ -74,6 +76,7 @@ QHash<int, QByteArray> LegendModel::roleNames() const
         {ShortNameRole, QByteArrayLiteral("shortName")},
         {ColorRole, QByteArrayLiteral("color")},
         {ValueRole, QByteArrayLiteral("value")},
+        {HiddenRole, QByteArrayLiteral("hidden")},
     };
     return roles;
 }
@@ -154,6 +157,8 @@ void LegendModel::update()
     watch(chart, &Chart::nameSourceChanged, &LegendModel::queueUpdate);
     watch(chart, &Chart::shortNameSourceChanged, &LegendModel::queueUpdate);
     watch(chart, &Chart::valueSourcesChanged, &LegendModel::queueUpdate);
+    watch(chart, &Chart::indexingModeChanged, &LegendModel::queueUpdate);
+    watch(chart, &Chart::hiddenSeriesChanged, &LegendModel::queueDataChange);
     for (ChartDataSource *source : chart->valueSources())
         watch(source, &ChartDataSource::dataChanged, &LegendModel::queueDataChange);
 
@@ -175,7 +180,7 @@ void LegendModel::update()
         const QVariantList values = ChartReading::entryValues(chart, count);
         for (int i = 0; i < count && m_chart; ++i) {
             items.append(LegendItem{textOf(nameSource, i), textOf(shortNameSource, i), colorOf(colorSource, i),
-                                    values.value(i)});
+                                    values.value(i), isHidden(i)});
         }
     }
 
@@ -234,6 +239,11 @@ void LegendModel::updateData()
             item.value = value;
             roles.append(ValueRole);
         }
+        const bool hidden = isHidden(i);
+        if (hidden != item.hidden) {
+            item.hidden = hidden;
+            roles.append(HiddenRole);
+        }
     }
 
     // A handler may delete this model; the rows already hold their new values, so a chart
@@ -245,6 +255,19 @@ void LegendModel::updateData()
         if (!self)
             return;
     }
+}
+
+bool LegendModel::isHidden(int row) const
+{
+    return m_chart && m_chart->indexingMode() == Chart::IndexEachSource && m_chart->isSeriesHidden(row);
+}
+
+void LegendModel::toggle(int row)
+{
+    Chart *chart = m_chart;
+    if (!chart || chart->indexingMode() != Chart::IndexEachSource || row < 0 || row >= m_items.size())
+        return;
+    chart->setSeriesHidden(row, !chart->isSeriesHidden(row));
 }
 
 int LegendModel::countItems() const

@@ -21,6 +21,7 @@ struct LegendItem
     QString shortName;
     QColor color;
     QVariant value;
+    bool hidden = false;
 };
 
 // A chart's entries as a list model: rebuilt when the chart's sources are replaced, refreshed
@@ -38,6 +39,8 @@ public:
         ShortNameRole,
         ColorRole,
         ValueRole,
+        // Whether the entry's series is left out of the picture (see Chart::hiddenSeries).
+        HiddenRole,
     };
 
     enum SourceIndex : qint32 {
@@ -57,6 +60,11 @@ public:
     int sourceIndex() const { return m_sourceIndex; }
     void setSourceIndex(int index);
 
+    // Hides the series of row, or shows it again. Only a chart with an entry per source
+    // (IndexEachSource) has a series per row; in the other modes a row is one value, which
+    // cannot be hidden alone, and this does nothing.
+    Q_INVOKABLE void toggle(int row);
+
 Q_SIGNALS:
     void chartChanged();
     void sourceIndexChanged();
@@ -70,6 +78,7 @@ private:
     void disconnectAll();
 
     int countItems() const;
+    bool isHidden(int row) const;
 
     template<typename Sender, typename Signal, typename Slot>
     void watch(Sender *sender, Signal signal, Slot slot);

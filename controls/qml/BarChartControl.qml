@@ -198,6 +198,7 @@ Control {
             chart: barChart
             arrowsBeside: true
             valueBesideName: true
+            toggleEnabled: true
         }
 
         Charts.BarChart {

@@ -22,6 +22,10 @@ Control {
     property string shortNameRole: "shortName"
     property string colorRole: "color"
     property string valueRole: "value"
+    property string hiddenRole: "hidden"
+    // Clicking an entry, or Space on it, hides or shows its series (through the model's
+    // toggle(), which a model of one's own may leave out).
+    property bool toggleEnabled: false
     property bool highlightEnabled: false
     property int highlightedIndex: -1
     // The scroll arrows in a column of their own at the right, so that they cover no entry.
@@ -35,6 +39,11 @@ Control {
     readonly property bool _scrolls: layout.implicitHeight > flickable.height + 0.5
 
     default property alias _children: layout.children
+
+    function toggle(index) {
+        if (typeof repeater.model?.toggle === "function")
+            repeater.model.toggle(index)
+    }
 
     // Row values that are not text (numbers, null, undefined, objects) show as text or empty.
     function _textOf(value) {
@@ -93,6 +102,9 @@ Control {
                     value: legend._textOf(legend.formatValue(itemData?.[legend.valueRole] ?? "", index))
                     highlighted: legend.highlightEnabled && hovered
                     valueBesideName: legend.valueBesideName
+                    hidden: itemData?.[legend.hiddenRole] === true
+                    toggleEnabled: legend.toggleEnabled
+                    onToggleRequested: legend.toggle(index)
                     maximumValueWidth: {
                         const width = legend.maximumValueWidth(entry.model["value"], index)
                         return width > 0 ? width : -1

@@ -21,11 +21,19 @@ Control {
     // The value right after the name, in the secondary text colour, rather than right-aligned
     // at the far end, where it reads as the next entry's.
     property bool valueBesideName: false
+    // The entry's series is hidden: the entry shows dimmed.
+    property bool hidden: false
+    // A click, or Space while the entry has focus, asks for its series to be hidden or shown.
+    property bool toggleEnabled: false
+
+    signal toggleRequested()
 
     readonly property real minimumWidth: row.minimumWidth
     readonly property real preferredWidth: row.preferredWidth
 
     hoverEnabled: true
+    focusPolicy: toggleEnabled ? Qt.StrongFocus : Qt.NoFocus
+    opacity: hidden ? 0.35 : 1.0
     leftPadding: 0
     rightPadding: Theme.boundedSize(Theme.cornerRadius, 5, 100)
     topPadding: 0
@@ -94,6 +102,17 @@ Control {
         border.color: delegate.color
         radius: Theme.boundedSize(Theme.cornerRadius, 5, 100)
         visible: delegate.highlighted
+    }
+
+    TapHandler {
+        enabled: delegate.toggleEnabled
+        onTapped: delegate.toggleRequested()
+    }
+
+    Keys.onSpacePressed: (event) => {
+        event.accepted = delegate.toggleEnabled
+        if (delegate.toggleEnabled)
+            delegate.toggleRequested()
     }
 
     ToolTip.visible: hovered && (nameLabel.truncated || valueLabel.truncated)

@@ -194,6 +194,7 @@ Control {
             chart: lineChart
             arrowsBeside: true
             valueBesideName: true
+            toggleEnabled: true
         }
 
         Charts.LineChart {

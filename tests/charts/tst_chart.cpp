@@ -45,6 +45,10 @@ private Q_SLOTS:
     void valueSourceOperationsFromQml_data();
     void valueSourceOperationsFromQml();
 
+    void hiddenSeriesFollowTheirSources_data();
+    void hiddenSeriesFollowTheirSources();
+    void hiddenSeriesFromQml();
+
     void destroyedValueSourceLeavesTheList();
     void sourceListedTwice();
     void sourceListedTwiceIsDestroyed();
@@ -328,6 +332,99 @@ void tst_Chart::valueSourceOperations_data()
     QTest::newRow("remove null object") << ab << RemoveObject << 0 << "" << "a,b" << 1 << 1;
     QTest::newRow("remove the first of two entries")
         << QStringList{"a", "b", "a"} << RemoveObject << 0 << "a" << "b,a" << 1 << 1;
+}
+
+void tst_Chart::hiddenSeriesFollowTheirSources_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("expectedSources");
+    QTest::addColumn<QList<int>>("expectedHidden");
+
+    // From the sources a, b with b and the index after it (2, waiting for a source) hidden.
+    QTest::newRow("append") << Append << 0 << "c" << "a,b,c" << QList<int>{1, 2};
+    QTest::newRow("insert before") << Insert << 0 << "c" << "c,a,b" << QList<int>{2};
+    QTest::newRow("insert after") << Insert << 1 << "c" << "a,c,b" << QList<int>{2};
+    QTest::newRow("remove before") << RemoveIndex << 0 << "" << "b" << QList<int>{0, 2};
+    QTest::newRow("remove hidden") << RemoveIndex << 1 << "" << "a" << QList<int>{2};
+    QTest::newRow("remove hidden object") << RemoveObject << 0 << "b" << "a" << QList<int>{2};
+    QTest::newRow("remove last") << RemoveLast << 0 << "" << "a" << QList<int>{2};
+    QTest::newRow("remove past the end") << RemoveIndex << 5 << "" << "a,b" << QList<int>{1, 2};
+    // Assigned anew from QML the list is cleared and filled again: the indices stay.
+    QTest::newRow("clear") << Clear << 0 << "" << "" << QList<int>{1, 2};
+    QTest::newRow("replace") << Replace << 1 << "c" << "a,c" << QList<int>{1, 2};
+}
+
+void tst_Chart::hiddenSeriesFollowTheirSources()
+{
+    QFETCH(Operation, operation);
+    QFETCH(int, index);
+    QFETCH(QString, argument);
+    QFETCH(QString, expectedSources);
+    QFETCH(QList<int>, expectedHidden);
+
+    TestChart chart;
+    chart.insertValueSource(0, &m_a);
+    chart.insertValueSource(1, &m_b);
+    // Unordered, repeated and negative indices are tidied.
+    chart.setHiddenSeries({2, -1, 1, 2});
+    QCOMPARE(chart.hiddenSeries(), (QList<int>{1, 2}));
+
+    QSignalSpy hiddenChanged(&chart, &Chart::hiddenSeriesChanged);
+    QQmlListProperty<ChartDataSource> list = chart.valueSourcesProperty();
+    ChartDataSource *sourceArgument = source(argument);
+    switch (operation) {
+    case Append: list.append(&list, sourceArgument); break;
+    case Clear: list.clear(&list); break;
+    case Replace: list.replace(&list, index, sourceArgument); break;
+    case RemoveLast: list.removeLast(&list); break;
+    case Insert: chart.insertValueSource(index, sourceArgument); break;
+    case RemoveIndex: chart.removeValueSource(index); break;
+    case RemoveObject: chart.removeValueSource(static_cast<QObject *>(sourceArgument)); break;
+    }
+
+    QCOMPARE(names(chart.valueSources()), expectedSources);
+    QCOMPARE(chart.hiddenSeries(), expectedHidden);
+    QCOMPARE(hiddenChanged.size(), expectedHidden == QList<int>({1, 2}) ? 0 : 1);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(chart.isSeriesHidden(i), expectedHidden.contains(i));
+}
+
+void tst_Chart::hiddenSeriesFromQml()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport org.orvik.plotvane\n"
+                      "BarChart {\n"
+                      "    property bool grown: false\n"
+                      "    property ArraySource first: ArraySource { array: [1] }\n"
+                      "    property ArraySource second: ArraySource { array: [2] }\n"
+                      "    property ArraySource third: ArraySource { array: [3] }\n"
+                      "    hiddenSeries: [2]\n"
+                      "    valueSources: grown ? [first, second, third] : [first, second]\n"
+                      "}\n",
+                      QUrl(QStringLiteral("file:///hiddenseries.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *chart = qobject_cast<Chart *>(object.get());
+    QVERIFY(chart);
+    QCOMPARE(chart->hiddenSeries(), QList<int>{2});
+
+    // The binding assigns a longer list: the waiting index now hides its source.
+    QVERIFY(object->setProperty("grown", true));
+    QCOMPARE(chart->valueSources().size(), 3);
+    QCOMPARE(chart->property("hiddenSeries").value<QList<int>>(), QList<int>{2});
+
+    QSignalSpy hiddenChanged(chart, &Chart::hiddenSeriesChanged);
+    QQmlExpression toggle(qmlContext(chart), chart,
+                          "setSeriesHidden(0, true); setSeriesHidden(2, false); setSeriesHidden(0, true);"
+                          "[isSeriesHidden(0), isSeriesHidden(2), hiddenSeries.length]");
+    QCOMPARE(toggle.evaluate().toList(), (QVariantList{true, false, 1}));
+    QCOMPARE(hiddenChanged.size(), 2);
+    QVERIFY(object->setProperty("hiddenSeries", QVariant::fromValue(QList<int>{1})));
+    QCOMPARE(chart->hiddenSeries(), QList<int>{1});
+    QCOMPARE(hiddenChanged.size(), 3);
 }
 
 void tst_Chart::valueSourceOperations()

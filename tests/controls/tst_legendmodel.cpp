@@ -75,6 +75,8 @@ class tst_LegendModel : public QObject
 
 private Q_SLOTS:
     void roles();
+    void toggleHidesTheSeriesOfARow_data();
+    void toggleHidesTheSeriesOfARow();
     void rowsFollowIndexingMode_data();
     void rowsFollowIndexingMode();
     void noNamingSourceGivesNoRows();
@@ -101,13 +103,63 @@ void tst_LegendModel::roles()
 {
     LegendModel model;
     const QHash<int, QByteArray> expected{
-        {256, "name"}, {257, "shortName"}, {258, "color"}, {259, "value"}};
+        {256, "name"}, {257, "shortName"}, {258, "color"}, {259, "value"}, {260, "hidden"}};
     QCOMPARE(model.roleNames(), expected);
     QCOMPARE(int(LegendModel::NameRole), 256);
     QCOMPARE(int(LegendModel::ValueRole), 259);
+    QCOMPARE(int(LegendModel::HiddenRole), 260);
     QCOMPARE(model.sourceIndex(), -2);
     QCOMPARE(model.chart(), nullptr);
     QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_LegendModel::toggleHidesTheSeriesOfARow_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("hiddenAfterToggle");
+
+    QTest::newRow("each source") << int(Chart::IndexEachSource) << QList<int>{1};
+    // A row of these modes is one value: there is no series to hide.
+    QTest::newRow("source values") << int(Chart::IndexSourceValues) << QList<int>{};
+    QTest::newRow("all values") << int(Chart::IndexAllValues) << QList<int>{};
+}
+
+void tst_LegendModel::toggleHidesTheSeriesOfARow()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<int>, hiddenAfterToggle);
+
+    Fixture f{Chart::IndexingMode(mode)};
+    LegendModel model;
+    model.setChart(&f.chart);
+    settle();
+    const int rows = model.rowCount();
+    QVERIFY(rows >= 2);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.toggle(1);
+    QCOMPARE(f.chart.hiddenSeries(), hiddenAfterToggle);
+    settle();
+    for (int row = 0; row < rows; ++row)
+        QCOMPARE(role(model, row, LegendModel::HiddenRole).toBool(), hiddenAfterToggle.contains(row));
+    if (!hiddenAfterToggle.isEmpty()) {
+        // Only the toggled row changes, and only in its hidden role.
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{LegendModel::HiddenRole});
+    } else {
+        QCOMPARE(changed.size(), 0);
+    }
+
+    // Set from the chart's side, the rows follow too; rows past the end and bad rows do nothing.
+    f.chart.setHiddenSeries({0, 1});
+    model.toggle(rows);
+    model.toggle(-1);
+    settle();
+    QCOMPARE(f.chart.hiddenSeries(), (QList<int>{0, 1}));
+    QCOMPARE(role(model, 0, LegendModel::HiddenRole).toBool(), mode == Chart::IndexEachSource);
+    model.toggle(0);
+    QCOMPARE(f.chart.isSeriesHidden(0), mode != Chart::IndexEachSource);
 }
 
 void tst_LegendModel::rowsFollowIndexingMode_data()
@@ -284,7 +336,7 @@ void tst_LegendModel::invalidQueries()
     settle();
     QStringListModel other(QStringList{"x", "y"});
 
-    QVERIFY(!model.data(model.index(0), 260).isValid());
+    QVERIFY(!model.data(model.index(0), LegendModel::HiddenRole + 1).isValid());
     QVERIFY(!model.data(model.index(0), Qt::DisplayRole).isValid());
     QVERIFY(!model.data(other.index(0), LegendModel::NameRole).isValid());
     QVERIFY(!model.data(model.index(3), LegendModel::NameRole).isValid());
