@@ -19,6 +19,8 @@ namespace Plotvane {
 namespace {
 // A highlighted line is drawn at least this wide, in pixels.
 constexpr double HighlightWidth = 3.0;
+// The anti-aliased edge of a line beyond its band, in item pixels.
+constexpr double EdgeRamp = 1.0;
 // How far past the range's ends, in chart heights, a point still counts as on the drawn line:
 // rounding of values exactly at an end.
 constexpr float DelegateRangeSlack = 1e-5f;
@@ -55,6 +57,15 @@ void LineChart::setLineWidth(double width)
     m_lineWidth = width;
     update();
     Q_EMIT lineWidthChanged();
+}
+
+void LineChart::setOverdrawEdges(bool overdraw)
+{
+    if (overdraw == m_overdrawEdges)
+        return;
+    m_overdrawEdges = overdraw;
+    update();
+    Q_EMIT overdrawEdgesChanged();
 }
 
 void LineChart::setFillOpacity(double opacity)
@@ -445,7 +456,12 @@ QSGNode *LineChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 void LineChart::updateLineNode(LineChartNode *node, int sourceIndex, const QColor &lineColor,
                                const QColor &fillColor, double width)
 {
-    node->setRect(boundingRect(), window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    const QRectF rect = boundingRect();
+    node->setRect(rect, window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    // The band of a line on the top or bottom edge reaches half its width beyond the rect,
+    // and its anti-aliased edge one pixel more.
+    const double reach = m_overdrawEdges && std::isfinite(width) ? std::max(0.0, width) * 0.5 + EdgeRamp : 0.0;
+    node->setClipRect(rect.adjusted(0.0, -reach, 0.0, reach));
     node->setLineColor(lineColor);
     node->setFillColor(fillColor);
     node->setLineWidth(float(width));

@@ -33,6 +33,7 @@ class PLOTVANE_EXPORT LineChart : public Plotvane::XYChart
     Q_PROPERTY(qreal fillOpacity READ fillOpacity WRITE setFillOpacity NOTIFY fillOpacityChanged)
     Q_PROPERTY(Plotvane::ChartDataSource *fillColorSource READ fillColorSource WRITE setFillColorSource NOTIFY fillColorSourceChanged)
     Q_PROPERTY(QQmlComponent *pointDelegate READ pointDelegate WRITE setPointDelegate NOTIFY pointDelegateChanged)
+    Q_PROPERTY(bool overdrawEdges READ overdrawEdges WRITE setOverdrawEdges NOTIFY overdrawEdgesChanged)
 
 public:
     explicit LineChart(QQuickItem *parent = nullptr);
@@ -53,6 +54,12 @@ public:
     QQmlComponent *pointDelegate() const;
     void setPointDelegate(QQmlComponent *component);
 
+    // False (the default): nothing is drawn outside the item, so a line on the top or bottom
+    // of the range shows only its inner half. True: such a line is drawn whole, reaching
+    // beyond the item by up to half its width; the fill stays inside.
+    bool overdrawEdges() const { return m_overdrawEdges; }
+    void setOverdrawEdges(bool overdraw);
+
     static LineChartAttached *qmlAttachedProperties(QObject *object);
 
     // Reading the picture back, in item coordinates, as it was last drawn. A point is a map
@@ -72,6 +79,7 @@ Q_SIGNALS:
     void fillOpacityChanged();
     void fillColorSourceChanged();
     void pointDelegateChanged();
+    void overdrawEdgesChanged();
 
 protected:
     void onDataChanged() override;
@@ -99,6 +107,7 @@ private:
     void lowerRaisedLine(QSGNode *root);
 
     bool m_interpolate = false;
+    bool m_overdrawEdges = false;
     double m_lineWidth = 1.0;
     double m_fillOpacity = 0.0;
     QPointer<ChartDataSource> m_fillColorSource;

@@ -208,6 +208,9 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
     const bool filled = m->fillColor.alpha() > 0;
     const float rectTop = float(rect.top());
     const float rectBottom = float(rect.bottom());
+    const QRectF clip = m_clipRect.isEmpty() ? rect : m_clipRect;
+    const float clipTop = std::min(float(clip.top()), rectTop);
+    const float clipBottom = std::max(float(clip.bottom()), rectBottom);
     const float rectRight = float(rect.right());
     auto *vertex = static_cast<Vertex *>(m_geometry->vertexData());
     for (int g = 0; g < groups; ++g) {
@@ -228,8 +231,8 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
         }
         for (int k = 0; k < GroupColumns; ++k)
             shared.fillTops[k] = first + k < columns ? m_fillTop[first + k] : NoTop;
-        const float top = std::clamp(all.top - reach - RowMargin, rectTop, rectBottom);
-        const float bottom = filled ? rectBottom : std::clamp(all.bottom + reach + RowMargin, top, rectBottom);
+        const float top = std::clamp(all.top - reach - RowMargin, clipTop, rectBottom);
+        const float bottom = filled ? rectBottom : std::clamp(all.bottom + reach + RowMargin, top, clipBottom);
         const float x0 = float(rect.left()) + float(first) * columnWidth;
         const float x1 = std::min(x0 + GroupColumns * columnWidth, rectRight);
         const float corners[4][2] = {{x0, top}, {x1, top}, {x0, bottom}, {x1, bottom}};

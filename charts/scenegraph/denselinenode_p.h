@@ -54,6 +54,9 @@ public:
     // Points as the line chart gives them (x in item pixels, y normalised, left to right),
     // cut into columns of columnWidth item pixels from the left of rect.
     void setLine(const QRectF &rect, float columnWidth, std::span<const QVector2D> points);
+    // The rows beyond the rect that the band of a line on its top or bottom may cover (the
+    // fill's bottom stays the rect's, so a filled line keeps it). Empty means the rect itself.
+    void setClipRect(const QRectF &rect) { m_clipRect = rect; }
 
     DenseLineMaterial *lineMaterial() const { return m_material; }
     int columnCount() const { return int(m_top.size()); }
@@ -68,6 +71,7 @@ private:
     QSGGeometry *m_geometry = nullptr;
     DenseLineMaterial *m_material = nullptr;
     // Per column, reused from frame to frame.
+    QRectF m_clipRect;
     std::vector<float> m_top;
     std::vector<float> m_bottom;
     std::vector<float> m_fillTop;

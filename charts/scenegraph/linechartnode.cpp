@@ -27,6 +27,14 @@ void LineChartNode::setRect(const QRectF &rect, qreal devicePixelRatio)
     m_segmentsDirty = true;
 }
 
+void LineChartNode::setClipRect(const QRectF &rect)
+{
+    if (rect == m_clipRect)
+        return;
+    m_clipRect = rect;
+    m_segmentsDirty = true;
+}
+
 void LineChartNode::setLineColor(const QColor &color)
 {
     if (color == m_lineColor)
@@ -112,6 +120,7 @@ void LineChartNode::rebuild()
         const double width = m_points.at(offset + size - 1).x() - x0;
 
         segment->setRect(QRectF(x0, m_rect.y(), width, m_rect.height()));
+        segment->setClipRect(m_clipRect);
         segment->setAspect(chartWidth > 0.0 ? float(width / chartWidth) : 0.0f, m_aspect);
         segment->setSmoothing(m_smoothing);
         segment->setLineWidth(lineWidth);
@@ -151,6 +160,7 @@ void LineChartNode::updateDenseLine()
     const float halfWidth = m_lineWidth > NoLineWidth ? m_lineWidth * 0.5f : 0.0f;
     const float smoothing = chartWidth > 0.0 ? float(m_smoothing * chartWidth) : 1.0f;
     m_denseLine->setStyle(m_lineColor, m_fillColor, halfWidth, smoothing);
+    m_denseLine->setClipRect(m_clipRect);
     m_denseLine->setLine(m_rect, m_columnWidth, std::span(m_points.constData(), size_t(m_points.size())));
 }
 

@@ -21,6 +21,9 @@ public:
     LineChartNode();
 
     void setRect(const QRectF &rect, qreal devicePixelRatio);
+    // How far the band of a line on the rect's top or bottom may reach beyond it; the fill
+    // stays inside the rect. Empty (the default) means the rect itself.
+    void setClipRect(const QRectF &rect);
     void setLineColor(const QColor &color);
     void setFillColor(const QColor &color);
     // In item pixels.
@@ -35,6 +38,7 @@ public:
     void removeSegments();
 
     QRectF rect() const { return m_rect; }
+    QRectF clipRect() const { return m_clipRect; }
     float aspect() const { return m_aspect; }
     float smoothing() const { return m_smoothing; }
     float lineWidth() const { return m_lineWidth; }
@@ -49,6 +53,7 @@ private:
     void updateDenseLine();
 
     QRectF m_rect;
+    QRectF m_clipRect;
     float m_lineWidth = 0.0f;
     float m_aspect = 1.0f;
     float m_smoothing = 0.1f;

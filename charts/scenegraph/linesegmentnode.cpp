@@ -120,6 +120,14 @@ void LineSegmentNode::setRect(const QRectF &rect)
     m_verticesDirty = true;
 }
 
+void LineSegmentNode::setClipRect(const QRectF &rect)
+{
+    if (rect == m_clipRect)
+        return;
+    m_clipRect = rect;
+    m_verticesDirty = true;
+}
+
 void LineSegmentNode::setAspect(float xAspect, float yAspect)
 {
     if (qFuzzyCompare(xAspect, m_xAspect) && qFuzzyCompare(yAspect, m_yAspect))
@@ -273,19 +281,23 @@ void LineSegmentNode::rebuild()
     // the full rect, which leaves uv, and so every pixel, as it was.
     const double rectTop = m_rect.top();
     const double rectBottom = m_rect.bottom();
+    const QRectF clip = m_clipRect.isEmpty() ? m_rect : m_clipRect;
+    const double clipTop = std::min(clip.top(), rectTop);
+    const double clipBottom = std::max(clip.bottom(), rectBottom);
     double top = rectTop;
     double bottom = rectBottom;
     if (std::isfinite(m_yAspect) && m_yAspect > 0.0f) {
         const float range = shaderRange(m_lineWidth, m_smoothing);
         // The shader's uv.y runs from 0 at the rect's bottom to yAspect at its top.
         const auto rowOf = [&](float y) { return rectBottom - double(y) / m_yAspect * m_rect.height(); };
-        top = std::clamp(rowOf(outline.highest + range) - RowMargin, rectTop, rectBottom);
-        // A transparent fill below the band leaves the pixels as they are.
-        if (shared.fillColor[3] <= 0.0f)
-            bottom = std::clamp(rowOf(outline.lowest - range) + RowMargin, top, rectBottom);
+        top = std::clamp(rowOf(outline.highest + range) - RowMargin, clipTop, rectBottom);
+        // Below the rect only the band of a line on its bottom shows; a transparent fill
+        // below the band leaves the pixels as they are.
+        const double bandBottom = std::clamp(rowOf(outline.lowest - range) + RowMargin, top, clipBottom);
+        bottom = shared.fillColor[3] <= 0.0f ? bandBottom : std::max(bandBottom, rectBottom);
     }
     const auto vOf = [&](double row) {
-        return row >= rectBottom ? 1.0f : float((row - rectTop) / m_rect.height());
+        return row == rectBottom ? 1.0f : float((row - rectTop) / m_rect.height());
     };
 
     const float left = float(m_rect.left());

@@ -45,6 +45,9 @@ public:
     explicit LineSegmentNode(const QRectF &rect = QRectF());
 
     void setRect(const QRectF &rect);
+    // The rows the quad may cover: the band of a line on the rect's top or bottom reaches
+    // beyond it up to these. The fill stays inside the rect. Empty means the rect itself.
+    void setClipRect(const QRectF &rect);
     // xAspect: segment width / chart width; yAspect: chart height / chart width.
     void setAspect(float xAspect, float yAspect);
     void setSmoothing(float smoothing);
@@ -63,6 +66,7 @@ public:
     void rebuild();
 
     QRectF rect() const { return m_rect; }
+    QRectF clipRect() const { return m_clipRect; }
     float xAspect() const { return m_xAspect; }
     float yAspect() const { return m_yAspect; }
     float smoothing() const { return m_smoothing; }
@@ -77,6 +81,7 @@ public:
 
 private:
     QRectF m_rect;
+    QRectF m_clipRect;
     float m_lineWidth = 0.0f;
     float m_xAspect = 1.0f;
     float m_yAspect = 1.0f;

@@ -58,7 +58,9 @@ void main()
     if (outlineCount < 3)
         discard;
 
-    vec4 fill = sdf_premultiply(fillColor);
+    // Beyond the rect, where a line on its top or bottom edge keeps its whole band, no fill.
+    bool insideRect = uv.y >= 0.0 && uv.y <= ubuf.aspect;
+    vec4 fill = insideRect ? sdf_premultiply(fillColor) : vec4(0.0);
     // Above the highest point nothing shows, below the lowest only the fill; the margin
     // keeps the band of the line and its anti-aliased edge, with one more edge's width to
     // spare. LineSegmentNode crops its quad to the same range.

@@ -71,10 +71,13 @@ Control {
         readonly property real farRoom: xAxisLabels.visible ? Math.ceil(lastXLabel.width / 2) + 1 : 0
         readonly property real contentLeft: control.mirrored ? farRoom : yLabelsRoom
         readonly property real contentRight: control.mirrored ? yLabelsRoom : farRoom
+        // A series on the top or bottom of the range is drawn whole, half of its line beyond
+        // the plot (a highlighted line is at least 3 px wide), with its anti-aliased edge.
+        readonly property real lineRoom: Math.ceil(Math.max(lineChart.lineWidth, 3) / 2 + 1)
         // The top y label is centred on the top line; the bottom one reaches half a label down,
         // where the x labels begin.
-        readonly property real contentTop: yAxisLabels.visible ? labelHeight / 2 : 0
-        readonly property real xLabelsGap: yAxisLabels.visible ? labelHeight / 2 : spacing / 2
+        readonly property real contentTop: Math.max(yAxisLabels.visible ? labelHeight / 2 : 0, lineRoom)
+        readonly property real xLabelsGap: Math.max(yAxisLabels.visible ? labelHeight / 2 : spacing / 2, lineRoom)
 
         FontMetrics {
             id: metrics
@@ -203,9 +206,10 @@ Control {
             y: content.contentTop
             width: Math.max(0, content.width - x - content.contentRight)
             height: Math.max(0, (xAxisLabels.visible ? legend.y - content.spacing - xAxisLabels.height - content.xLabelsGap
-                                                    : legend.y - content.spacing) - y)
+                                                    : legend.y - Math.max(content.spacing, content.lineRoom)) - y)
 
             direction: control.mirrored ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
+            overdrawEdges: true
             xRange.automatic: true
             yRange.automatic: true
             yRange.rounded: true

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void barControl_data();
     void barControl();
     void mirroredWhole();
+    void seriesOnTheRangeEdgesDrawnWhole();
 };
 
 namespace {
@@ -504,7 +505,10 @@ void tst_ChartControls::hidingLabels()
 
     yLabels->setVisible(false);
     QVERIFY(chart->x() < yLabels->width());
-    QCOMPARE(chart->y(), 0.0);
+    // Without the top label, the chart keeps room above it for the outer half of a line on
+    // the range's top and its anti-aliased pixel, in whole pixels.
+    const double halfLine = control->property("lineWidth").toDouble() / 2.0;
+    QVERIFY2(chart->y() >= halfLine + 1.0 && chart->y() < halfLine + 2.0, qPrintable(QString::number(chart->y())));
     yLabels->setVisible(true);
     QCOMPARE(chart->x(), yLabels->x() + yLabels->width() + spacing);
 
@@ -1312,4 +1316,60 @@ void tst_ChartControls::mirroredWhole()
 }
 
 QTEST_MAIN(tst_ChartControls)
+// A series at the top and one at the bottom of a fixed range show their whole line width,
+// centred on the range's ends, as wide as the line drawn in the middle of the plot.
+void tst_ChartControls::seriesOnTheRangeEdgesDrawnWhole()
+{
+    constexpr double LineWidth = 4.0;
+    const QList<double> values = {10.0, 5.0, 0.0};
+    QByteArrayList sources;
+    for (double value : values)
+        sources.append("ArraySource { array: " + numbers(QList<double>(5, value)) + " }");
+    const QByteArray scene = "import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+                             "Item {\n property alias control: control\n LineChartControl {\n  id: control\n"
+                             "  anchors.fill: parent\n  lineWidth: " + QByteArray::number(LineWidth) + "\n"
+                             "  yRange.automatic: false; yRange.from: 0; yRange.to: 10\n"
+                             "  valueSources: [" + sources.join(", ") + "]\n }\n}\n";
+    RenderFixture fixture(WindowSize);
+    QVERIFY2(fixture.load(scene), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QVariantList palette = themeSeriesColors(fixture);
+    QVERIFY(palette.size() >= int(values.size()));
+    const QImage image = fixture.grab();
+    const double ratio = image.devicePixelRatio();
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QQuickItem *chart = itemProperty(control, "chart");
+    QVERIFY(chart);
+
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+    };
+    const double deviceWidth = LineWidth * ratio;
+    for (double fraction : {0.3, 0.5, 0.7}) {
+        const int column = int(inWindow(chart, chart->width() * fraction, 0).x() * ratio);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QColor colour = palette.at(i).value<QColor>();
+            // The rows near the value's own that are nearer to the series' colour than to the
+            // background and the grid (the legend's swatches and the other series lie farther).
+            const double expected = inWindow(chart, 0, (1.0 - values.at(i) / 10.0) * chart->height()).y();
+            QList<int> rows;
+            const int from = std::max(0, int((expected - 2.0 * LineWidth) * ratio));
+            const int to = std::min(image.height(), int((expected + 2.0 * LineWidth) * ratio));
+            for (int row = from; row < to; ++row) {
+                const QColor pixel = image.pixelColor(column, row);
+                const double d = distance(pixel, colour);
+                if (d < distance(pixel, Background) && d < distance(pixel, GridGrey) && d < 128)
+                    rows.append(row);
+            }
+            QVERIFY2(!rows.isEmpty(), qPrintable(QStringLiteral("series %1 not found").arg(i)));
+            QVERIFY2(std::abs(rows.size() - deviceWidth) <= 1.0,
+                     qPrintable(QStringLiteral("series %1: %2 device rows, expected %3").arg(i).arg(rows.size()).arg(deviceWidth)));
+            QCOMPARE(rows.last() - rows.first() + 1, rows.size());
+            const double middle = (rows.first() + rows.last() + 1) / 2.0 / ratio;
+            QVERIFY2(std::abs(middle - expected) <= 0.5 + 0.5 / ratio,
+                     qPrintable(QStringLiteral("series %1 centred on %2, expected %3").arg(i).arg(middle).arg(expected)));
+        }
+    }
+}
+
 #include "tst_chartcontrols.moc"

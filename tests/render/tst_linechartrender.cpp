@@ -36,6 +36,8 @@ private Q_SLOTS:
     void pixelTruth();
     void denseLooksLikeSparse_data();
     void denseLooksLikeSparse();
+    void linesOnTheRangeEdges_data();
+    void linesOnTheRangeEdges();
 };
 
 namespace {
@@ -660,6 +662,107 @@ void tst_LineChartRender::denseLooksLikeSparse()
     }
     QVERIFY(compared > size.width() * size.height() / 2);
     QVERIFY(halfWidth < 1.0 || inBand > size.width() / 2);
+}
+
+void tst_LineChartRender::linesOnTheRangeEdges_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("overdraw");
+    QTest::addColumn<bool>("filled");
+    for (const auto &[pathName, points] : {std::pair("segments", 5), std::pair("dense", 2000)}) {
+        QTest::addRow("%s, clipped at the item", pathName) << points << false << false;
+        QTest::addRow("%s, overdrawn edges", pathName) << points << true << false;
+        QTest::addRow("%s, overdrawn edges, filled", pathName) << points << true << true;
+    }
+}
+
+// Constant lines at the top, the middle and the bottom of a fixed range: the middle one shows
+// its whole width; at the edges the item cuts the line in half unless the chart may overdraw
+// them, and then they are as wide as the middle one, centred on the item's edges, with the
+// fill still inside the item.
+void tst_LineChartRender::linesOnTheRangeEdges()
+{
+    QFETCH(int, points);
+    QFETCH(bool, overdraw);
+    QFETCH(bool, filled);
+
+    constexpr double LineWidth = 4.0;
+    const QRectF item(20, 40, 160, 120);
+    // The first source is drawn on top: the bottom line over the fill of the top one.
+    const QColor colours[] = {Qt::blue, Qt::green, Qt::red};
+    const double values[] = {0.0, 5.0, 10.0};
+    const QColor fill(Qt::yellow);
+    QByteArrayList sources;
+    for (double value : values)
+        sources.append("ArraySource { array: Array(" + QByteArray::number(points) + ").fill(" + QByteArray::number(value) + ") }");
+    const QByteArray scene = "import QtQuick\nimport org.orvik.plotvane\nRectangle {\ncolor: \""
+        + Backdrop.name().toLatin1() + "\"\nLineChart {\nx: " + QByteArray::number(item.x()) + "; y: "
+        + QByteArray::number(item.y()) + "; width: " + QByteArray::number(item.width()) + "; height: "
+        + QByteArray::number(item.height()) + "\nyRange { automatic: false; from: 0; to: 10 }\n"
+        + "lineWidth: " + QByteArray::number(LineWidth) + "\noverdrawEdges: " + (overdraw ? "true" : "false")
+        + "\nfillColorSource: " + colors({Qt::transparent, Qt::transparent, filled ? fill : QColor(Qt::transparent)})
+        + "\ncolorSource: " + colors({colours[0], colours[1], colours[2]})
+        + "\nvalueSources: [" + sources.join(", ") + "]\n}\n}\n";
+
+    RenderFixture fixture(QSize(200, 200));
+    QVERIFY2(fixture.load(scene), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    const QImage image = fixture.grab();
+    const double ratio = image.devicePixelRatio();
+
+    // The device rows of a column nearer to a line's colour than to the backdrop.
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+    };
+    const auto rowsOf = [&](const QColor &colour, int column) {
+        QList<int> rows;
+        for (int row = 0; row < image.height(); ++row) {
+            const QColor pixel = image.pixelColor(column, row);
+            if (distance(pixel, colour) < distance(pixel, Backdrop) && distance(pixel, colour) < 128)
+                rows.append(row);
+        }
+        return rows;
+    };
+    const double deviceWidth = LineWidth * ratio;
+    const double centres[] = {item.bottom(), item.center().y(), item.top()};
+    for (double x : {item.left() + 10.0, item.center().x(), item.right() - 10.0}) {
+        const int column = int(x * ratio);
+        for (int i = 0; i < 3; ++i) {
+            const QList<int> rows = rowsOf(colours[i], column);
+            const bool edge = i != 1;
+            // Half the band shows where the item cuts it, and the anti-aliased edges may add a row.
+            const double expected = edge && !overdraw ? deviceWidth / 2.0 : deviceWidth;
+            QVERIFY2(std::abs(rows.size() - expected) <= 1.0,
+                     qPrintable(QStringLiteral("line %1 at x %2: %3 rows, expected %4")
+                                    .arg(i).arg(x).arg(rows.size()).arg(expected)));
+            // The rows are contiguous and lie about the value's row, inside the item when clipped.
+            QCOMPARE(rows.last() - rows.first() + 1, rows.size());
+            const double middle = (rows.first() + rows.last() + 1) / 2.0 / ratio;
+            const double expectedMiddle = !edge || overdraw ? centres[i]
+                : centres[i] + (i == 0 ? -LineWidth / 4.0 : LineWidth / 4.0);
+            QVERIFY2(std::abs(middle - expectedMiddle) <= 0.5 + 0.5 / ratio,
+                     qPrintable(QStringLiteral("line %1 at x %2 centred on %3, expected %4")
+                                    .arg(i).arg(x).arg(middle).arg(expectedMiddle)));
+        }
+    }
+    // Nothing beyond the half width the edge lines may reach, and their anti-aliased edge.
+    const double reach = overdraw ? LineWidth / 2.0 + 1.0 : 0.0;
+    const QRect allowed = QRectF(item.left() * ratio, (item.top() - reach) * ratio, item.width() * ratio,
+                                 (item.height() + 2.0 * reach) * ratio).toAlignedRect();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QPoint pixel(x, y);
+            // The fill of the top line reaches the item's bottom and no further.
+            if (filled && !QRectF(item.topLeft() * ratio, item.size() * ratio).contains(QPointF(pixel) + QPointF(0.5, 0.5))) {
+                QVERIFY2(distance(image.pixelColor(pixel), fill) > 128,
+                         qPrintable(QStringLiteral("fill outside at device pixel (%1, %2)").arg(x).arg(y)));
+            }
+            if (!allowed.contains(pixel)) {
+                QVERIFY2(sameColor(image.pixelColor(x, y), Backdrop, 0),
+                         qPrintable(QStringLiteral("drawn outside at device pixel (%1, %2)").arg(x).arg(y)));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(tst_LineChartRender)
