@@ -2,7 +2,8 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuickTest/quicktest.h>
 
-// The QML tests of the legend components, with the build's module folder on the import path.
+// The QML test suites of the controls (one folder of tst_*.qml each, named by the target), with
+// the build's module folder on the import path.
 class Setup : public QObject
 {
     Q_OBJECT
@@ -17,6 +18,11 @@ public Q_SLOTS:
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_legend, Setup)
+int main(int argc, char **argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, PLOTVANE_QUICK_TEST_NAME, QUICK_TEST_SOURCE_DIR, &setup);
+}
 
-#include "main.moc"
+#include "quicktestmain.moc"
