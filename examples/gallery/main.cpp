@@ -10,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/QSGRendererInterface>
@@ -53,9 +54,11 @@ int takeScreenshots(QQuickWindow *window, const QString &folder)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
         return 1;
     }
-    // The display's pointer rests wherever it started, often over the window: moved off it, so
-    // that no page is taken with a hover read-out under a pointer nobody holds.
-    QCursor::setPos(window->screen(), window->geometry().bottomRight() + QPoint(40, 40));
+    // The display's pointer rests wherever it started, often over the window: moved to the
+    // screen's far corner, so that no page is taken with a hover read-out under a pointer
+    // nobody holds.
+    if (QScreen *screen = window->screen())
+        QCursor::setPos(screen, screen->geometry().bottomRight());
     const QStringList pages = window->property("pageNames").toStringList();
     for (int i = 0; i < pages.size(); ++i) {
         window->setProperty("currentPage", i);

@@ -1,5 +1,7 @@
 #include "renderfixture.h"
 
+#include <QtGui/QCursor>
+#include <QtGui/QScreen>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -40,6 +42,11 @@ bool RenderFixture::load(const QByteArray &qml)
         m_error = QStringLiteral("window not exposed");
         return false;
     }
+    // The display's pointer rests wherever it started, often over the window, where the
+    // controls would show their hover read-out in the picture: it goes to the screen's far
+    // corner, where every test and the gallery put it.
+    if (QScreen *screen = m_view->screen())
+        QCursor::setPos(screen, screen->geometry().bottomRight());
     return true;
 }
 
