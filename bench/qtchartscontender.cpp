@@ -34,16 +34,24 @@ bool QtChartsContender::supports(ChartKind kind, QString *reason) const
     return true;
 }
 
+namespace {
+// The two value axes of a line scene, over its points and the data set's values.
+QString valueAxes(const ChartShape &shape)
+{
+    return QStringLiteral("ValueAxis { id: axisX; min: 0; max: %1 }\n"
+                          "    ValueAxis { id: axisY; min: %2; max: %3 }\n")
+        .arg(shape.points - 1)
+        .arg(DataSet::minimumValue)
+        .arg(DataSet::maximumValue);
+}
+}
+
 QByteArray QtChartsContender::sceneFor(const ChartShape &shape) const
 {
     QString content;
     switch (shape.kind) {
     case ChartKind::Lines:
-        content = QStringLiteral("ValueAxis { id: axisX; min: 0; max: %1 }\n"
-                                 "    ValueAxis { id: axisY; min: %2; max: %3 }\n")
-                      .arg(shape.points - 1)
-                      .arg(DataSet::minimumValue)
-                      .arg(DataSet::maximumValue);
+        content = valueAxes(shape);
         for (int i = 0; i < shape.series; ++i) {
             content += QStringLiteral("    LineSeries { axisX: axisX; axisY: axisY; color: \"%1\"; width: 1; useOpenGL: %2 }\n")
                            .arg(benchPalette().at(i % benchPalette().size()).name(),
@@ -52,11 +60,7 @@ QByteArray QtChartsContender::sceneFor(const ChartShape &shape) const
         break;
     case ChartKind::Control:
         // Axes and legend as a ChartView shows them by default; the ranges are set every frame.
-        content = QStringLiteral("ValueAxis { id: axisX; min: 0; max: %1 }\n"
-                                 "    ValueAxis { id: axisY; min: %2; max: %3 }\n")
-                      .arg(shape.points - 1)
-                      .arg(DataSet::minimumValue)
-                      .arg(DataSet::maximumValue);
+        content = valueAxes(shape);
         for (int i = 0; i < shape.series; ++i) {
             content += QStringLiteral("    LineSeries { name: \"series %1\"; axisX: axisX; axisY: axisY; color: \"%2\"; width: 1; useOpenGL: %3 }\n")
                            .arg(i)

@@ -59,6 +59,8 @@ private:
     ChartDataSource *source(const QString &name);
     // The value sources as "a,b,...", by object name ("null" for a null entry).
     static QString names(const QList<ChartDataSource *> &sources);
+    // One operation on the value-source list, through the QML list property or the invokables.
+    static void apply(Chart &chart, Operation operation, int index, ChartDataSource *source);
 
     ArraySource m_a;
     ArraySource m_b;
@@ -81,6 +83,20 @@ ChartDataSource *tst_Chart::source(const QString &name)
             return candidate;
     }
     return nullptr;
+}
+
+void tst_Chart::apply(Chart &chart, Operation operation, int index, ChartDataSource *source)
+{
+    QQmlListProperty<ChartDataSource> list = chart.valueSourcesProperty();
+    switch (operation) {
+    case Append: list.append(&list, source); break;
+    case Clear: list.clear(&list); break;
+    case Replace: list.replace(&list, index, source); break;
+    case RemoveLast: list.removeLast(&list); break;
+    case Insert: chart.insertValueSource(index, source); break;
+    case RemoveIndex: chart.removeValueSource(index); break;
+    case RemoveObject: chart.removeValueSource(static_cast<QObject *>(source)); break;
+    }
 }
 
 QString tst_Chart::names(const QList<ChartDataSource *> &sources)
@@ -372,17 +388,7 @@ void tst_Chart::hiddenSeriesFollowTheirSources()
     QCOMPARE(chart.hiddenSeries(), (QList<int>{1, 2}));
 
     QSignalSpy hiddenChanged(&chart, &Chart::hiddenSeriesChanged);
-    QQmlListProperty<ChartDataSource> list = chart.valueSourcesProperty();
-    ChartDataSource *sourceArgument = source(argument);
-    switch (operation) {
-    case Append: list.append(&list, sourceArgument); break;
-    case Clear: list.clear(&list); break;
-    case Replace: list.replace(&list, index, sourceArgument); break;
-    case RemoveLast: list.removeLast(&list); break;
-    case Insert: chart.insertValueSource(index, sourceArgument); break;
-    case RemoveIndex: chart.removeValueSource(index); break;
-    case RemoveObject: chart.removeValueSource(static_cast<QObject *>(sourceArgument)); break;
-    }
+    apply(chart, operation, index, source(argument));
 
     QCOMPARE(names(chart.valueSources()), expectedSources);
     QCOMPARE(chart.hiddenSeries(), expectedHidden);
@@ -448,15 +454,7 @@ void tst_Chart::valueSourceOperations()
     ChartDataSource *sourceArgument = source(argument);
     QQmlListProperty<ChartDataSource> list = chart.valueSourcesProperty();
 
-    switch (operation) {
-    case Append: list.append(&list, sourceArgument); break;
-    case Clear: list.clear(&list); break;
-    case Replace: list.replace(&list, index, sourceArgument); break;
-    case RemoveLast: list.removeLast(&list); break;
-    case Insert: chart.insertValueSource(index, sourceArgument); break;
-    case RemoveIndex: chart.removeValueSource(index); break;
-    case RemoveObject: chart.removeValueSource(static_cast<QObject *>(sourceArgument)); break;
-    }
+    apply(chart, operation, index, sourceArgument);
 
     QCOMPARE(names(chart.valueSources()), expected);
     QCOMPARE(list.count(&list), chart.valueSources().size());
