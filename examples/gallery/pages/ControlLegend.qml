@@ -43,6 +43,8 @@ ControlPage {
             anchors.verticalCenter: parent.verticalCenter
             chart: pie.chart
             highlightEnabled: true
+            // The arrows in a column of their own, beside the entries rather than over them.
+            arrowsBeside: true
             formatValue: (value, index) => value + " %"
         }
     }
