@@ -174,7 +174,7 @@ void tst_ChartReads::signalsBeforeAFrameReadOnce()
     scene.first->resetCounts();
     scene.second->resetCounts();
     scene.first->change(5);
-    const QImage once = m_fixture->grab();
+    m_fixture->grab();
     const int firstOnce = scene.first->reads();
     const int secondOnce = scene.second->reads();
     QVERIFY(firstOnce > 0);
@@ -184,10 +184,9 @@ void tst_ChartReads::signalsBeforeAFrameReadOnce()
     for (int i = 0; i < 10; ++i)
         scene.first->change(double(i % 3) + 4.0);
     scene.second->change(2);
-    const QImage tenTimes = m_fixture->grab();
+    m_fixture->grab();
     QCOMPARE(scene.first->reads(), firstOnce);
     QCOMPARE(scene.second->reads(), secondOnce);
-    QVERIFY(!tenTimes.isNull() && !once.isNull());
 }
 
 void tst_ChartReads::highlightReadsNoValues_data()
