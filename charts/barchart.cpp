@@ -330,7 +330,7 @@ void BarChart::readBars()
         reduceToColumns(sources, colors, extents);
     else
         fillSlots(sources, colors, extents);
-    setSummary(chartSummary(tr("Bar chart"), nameSource(), extents, false));
+    setSummary(chartSummary(tr("Bar chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, false));
 }
 
 namespace {

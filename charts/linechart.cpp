@@ -222,7 +222,7 @@ void LineChart::updatePoints(bool readRange)
     m_points = std::move(lines);
     m_bounds = std::move(bounds);
     m_delegates->prune(current);
-    setSummary(chartSummary(tr("Line chart"), nameSource(), extents, false));
+    setSummary(chartSummary(tr("Line chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, false));
 }
 
 void LineChart::restylePointDelegates()

@@ -245,7 +245,7 @@ void PieChart::readSections()
                 extents[ring].add(value);
         }
     }
-    setSummary(chartSummary(tr("Pie chart"), nameSource(), extents, true));
+    setSummary(chartSummary(tr("Pie chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, true));
 }
 
 namespace {

@@ -35,7 +35,7 @@ struct SeriesExtent
 };
 
 // "Line chart, 2 series: Sales from 1 to 9, Costs from 0.5 to 4." for a kind ("Line chart")
-// and the series in list order, named by the name source at their index; with totals, each
+// and the series in list order, named by names at their index (null: numbered); with totals, each
 // series' total instead of its range ("Share, total 15").
 PLOTVANE_AUTOTEST_EXPORT QString chartSummary(const QString &kind, const ChartDataSource *names,
                                               const QList<SeriesExtent> &series, bool totals);

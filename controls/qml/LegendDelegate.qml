@@ -115,6 +115,17 @@ Control {
             delegate.toggleRequested()
     }
 
+    // A list item whose check mark is its series shown.
+    Accessible.role: Accessible.ListItem
+    // Qt Quick Controls 6.4 set a control's own role when accessibility turns on.
+    Accessible.onRoleChanged: if (Accessible.role !== Accessible.ListItem) Accessible.role = Accessible.ListItem
+    Accessible.name: name
+    Accessible.description: value
+    Accessible.checkable: toggleEnabled
+    Accessible.checked: !hidden
+    Accessible.onToggleAction: if (toggleEnabled) toggleRequested()
+    Accessible.onPressAction: if (toggleEnabled) toggleRequested()
+
     ToolTip.visible: hovered && (nameLabel.truncated || valueLabel.truncated)
     ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval
     ToolTip.text: "%1: %2".arg(name).arg(value)
