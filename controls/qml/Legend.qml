@@ -79,13 +79,13 @@ Control {
     implicitWidth: Math.max(implicitContentWidth, implicitBackgroundWidth) + leftPadding + rightPadding
     implicitHeight: Math.max(implicitContentHeight, implicitBackgroundHeight) + topPadding + bottomPadding
 
-    Accessible.role: Accessible.List
-    // Qt Quick Controls 6.4 set a control's own role when accessibility turns on.
-    Accessible.onRoleChanged: if (Accessible.role !== Accessible.List) Accessible.role = Accessible.List
-    Accessible.name: qsTr("Legend")
-
     contentItem: Flickable {
         id: flickable
+
+        // The list of the entries for accessibility tools: on an item of its own, since Qt Quick
+        // Controls 6.4 give a Control the role of its type whatever Accessible.role says.
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Legend")
 
         clip: true
         boundsBehavior: Flickable.StopAtBounds

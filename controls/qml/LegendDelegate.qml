@@ -115,10 +115,8 @@ Control {
             delegate.toggleRequested()
     }
 
-    // A list item whose check mark is its series shown.
-    Accessible.role: Accessible.ListItem
-    // Qt Quick Controls 6.4 set a control's own role when accessibility turns on.
-    Accessible.onRoleChanged: if (Accessible.role !== Accessible.ListItem) Accessible.role = Accessible.ListItem
+    // A list entry whose check mark is its series shown. (Qt Quick Controls 6.4 give a Control
+    // the role of its type whatever Accessible.role says: the list's entries read as clients.)
     Accessible.name: name
     Accessible.description: value
     Accessible.checkable: toggleEnabled

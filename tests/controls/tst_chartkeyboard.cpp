@@ -266,9 +266,13 @@ void tst_ChartKeyboard::accessibleTree()
     QVERIFY(chart->state().focusable);
 
     // The line control's legend lists its series, checked while shown.
-    const QList<QAccessibleInterface *> entries = accessibleWithRole(window, QAccessible::ListItem);
+    const QList<QAccessibleInterface *> lists = accessibleWithRole(window, QAccessible::List);
+    QList<QAccessibleInterface *> entries;
+    for (int i = 0; !lists.isEmpty() && i < lists.first()->childCount(); ++i)
+        entries.append(lists.first()->child(i));
     if (type == "LineChartControl") {
-        QCOMPARE(accessibleWithRole(window, QAccessible::List).size(), 1);
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first()->text(QAccessible::Name), QStringLiteral("Legend"));
         QCOMPARE(entries.size(), names.size());
         for (qsizetype i = 0; i < entries.size(); ++i) {
             QCOMPARE(entries.at(i)->text(QAccessible::Name), names.at(i));
@@ -283,7 +287,7 @@ void tst_ChartKeyboard::accessibleTree()
         QTest::keyClick(fixture.view(), Qt::Key_Space);
         QTRY_VERIFY(entries.at(1)->state().checked);
     } else {
-        QVERIFY(entries.isEmpty());
+        QVERIFY(lists.isEmpty());
     }
 
     // The chart takes the focus as itself, then hands it to the element the keys reach.
