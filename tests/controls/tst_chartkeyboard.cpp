@@ -51,6 +51,16 @@ QByteArray controlScene(const QByteArray &type, const QByteArray &properties, co
            + "\n}\n";
 }
 
+// A chart of one's own with a ChartHover over it, reached as a control's are.
+QByteArray handBuiltScene(const QByteArray &type, const QByteArray &properties, const Values &values)
+{
+    return "import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+           "Item {\n    width: 480; height: 360\n    property alias hover: hover\n    property alias chart: chart\n    "
+           + type + " {\n        id: chart\n        anchors.fill: parent\n        " + properties
+           + "\n        colorSource: ArraySource { array: [\"#d04040\", \"#40a040\", \"#4040d0\", \"#a0a040\", \"#40a0a0\"] }\n"
+           "        valueSources: " + arrays(values) + "\n    }\n    ChartHover { id: hover; chart: chart }\n}\n";
+}
+
 QObject *hoverOf(const RenderFixture &fixture)
 {
     return fixture.rootItem()->property("hover").value<QObject *>();
@@ -93,8 +103,11 @@ QString number(double value)
 
 void tst_ChartKeyboard::initTestCase()
 {
-    // Qt Quick answers QAccessible's queries without an assistive technology running; the
-    // events it sends (focus, name changes) are delivered only while accessibility is active.
+    // Qt Quick answers QAccessible's queries without an assistive technology running. Without
+    // an accessibility bus (D-Bus is off in the tests) the platform never reports itself
+    // active, so no events (focus, name changes) go out, whatever QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+    // or an installed update handler say; setActive() tells the activation observers as a
+    // screen reader that starts would, and Qt Quick Controls then set their roles.
     QAccessible::setActive(true);
 }
 
@@ -131,6 +144,11 @@ void tst_ChartKeyboard::arrowKeysWalkTheChart_data()
                            << Values{{2, 2}, {1, 1, 2}}
                            << Steps{{Qt::Key_Right, {0, 0}}, {Qt::Key_Right, {0, 1}}, {Qt::Key_Down, {1, 1}},
                                     {Qt::Key_Right, {1, 2}}, {Qt::Key_Left, {1, 1}}, {Qt::Key_Up, {0, 1}}};
+    // A chart of one's own: the hover piece brings the keys along.
+    QTest::newRow("hand-built bars") << QByteArray("BarChart") << QByteArray("yRange.automatic: true") << two << grouped;
+    QTest::newRow("hand-built rings") << QByteArray("PieChart") << QByteArray("thickness: 30; indexingMode: Chart.IndexAllValues")
+                                      << Values{{2, 2}, {1, 1, 2}}
+                                      << Steps{{Qt::Key_Right, {0, 0}}, {Qt::Key_Down, {1, 0}}, {Qt::Key_End, {1, 2}}};
     // A segment of 0 is not drawn: the keys pass over it.
     QTest::newRow("ring with a zero") << QByteArray("PieChartControl") << QByteArray("names: [\"A\", \"B\", \"C\"]")
                                       << Values{{2, 0, 3}}
@@ -145,7 +163,9 @@ void tst_ChartKeyboard::arrowKeysWalkTheChart()
     QFETCH(Steps, steps);
 
     RenderFixture fixture(QSize(480, 360));
-    QVERIFY2(fixture.load(controlScene(type, properties, values)), qPrintable(fixture.error()));
+    const bool handBuilt = !type.endsWith("Control");
+    QVERIFY2(fixture.load(handBuilt ? handBuiltScene(type, properties, values) : controlScene(type, properties, values)),
+             qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     fixture.grab();
     QObject *hover = hoverOf(fixture);
@@ -169,7 +189,8 @@ void tst_ChartKeyboard::arrowKeysWalkTheChart()
         QTRY_VERIFY(hover->property("toolTip").value<QObject *>());
         QCOMPARE(chart->highlight(), entry.value("item").toInt());
         const QString announcement = hover->property("announcement").toString();
-        QVERIFY2(announcement.endsWith(QStringLiteral(": ") + entry.value("text").toString()), qPrintable(announcement));
+        QVERIFY2(announcement.endsWith(entry.value("text").toString())
+                     && announcement.startsWith(entry.value("name").toString()), qPrintable(announcement));
         // The tool tip and the element sit on what is drawn: picking there finds the element.
         const QPointF at = hoverItem->mapToItem(chart, hover->property("position").toPointF());
         QVERIFY2(chart->boundingRect().contains(at), qPrintable(which));
@@ -284,6 +305,8 @@ void tst_ChartKeyboard::accessibleTree()
         QTest::keyClick(fixture.view(), Qt::Key_Space);
         QTRY_VERIFY(!entries.at(1)->state().checked);
         QVERIFY(entries.at(0)->state().checked);
+        QTRY_VERIFY2(chart->text(QAccessible::Description).contains(QStringLiteral("Beta hidden")),
+                     qPrintable(chart->text(QAccessible::Description)));
         QTest::keyClick(fixture.view(), Qt::Key_Space);
         QTRY_VERIFY(entries.at(1)->state().checked);
     } else {
@@ -297,6 +320,8 @@ void tst_ChartKeyboard::accessibleTree()
     QVERIFY(element);
     QCOMPARE(element->role(), QAccessible::StaticText);
     QCOMPARE(element->text(QAccessible::Name), first);
+    // The next one: the focused element keeps the focus and its name changes, which is what a
+    // screen reader announces.
     QTest::keyClick(fixture.view(), Qt::Key_Right);
     QVERIFY(window->focusChild() == element);
     QVERIFY(element->text(QAccessible::Name) != first);
