@@ -81,10 +81,10 @@ QString PickingCost::table(const QList<PickingResult> &results)
     if (results.isEmpty())
         return {};
     const auto ms = [](const Spread &spread) {
-        return QStringLiteral("%1 (%2 … %3)").arg(spread.median, 0, 'f', 4).arg(spread.p10, 0, 'f', 4).arg(spread.p90, 0, 'f', 4);
+        return QStringLiteral("%1 (%2–%3)").arg(spread.median, 0, 'f', 4).arg(spread.p10, 0, 'f', 4).arg(spread.p90, 0, 'f', 4);
     };
     QString out = QStringLiteral("\nReading a line back (Plotvane's LineChart, one random walk), per query beside a "
-                                 "frame of the same chart, ms (median, p10 … p90):\n\n"
+                                 "frame of the same chart, ms (median, p10–p90):\n\n"
                                  "| points | pointAt | pointsAt | frame | frame / pointAt |\n|---|---|---|---|---|\n");
     for (const PickingResult &result : results) {
         out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")

@@ -8,7 +8,9 @@
 class QuickHost;
 
 // What reading a line chart back costs beside drawing it: pointAt() and pointsAt() on one
-// line of many points, in the chart the frames were measured with. In milliseconds.
+// line of many points, in the chart the frames were measured with. In milliseconds. No peer
+// answers the same question: Qt Charts has no picking, and QCustomPlot's selectTest() gives
+// no distance at all for about half of the positions over a dense line, however tolerant.
 struct PickingResult
 {
     qint64 points = 0;
