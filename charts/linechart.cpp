@@ -185,6 +185,8 @@ void LineChart::updatePoints(bool readRange)
     // the pass runs).
     std::vector<float> stack;
     QVariantList values;
+    // The last pass's trees keep their storage for lines of as many points.
+    std::vector<std::unique_ptr<PointBoundsTree>> previous = std::move(m_bounds);
     std::vector<std::unique_ptr<PointBoundsTree>> bounds;
     QList<SeriesExtent> extents(sources.size());
     for (int i = 0; i < sources.size(); ++i) {
@@ -196,7 +198,12 @@ void LineChart::updatePoints(bool readRange)
             lines.append(QList<QVector2D>());
             continue;
         }
-        bounds.back() = std::make_unique<PointBoundsTree>();
+        if (size_t(i) < previous.size() && previous[size_t(i)]) {
+            bounds.back() = std::move(previous[size_t(i)]);
+            bounds.back()->reset();
+        } else {
+            bounds.back() = std::make_unique<PointBoundsTree>();
+        }
         // Point delegates sit on the source's own points: those are reduced only after them.
         QList<QVector2D> points = samplePoints(source, sampling, stacked() ? &stack : nullptr,
                                                withDelegates ? &values : nullptr, dense && !withDelegates,

@@ -11,6 +11,13 @@ namespace {
 constexpr double HeightSlack = 1e-5;
 }
 
+void PointBoundsTree::reset()
+{
+    for (std::vector<Bounds> &level : m_levels)
+        level.clear();
+    m_count = 0;
+}
+
 void PointBoundsTree::add(float height)
 {
     if (m_levels.empty())
@@ -25,19 +32,24 @@ void PointBoundsTree::add(float height)
 
 void PointBoundsTree::finish()
 {
-    if (m_levels.empty())
+    if (m_levels.empty() || m_levels.front().empty())
         return;
-    m_levels.resize(1);
-    while (m_levels.back().size() > 1) {
-        const std::vector<Bounds> &below = m_levels.back();
-        std::vector<Bounds> level((below.size() + 1) / 2);
+    // The levels of the last line are refilled in place.
+    size_t levels = 1;
+    while (m_levels[levels - 1].size() > 1) {
+        if (levels == m_levels.size())
+            m_levels.emplace_back();
+        const std::vector<Bounds> &below = m_levels[levels - 1];
+        std::vector<Bounds> &level = m_levels[levels];
+        level.resize((below.size() + 1) / 2);
         for (size_t i = 0; i < level.size(); ++i) {
             const Bounds &a = below[2 * i];
             const Bounds &b = 2 * i + 1 < below.size() ? below[2 * i + 1] : a;
             level[i] = {std::min(a.first, b.first), std::max(a.second, b.second)};
         }
-        m_levels.push_back(std::move(level));
+        ++levels;
     }
+    m_levels.resize(levels);
 }
 
 double PointBoundsTree::lowerBound(int level, qsizetype block, const QPointF &at, double step,

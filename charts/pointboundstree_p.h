@@ -29,6 +29,8 @@ public:
         double distance = std::numeric_limits<double>::infinity();
     };
 
+    // Empties the tree for a new line, keeping its storage for a line of as many points.
+    void reset();
     // Heights as fractions of the range (0 at the bottom), the way the points are stored.
     void add(float height);
     // Builds the levels above the blocks; called once after the last add().

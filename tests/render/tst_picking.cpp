@@ -1,3 +1,4 @@
+#include "arraysource.h"
 #include "barchart.h"
 #include "linechart.h"
 #include "piechart.h"
@@ -557,38 +558,56 @@ void tst_Picking::nearestPointExactly()
     auto *chart = qobject_cast<LineChart *>(fixture.rootItem());
     QVERIFY(chart);
 
-    // Every point where the scene's geometry puts it.
-    QList<std::pair<QPointF, std::pair<int, int>>> points;
-    const double step = size.width() / double(count - 1);
-    for (int i = 0; i < count; ++i) {
-        double sum = 0.0;
-        for (int s = 0; s < 2; ++s) {
-            sum = stacked ? sum + values.at(s).at(i) : values.at(s).at(i);
-            points.append({QPointF(zeroAtEnd ? size.width() - i * step : i * step, (1.0 - sum / top) * size.height()),
-                           {s, i}});
-        }
-    }
-    int checked = 0;
-    for (int y = 3; y < size.height(); y += 23) {
-        for (int x = 2; x < size.width(); x += 17) {
-            const QPointF at(x + 0.25, y + 0.5);
-            double best = std::numeric_limits<double>::infinity();
-            for (const auto &point : std::as_const(points)) {
-                const QPointF d = point.first - at;
-                best = std::min(best, d.x() * d.x() + d.y() * d.y());
+    // Every point where the scene's geometry puts it, and the nearest of them at positions
+    // all over the chart.
+    const auto verifyNearest = [&](const QList<QList<double>> &values, const char *when) {
+        const int count = int(values.first().size());
+        QList<QPointF> points;
+        const double step = size.width() / double(count - 1);
+        for (int i = 0; i < count; ++i) {
+            double sum = 0.0;
+            for (int s = 0; s < 2; ++s) {
+                sum = stacked ? sum + values.at(s).at(i) : values.at(s).at(i);
+                points.append(QPointF(zeroAtEnd ? size.width() - i * step : i * step, (1.0 - sum / top) * size.height()));
             }
-            const QVariantMap near = chart->pointAt(at);
-            QVERIFY(!near.isEmpty());
-            const int series = near.value("series").toInt();
-            const int index = near.value("index").toInt();
-            const QPointF d = near.value("position").toPointF() - at;
-            const QString where = QStringLiteral("at (%1, %2): %3").arg(at.x()).arg(at.y()).arg(describe(near));
-            QVERIFY2(std::abs(d.x() * d.x() + d.y() * d.y() - best) < 1e-3, qPrintable(where));
-            QCOMPARE(near.value("value").toDouble(), values.at(series).at(index));
-            ++checked;
         }
+        int checked = 0;
+        for (int y = 3; y < size.height(); y += 23) {
+            for (int x = 2; x < size.width(); x += 17) {
+                const QPointF at(x + 0.25, y + 0.5);
+                double best = std::numeric_limits<double>::infinity();
+                for (const QPointF &point : std::as_const(points)) {
+                    const QPointF d = point - at;
+                    best = std::min(best, d.x() * d.x() + d.y() * d.y());
+                }
+                const QVariantMap near = chart->pointAt(at);
+                const QString where = QStringLiteral("%1, at (%2, %3): %4").arg(when).arg(at.x()).arg(at.y()).arg(describe(near));
+                if (near.isEmpty())
+                    return QStringLiteral("nothing ") + where;
+                const QPointF d = near.value("position").toPointF() - at;
+                if (std::abs(d.x() * d.x() + d.y() * d.y() - best) >= 1e-3)
+                    return QStringLiteral("not the nearest ") + where;
+                if (near.value("value").toDouble() != values.at(near.value("series").toInt()).at(near.value("index").toInt()))
+                    return QStringLiteral("another value ") + where;
+                ++checked;
+            }
+        }
+        return checked > 100 ? QString() : QStringLiteral("%1: only %2 positions").arg(when).arg(checked);
+    };
+    QString failure = verifyNearest(values, "first");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // A line of fewer points is searched as exactly: nothing is left of the longer one.
+    QList<QList<double>> shorter = {values.at(0).mid(0, count / 3), values.at(1).mid(0, count / 3)};
+    QList<ChartDataSource *> valueSources = chart->valueSources();
+    QCOMPARE(valueSources.size(), 2);
+    for (int s = 0; s < 2; ++s) {
+        auto *array = qobject_cast<ArraySource *>(valueSources.at(s));
+        QVERIFY(array);
+        array->setValues(shorter.at(s).constData(), shorter.at(s).size());
     }
-    QVERIFY(checked > 100);
+    failure = verifyNearest(shorter, "shortened");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void tst_Picking::pickingFollowsChangesBeforeTheFrame()
