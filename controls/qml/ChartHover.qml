@@ -271,6 +271,9 @@ Item {
         _keyEntry = null
         _keySeries = -1
         _keyIndex = -1
+        // The chart keeps the focus; the element, named after nothing now, gives it back.
+        if (keyElement.activeFocus)
+            hover.forceActiveFocus()
         update()
     }
 
@@ -322,7 +325,6 @@ Item {
             if (!_keyDriven)
                 return false
             _letGo()
-            hover.forceActiveFocus()
             return true
         }
         const navigation = [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down, Qt.Key_Home, Qt.Key_End]
