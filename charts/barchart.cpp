@@ -325,7 +325,8 @@ void BarChart::readBars()
         m_barSources.append(source);
     m_colorCache.clear();
 
-    QList<SeriesExtent> extents;
+    // Filled by the reading; before the item has an extent nothing is read.
+    QList<SeriesExtent> extents(sources.size());
     if (m_reduced)
         reduceToColumns(sources, colors, extents);
     else
