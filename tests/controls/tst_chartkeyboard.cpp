@@ -254,6 +254,12 @@ void tst_ChartKeyboard::accessibleTree_data()
         << QStringLiteral("Line chart, 2 series: Alpha from %1 to %2, Beta from %3 to %4.")
                .arg(number(1.5), number(7), number(2), number(10))
         << QStringLiteral("Alpha, 0: 3");
+    // Bars are announced with their category.
+    QTest::newRow("bar control") << QByteArray("BarChartControl") << QByteArray("categories: [\"Jan\", \"Feb\"]")
+                                 << Values{{4, 9}, {1, 7}} << QStringList{"Alpha", "Beta"}
+                                 << QStringLiteral("Bar chart, 2 series: Alpha from %1 to %2, Beta from %3 to %4.")
+                                        .arg(number(4), number(9), number(1), number(7))
+                                 << QStringLiteral("Alpha, Jan: 4");
     // One ring: its segments are named, the ring counted.
     QTest::newRow("pie control") << QByteArray("PieChartControl")
                                  << QByteArray("chart.indexingMode: Chart.IndexSourceValues") << Values{{2, 3, 5}}
@@ -286,12 +292,12 @@ void tst_ChartKeyboard::accessibleTree()
     QCOMPARE(chart->text(QAccessible::Description), summary);
     QVERIFY(chart->state().focusable);
 
-    // The line control's legend lists its series, checked while shown.
+    // The line and bar controls' legends list their series, checked while shown.
     const QList<QAccessibleInterface *> lists = accessibleWithRole(window, QAccessible::List);
     QList<QAccessibleInterface *> entries;
     for (int i = 0; !lists.isEmpty() && i < lists.first()->childCount(); ++i)
         entries.append(lists.first()->child(i));
-    if (type == "LineChartControl") {
+    if (type != "PieChartControl") {
         QCOMPARE(lists.size(), 1);
         QCOMPARE(lists.first()->text(QAccessible::Name), QStringLiteral("Legend"));
         QCOMPARE(entries.size(), names.size());
