@@ -222,6 +222,15 @@ int BenchRunner::run()
                 m_results.touch.append(measureTouch(scenario));
         }
     }
+    if (m_options.wants(QStringLiteral("picking"))) {
+        QString error;
+        const PickingResult picking = PickingCost::measure(m_plotvane->host(), m_options.window, 1000000,
+                                                           std::max(m_options.frames, 10), 1000, &error);
+        if (picking.points == 0)
+            progress(QStringLiteral("picking: %1").arg(error));
+        else
+            m_results.picking.append(picking);
+    }
     if (m_options.wants(QStringLiteral("unchanged"))) {
         for (const Scenario &scenario : all) {
             if (scenario.group == QLatin1String("lines") || scenario.group == QLatin1String("bars")

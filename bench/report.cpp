@@ -376,6 +376,7 @@ QString Report::markdown(const BenchResults &results)
                     [](const ScenarioResult &s) { return s.scenario.group == QLatin1String("scaling"); }))
         out += scalingTable(results);
     out += floorsTable(results);
+    out += PickingCost::table(results.picking);
     if (!results.unchanged.isEmpty())
         out += unchangedTable(results);
     if (!results.memory.isEmpty())

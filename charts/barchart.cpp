@@ -2,6 +2,7 @@
 
 #include "barchartnode_p.h"
 #include "chartreading_p.h"
+#include "seriesextent_p.h"
 
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/QSGTransformNode>
@@ -19,9 +20,12 @@ namespace Plotvane {
 class SlotReader
 {
 public:
+    // With extents, every value read goes into its source's (for the chart's summary; a value
+    // read twice counts twice in totals, not in ranges).
     SlotReader(const Chart &chart, const QList<ChartDataSource *> &sources, qint64 firstItem, qint64 slotCount,
-               const ValueRange &heights)
+               const ValueRange &heights, QList<SeriesExtent> *extents)
         : m_sources(sources)
+        , m_extents(extents)
         , m_firstItem(firstItem)
         , m_slotCount(slotCount)
         , m_heights(heights)
@@ -30,6 +34,11 @@ public:
         m_hidden.reserve(size_t(sources.size()));
         for (qsizetype i = 0; i < sources.size(); ++i)
             m_hidden.push_back(chart.isSeriesHidden(int(i)));
+        if (m_extents) {
+            m_extents->resize(sources.size());
+            for (qsizetype i = 0; i < sources.size(); ++i)
+                (*m_extents)[i] = {.hidden = m_hidden[size_t(i)]};
+        }
     }
 
     bool hidden(qsizetype i) const { return m_hidden[size_t(i)]; }
@@ -48,6 +57,8 @@ public:
             reader.items.resize(size_t(ChartReading::ChunkSize));
             ChartReading::readValues(m_sources.at(i), m_firstItem + n,
                                      std::span(reader.items.data(), size_t(reader.count)));
+            for (qint64 j = 0; m_extents && j < reader.count; ++j)
+                (*m_extents)[i].add(reader.items[size_t(j)]);
         }
         const double v = m_heights.normalised(ChartReading::finiteOrZero(reader.items[size_t(n - reader.first)]));
         // A range of distance 0: the bar shows no foreground.
@@ -63,6 +74,7 @@ private:
     };
 
     const QList<ChartDataSource *> &m_sources;
+    QList<SeriesExtent> *m_extents;
     qint64 m_firstItem;
     qint64 m_slotCount;
     ValueRange m_heights;
@@ -313,10 +325,13 @@ void BarChart::readBars()
         m_barSources.append(source);
     m_colorCache.clear();
 
+    // Filled by the reading; before the item has an extent nothing is read.
+    QList<SeriesExtent> extents(sources.size());
     if (m_reduced)
-        reduceToColumns(sources, colors);
+        reduceToColumns(sources, colors, extents);
     else
-        fillSlots(sources, colors);
+        fillSlots(sources, colors, extents);
+    setSummary(chartSummary(tr("Bar chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, false));
 }
 
 namespace {
@@ -341,10 +356,11 @@ double shownTop(double value)
 }
 }
 
-void BarChart::fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors)
+void BarChart::fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors,
+                         QList<SeriesExtent> &extents)
 {
     const qint64 slotCount = std::clamp<qint64>(computedRange().distanceX, 0, itemLimit());
-    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange());
+    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange(), &extents);
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
     // The lists are refilled in place, so a change of values reallocates nothing.
     m_barValues.resize(slotCount);
@@ -375,7 +391,8 @@ void BarChart::fillSlot(SlotReader &reader, qsizetype sourceCount, ChartDataSour
 
 // Denser than the pixels: each column shows its tallest bar, or the stack with the largest
 // total; the first of equals wins.
-void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors)
+void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors,
+                               QList<SeriesExtent> &extents)
 {
     const qint64 columns = m_columns;
     if (columns == 0) {
@@ -388,7 +405,7 @@ void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDat
     const qsizetype sourceCount = sources.size();
     const bool isStacked = stacked();
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
-    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange());
+    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange(), &extents);
     const auto columnOf = [&](qint64 bar) { return columnOfBar(bar, columns, m_barCount); };
     std::vector<double> best(size_t(columns), -std::numeric_limits<double>::infinity());
     std::vector<std::pair<qint64, qint64>> winner(size_t(columns), {-1, 0});

@@ -8,6 +8,7 @@
 namespace Plotvane {
 
 class SlotReader;
+struct SeriesExtent;
 // Laid out for the node at every paint; defined with the node, outside the installed headers.
 struct BarItem;
 // Where the slots' bars go along the category axis; defined with the chart.
@@ -105,8 +106,9 @@ private:
     QColor barColor(ChartDataSource *colors, qint64 index);
     void readBars();
     void restyleBars();
-    void fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors);
-    void reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors);
+    void fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors, QList<SeriesExtent> &extents);
+    void reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors,
+                         QList<SeriesExtent> &extents);
     void fillSlot(SlotReader &reader, qsizetype sourceCount, ChartDataSource *colors, qint64 n, QList<BarValue> &slot);
     // Device pixel columns along the category axis; 0 for an item without extent.
     qint64 columnCount() const;

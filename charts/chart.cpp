@@ -452,6 +452,22 @@ QColor Chart::desaturate(const QColor &color)
     return QColor::fromHslF(hue, saturation * 0.5f, lightness * 0.5f, alpha * 0.5f).toRgb();
 }
 
+void Chart::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT titleChanged();
+}
+
+void Chart::setSummary(const QString &summary)
+{
+    if (summary == m_summary)
+        return;
+    m_summary = summary;
+    Q_EMIT summaryChanged();
+}
+
 void Chart::componentComplete()
 {
     QQuickItem::componentComplete();

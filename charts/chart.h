@@ -26,6 +26,8 @@ class PLOTVANE_EXPORT Chart : public QQuickItem
     Q_PROPERTY(QColor dimColor READ dimColor WRITE setDimColor RESET resetDimColor NOTIFY dimColorChanged)
     Q_PROPERTY(QList<int> hiddenSeries READ hiddenSeries WRITE setHiddenSeries NOTIFY hiddenSeriesChanged)
     Q_PROPERTY(bool freezeRangeOnHide READ freezeRangeOnHide WRITE setFreezeRangeOnHide NOTIFY freezeRangeOnHideChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
 
 public:
     // Which index of the name, short-name and colour sources a value uses.
@@ -86,6 +88,13 @@ public:
     bool freezeRangeOnHide() const { return m_freezeRangeOnHide; }
     void setFreezeRangeOnHide(bool freeze);
 
+    // What the chart is called, for screen readers and whatever else names it.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    // What the chart shows in a sentence, for screen readers: its kind, how many series, each
+    // series' name with its range or total. Made by the pass from what it read anyway.
+    QString summary() const { return m_summary; }
+
     Q_INVOKABLE void insertValueSource(int index, ChartDataSource *source);
     Q_INVOKABLE void removeValueSource(int index);
     Q_INVOKABLE void removeValueSource(QObject *source);
@@ -106,6 +115,8 @@ Q_SIGNALS:
     void dimColorChanged();
     void hiddenSeriesChanged();
     void freezeRangeOnHideChanged();
+    void titleChanged();
+    void summaryChanged();
     void dataChanged();
 
 protected:
@@ -137,6 +148,8 @@ protected:
     // Runs a pending pass at once: for readers of the derived data that cannot wait for a
     // frame (code and tests without a window). Never from the render thread.
     void flushChanges() const;
+    // For the pass: the summary as it now reads; announced only when the text changes.
+    void setSummary(const QString &summary);
 
 private:
     bool refusesSource(const ChartDataSource *source) const;
@@ -170,6 +183,8 @@ private:
     QColor m_dimColor;
     QList<int> m_hiddenSeries;
     bool m_freezeRangeOnHide = false;
+    QString m_title;
+    QString m_summary;
     bool m_warnedWithoutColors = false;
     // A change that arrives while onDataChanged() runs is taken up by another pass after it.
     bool m_processing = false;

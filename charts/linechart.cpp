@@ -5,6 +5,8 @@
 #include "linechartnode_p.h"
 #include "linepoints_p.h"
 #include "monotonesmoothing_p.h"
+#include "pointboundstree_p.h"
+#include "seriesextent_p.h"
 #include "pointdelegates_p.h"
 
 #include <QtQuick/QQuickWindow>
@@ -183,16 +185,29 @@ void LineChart::updatePoints(bool readRange)
     // the pass runs).
     std::vector<float> stack;
     QVariantList values;
+    // The last pass's trees keep their storage for lines of as many points.
+    std::vector<std::unique_ptr<PointBoundsTree>> previous = std::move(m_bounds);
+    std::vector<std::unique_ptr<PointBoundsTree>> bounds;
+    QList<SeriesExtent> extents(sources.size());
     for (int i = 0; i < sources.size(); ++i) {
         ChartDataSource *source = sources.at(i);
+        bounds.emplace_back();
         // A hidden source draws no line and adds nothing to a stack; its point delegates go.
         if (!source || isSeriesHidden(i)) {
+            extents[i].hidden = source != nullptr;
             lines.append(QList<QVector2D>());
             continue;
         }
+        if (size_t(i) < previous.size() && previous[size_t(i)]) {
+            bounds.back() = std::move(previous[size_t(i)]);
+            bounds.back()->reset();
+        } else {
+            bounds.back() = std::make_unique<PointBoundsTree>();
+        }
         // Point delegates sit on the source's own points: those are reduced only after them.
         QList<QVector2D> points = samplePoints(source, sampling, stacked() ? &stack : nullptr,
-                                               withDelegates ? &values : nullptr, dense && !withDelegates);
+                                               withDelegates ? &values : nullptr, dense && !withDelegates,
+                                               bounds.back().get(), &extents[i]);
         if (withDelegates) {
             QList<QVector2D> delegatePoints;
             QVariantList delegateValues;
@@ -212,7 +227,9 @@ void LineChart::updatePoints(bool readRange)
             current.append(sources.at(i));
     }
     m_points = std::move(lines);
+    m_bounds = std::move(bounds);
     m_delegates->prune(current);
+    setSummary(chartSummary(tr("Line chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, false));
 }
 
 void LineChart::restylePointDelegates()
@@ -334,24 +351,28 @@ QVariantMap LineChart::pointAt(const QPointF &position) const
     flushChanges();
     if (!m_sampling || m_sampling->count < 2)
         return {};
-    // The nearest point is in the column under the position or one beside it.
-    const qsizetype k0 = nearestColumn(*m_sampling, position.x());
-    double best = std::numeric_limits<double>::infinity();
-    std::pair<int, qsizetype> found {-1, 0};
-    const int series = int(valueSources().size());
-    for (qsizetype k = std::max<qsizetype>(k0 - 1, 0); k <= std::min(k0 + 1, m_sampling->count - 1); ++k) {
-        for (int s = 0; s < series; ++s) {
-            if (const std::optional<QPointF> point = drawnPoint(s, k)) {
-                const QPointF d = *point - position;
-                const double distance = d.x() * d.x() + d.y() * d.y();
-                if (distance < best) {
-                    best = distance;
-                    found = {s, k};
-                }
-            }
+    const qsizetype count = m_sampling->count;
+    const double step = m_sampling->width / double(count - 1);
+    const bool fromEnd = m_sampling->fromEnd;
+    // Positions count from the left; items from the left, or with ZeroAtEnd from the right.
+    const auto item = [count, fromEnd](qsizetype p) { return fromEnd ? count - 1 - p : p; };
+    PointBoundsTree::Nearest best;
+    int found = -1;
+    const int series = int(std::min<size_t>(valueSources().size(), m_bounds.size()));
+    for (int s = 0; s < series; ++s) {
+        const PointBoundsTree *tree = m_bounds[size_t(s)].get();
+        if (!tree || tree->count() != count)
+            continue;
+        // Only a nearer point than the other lines' best counts.
+        PointBoundsTree::Nearest nearest {-1, best.distance};
+        tree->findNearest(position, step, height(), [this, s, &item](qsizetype p) { return drawnPoint(s, item(p)); },
+                          nearest);
+        if (nearest.position >= 0) {
+            best = nearest;
+            found = s;
         }
     }
-    return found.first < 0 ? QVariantMap() : describePoint(found.first, found.second);
+    return found < 0 ? QVariantMap() : describePoint(found, item(best.position));
 }
 
 QVariantList LineChart::pointsAt(qreal x) const

@@ -14,6 +14,7 @@
 namespace Plotvane {
 
 class LineChartNode;
+class PointBoundsTree;
 class PointDelegates;
 struct LineSampling;
 struct PointDelegateStyle;
@@ -66,7 +67,8 @@ public:
     // of series (its position in valueSources), index (the item of its source), value (as
     // the source gives it) and position (where it is drawn); stacked lines give their own
     // value at the height of the stack. Each costs a few reads, whatever the count of points.
-    // The point nearest to position, of any line; empty when no line has points.
+    // The point nearest to position, of any line, exactly, also among the points of a line
+    // denser than the pixels; empty when no line has points.
     Q_INVOKABLE QVariantMap pointAt(const QPointF &position) const;
     // Per line, in list order, the point nearest to x.
     Q_INVOKABLE QVariantList pointsAt(qreal x) const;
@@ -118,6 +120,8 @@ private:
     int m_columns = 0;
     // How the last pass placed the points, for reading them back.
     std::unique_ptr<LineSampling> m_sampling;
+    // Per value source, the heights of its points for finding the nearest (null: no line).
+    std::vector<std::unique_ptr<PointBoundsTree>> m_bounds;
     std::unique_ptr<PointDelegates> m_delegates;
 
     // Render thread only: the source whose line was moved to the end of the root's

@@ -3,6 +3,8 @@
 #include "chartdatasource.h"
 #include "chartreading_p.h"
 #include "columnreducer_p.h"
+#include "pointboundstree_p.h"
+#include "seriesextent_p.h"
 
 #include <array>
 #include <limits>
@@ -19,7 +21,7 @@ qint64 pointIndex(const ComputedRange &range, qsizetype count, qsizetype k)
 }
 
 QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<float> *stack,
-                              QVariantList *values, bool reduce)
+                              QVariantList *values, bool reduce, PointBoundsTree *bounds, SeriesExtent *extent)
 {
     const ComputedRange &range = sampling.range;
     const qsizetype count = sampling.count;
@@ -69,6 +71,8 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
             // What does not convert to a finite number draws at 0, as realValue() reads it.
             const double value = buffer[size_t(k - k0)];
             const double v = ChartReading::finiteOrZero(value);
+            if (extent)
+                extent->add(value);
             float y = 0.0f;
             // Placed in double: values beyond single precision are only narrowed once they
             // are a fraction of the range. A scale of 1 divides exactly, so it is left out.
@@ -81,6 +85,8 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
             const QVector2D point(ChartReading::finiteOrZero(x), ChartReading::finiteOrZero(y));
             if (stack)
                 (*stack)[position] = point.y();
+            if (bounds)
+                bounds->add(point.y());
             if (reducer)
                 reducer->add(point);
             else
@@ -91,6 +97,8 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
             }
         }
     }
+    if (bounds)
+        bounds->finish();
     return reducer ? reducer->take() : points;
 }
 

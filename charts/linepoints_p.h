@@ -12,6 +12,8 @@
 namespace Plotvane {
 
 class ChartDataSource;
+class PointBoundsTree;
+struct SeriesExtent;
 
 // How the items of a line become points: x in item pixels across the width, y as a fraction
 // of the value range.
@@ -36,8 +38,10 @@ PLOTVANE_AUTOTEST_EXPORT qint64 pointIndex(const ComputedRange &range, qsizetype
 
 // The points of one source, read in chunks. With a stack the points sit on it and are added
 // to it; with values, each point's item is kept too (for point delegates); with reduce, a
-// line denser than the columns keeps only the points that decide them.
+// line denser than the columns keeps only the points that decide them. With bounds, every
+// point's height goes into them (for picking); with extent, every value read.
 PLOTVANE_AUTOTEST_EXPORT QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<float> *stack,
-                              QVariantList *values, bool reduce);
+                              QVariantList *values, bool reduce, PointBoundsTree *bounds = nullptr,
+                              SeriesExtent *extent = nullptr);
 
 } // namespace Plotvane

@@ -53,7 +53,11 @@ public:
     // of its source), value (as the source gives it) and the segment's fromAngle and toAngle
     // in degrees, measured as the chart's own angles are; empty over the background, between
     // rings and outside the sweep. A binary search per ring, whatever the count of segments.
+    // Round ends (smoothEnds) are read as drawn: a segment's round end over its neighbour is it.
     Q_INVOKABLE QVariantMap segmentAt(const QPointF &position) const;
+    // The segment that item index of the source at ring is drawn as, as segmentAt() gives it;
+    // empty when nothing of it is drawn (a value of 0, a hidden ring).
+    Q_INVOKABLE QVariantMap segmentOf(int ring, int index) const;
 
 
 Q_SIGNALS:
@@ -78,6 +82,17 @@ private:
     void setDrawingProperty(T &member, const T &value, void (PieChart::*changed)());
     // The section of ring drawn at theta (radians, clockwise from twelve o'clock), or -1.
     qsizetype sectionAt(qsizetype ring, double theta) const;
+    // The same with round ends, at uv (the shader's units) with the rounding in them.
+    qsizetype roundedSectionAt(qsizetype ring, const QPointF &uv, double rounding) const;
+    // The ring's diameters as the paint lays them out; drawnInner as handed to the node.
+    struct RingShape
+    {
+        double inner = 0.0;
+        double outer = 0.0;
+        double drawnInner = 0.0;
+    };
+    RingShape ringShape(qsizetype ring) const;
+    QVariantMap describeSegment(int ring, qsizetype section) const;
 
     std::unique_ptr<RangeGroup> m_range;
     bool m_filled = false;

@@ -225,12 +225,17 @@ Control {
             highlight: legend.highlightedIndex
             // Halving the lightness of the other series would sink them into a dark background.
             dimColor: Theme.dark ? Theme.backgroundColor : undefined
+            title: control.title
         }
 
         ChartHover {
             id: chartHover
             chart: barChart
             enabled: control.hoverEnabled
+            // A bar is announced with its group's category.
+            labelFormatter: function(series, index) {
+                return index < categorySource.count ? categorySource.valueAt(index) : String(index)
+            }
         }
     }
 }

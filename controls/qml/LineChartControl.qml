@@ -44,6 +44,8 @@ Control {
     property real legendMaximumShare: 0.35
     // The crosshair and tool tip under the pointer, shown while hoverEnabled.
     property alias hover: chartHover
+    // What the chart is called, for screen readers (the chart's title).
+    property alias title: lineChart.title
 
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
                                          && seriesColors.length > 0 && Qt.colorEqual(color, Theme.highlightColor)
