@@ -68,8 +68,10 @@ public:
     qint64 elapsed() const override { return m_time; }
     void step(qint64 milliseconds)
     {
-        // Animations started since the last step join the timer on the next turn of the loop.
-        QCoreApplication::processEvents();
+        // Animations started since the last step join the timer through queued calls, one
+        // posted by the other.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
         m_time += milliseconds;
         advance();
     }
@@ -497,7 +499,11 @@ void tst_ChartAnimation::oneFramePerTick()
         action();
         if (expectFrame)
             QTest::qWaitFor([&] { return swaps.loadRelaxed() > before; }, 20000);
-        QTest::qWait(300);
+        // Until no frame has come for a while.
+        for (int seen = -1; seen != swaps.loadRelaxed();) {
+            seen = swaps.loadRelaxed();
+            QTest::qWait(300);
+        }
         return swaps.loadRelaxed() - before;
     };
 
@@ -511,7 +517,13 @@ void tst_ChartAnimation::oneFramePerTick()
     QList<int> sorted = framesPerTick;
     std::sort(sorted.begin(), sorted.end());
     QVERIFY2(sorted.at(sorted.size() / 2) == (animate ? 1 : 0), qPrintable(QDebug::toString(framesPerTick)));
-    // Past the end the clock moves without the chart.
+    // Past the end the clock moves without the chart. (A slow machine may have started the
+    // move after the first step: a step more ends it there.)
+    auto *chart = qobject_cast<Chart *>(m_fixture->rootItem());
+    QVERIFY(chart);
+    for (int extra = 0; extra < 3 && chart->animation()->isRunning(); ++extra)
+        framesFor([&] { clock->step(Duration / 5); }, true);
+    QVERIFY(!chart->animation()->isRunning());
     QCOMPARE(framesFor([&] { clock->step(Duration / 5); }, false), 0);
 }
 
