@@ -40,6 +40,7 @@ private Q_SLOTS:
     void endsWhereAnUnanimatedChartIs_data();
     void endsWhereAnUnanimatedChartIs();
     void switchedOffMidwayShowsTheEnd();
+    void restyleMidwayKeepsMoving();
     void oneFramePerTick_data();
     void oneFramePerTick();
 
@@ -458,6 +459,33 @@ void tst_ChartAnimation::switchedOffMidwayShowsTheEnd()
     const QImage image = m_fixture->grab();
     PLOTVANE_COMPARE_COLOR(colorAt(image, 100, barTop(6) + Margin), First, 8);
     PLOTVANE_COMPARE_COLOR(colorAt(image, 100, barTop(6) - Margin), Background, 8);
+}
+
+// A highlight that arrives while the bars move restyles them where they stand; the move goes on.
+void tst_ChartAnimation::restyleMidwayKeepsMoving()
+{
+    QVERIFY(load(barScene("[2, 2]")));
+    PLOTVANE_VERIFY_RENDERER(*m_fixture);
+    auto *clock = static_cast<ManualClock *>(m_clock.get());
+    auto *chart = qobject_cast<Chart *>(m_fixture->rootItem());
+    m_fixture->find<QObject>(QStringLiteral("values"))->setProperty("array", QVariantList {6, 6});
+    m_fixture->grab();
+    clock->step(Duration / 4);
+    m_fixture->grab();
+
+    // Every bar has the first source's colour index 0: highlighting 1 dims them all.
+    chart->setHighlight(1);
+    // The foreground is drawn in place of the quad's background, over the window.
+    const QColor dimmed = compositeOver(Chart::desaturate(First), Window);
+    QImage image = m_fixture->grab();
+    PLOTVANE_COMPARE_COLOR(colorAt(image, 100, barTop(3) + Margin), dimmed, 8);
+    PLOTVANE_COMPARE_COLOR(colorAt(image, 100, barTop(3) - Margin), Background, 8);
+    QVERIFY(chart->animation()->isRunning());
+
+    clock->step(Duration / 4);
+    image = m_fixture->grab();
+    PLOTVANE_COMPARE_COLOR(colorAt(image, 300, barTop(4) + Margin), dimmed, 8);
+    PLOTVANE_COMPARE_COLOR(colorAt(image, 300, barTop(4) - Margin), Background, 8);
 }
 
 void tst_ChartAnimation::oneFramePerTick_data()
