@@ -172,8 +172,9 @@ void LineChart::updatePolish()
 }
 
 namespace {
-// The list position of item of a line sampled so, or -1 where it has no point: before the
-// first item, the first; past the last, the last; between spread points, the nearest.
+// The list position of the point nearest to item on a line sampled so (before the first
+// item the first, past the last the last, between spread points the nearest); -1 on a line
+// without points.
 qsizetype nearestPosition(const LineSampling &sampling, qint64 item)
 {
     const qsizetype count = sampling.count;
