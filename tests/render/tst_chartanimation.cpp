@@ -30,6 +30,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void init();
     void cleanup();
+    void groupSetters();
+    void noDurationShowsAtOnce();
     void barStandsPartWay_data();
     void barStandsPartWay();
     void pieSweepsHalfway();
@@ -157,6 +159,51 @@ void tst_ChartAnimation::init()
 void tst_ChartAnimation::cleanup()
 {
     m_fixture.reset();
+}
+
+// The group's defaults, and setters that store, clamp and signal once per change.
+void tst_ChartAnimation::groupSetters()
+{
+    ChartAnimationGroup group;
+    QCOMPARE(group.isEnabled(), false);
+    QCOMPARE(group.duration(), ChartAnimationGroup::DefaultDuration);
+    QCOMPARE(group.easing().type(), QEasingCurve::OutCubic);
+    QCOMPARE(group.isRunning(), false);
+    QCOMPARE(group.animates(), false);
+
+    QSignalSpy enabled(&group, &ChartAnimationGroup::enabledChanged);
+    QSignalSpy duration(&group, &ChartAnimationGroup::durationChanged);
+    QSignalSpy easing(&group, &ChartAnimationGroup::easingChanged);
+    group.setEnabled(true);
+    group.setEnabled(true);
+    QCOMPARE(enabled.count(), 1);
+    QVERIFY(group.animates());
+    group.setDuration(-5);
+    QCOMPARE(group.duration(), 0);
+    QVERIFY(!group.animates());
+    group.setDuration(-1);
+    QCOMPARE(duration.count(), 1);
+    group.setEasing(QEasingCurve(QEasingCurve::InOutBack));
+    group.setEasing(QEasingCurve(QEasingCurve::InOutBack));
+    QCOMPARE(easing.count(), 1);
+    QCOMPARE(group.easing().type(), QEasingCurve::InOutBack);
+}
+
+// On with a duration of 0, a change shows in its own frame, as with animation off.
+void tst_ChartAnimation::noDurationShowsAtOnce()
+{
+    QByteArray qml = barScene("[2, 2]");
+    qml.replace("duration: " + QByteArray::number(Duration), "duration: 0");
+    QVERIFY(load(qml));
+    PLOTVANE_VERIFY_RENDERER(*m_fixture);
+    auto *chart = qobject_cast<Chart *>(m_fixture->rootItem());
+    QVERIFY(chart->animation()->isEnabled());
+    QCOMPARE(chart->animation()->duration(), 0);
+    m_fixture->find<QObject>(QStringLiteral("values"))->setProperty("array", QVariantList {6, 6});
+    const QImage image = m_fixture->grab();
+    PLOTVANE_COMPARE_COLOR(colorAt(image, 100, barTop(6) + Margin), First, 8);
+    PLOTVANE_COMPARE_COLOR(colorAt(image, 100, barTop(6) - Margin), Background, 8);
+    QVERIFY(!chart->animation()->isRunning());
 }
 
 void tst_ChartAnimation::barStandsPartWay_data()
