@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "memoryprobe.h"
+#include "animationoffcontender.h"
 #include "plotvanecontender.h"
 #include "report.h"
 #include "touchcost.h"
@@ -107,12 +108,16 @@ BenchRunner::BenchRunner(const BenchOptions &options)
 #ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
     peers << QStringLiteral("qcustomplot");
 #endif
-    const int windows = int(feeds.size() + peers.size());
+    // Plotvane's feeds, then the setValues feed with animation switched off, then the peers.
+    const int plotvanes = int(feeds.size()) + 1;
+    const int windows = plotvanes + int(peers.size());
     const auto make = [&](int index, bool floor) -> std::unique_ptr<Contender> {
         const QPoint position = slot(floor ? windows + index : index);
         if (index < feeds.size())
             return std::make_unique<PlotvaneContender>(feeds.at(index), position, size);
-        const QString &peer = peers.at(index - feeds.size());
+        if (index < plotvanes)
+            return std::make_unique<AnimationOffContender>(position, size);
+        const QString &peer = peers.at(index - plotvanes);
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
         if (peer.startsWith(QLatin1String("qtcharts")))
             return std::make_unique<QtChartsContender>(peer == QLatin1String("qtcharts-opengl"), position, size);

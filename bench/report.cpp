@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "animationoffcontender.h"
 #include "benchrunner.h"
 
 #include <QtCore/QLocale>
@@ -382,5 +383,6 @@ QString Report::markdown(const BenchResults &results)
     if (!results.memory.isEmpty())
         out += memoryTable(results);
     out += ratioTable(results);
+    out += AnimationOffContender::table(results);
     return out;
 }

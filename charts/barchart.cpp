@@ -137,6 +137,10 @@ struct BarSlots
     }
 };
 
+namespace {
+qint64 slotPosition(bool zeroAtEnd, qint64 slotCount, qint64 n);
+}
+
 BarChart::BarChart(QQuickItem *parent)
     : XYChart(parent)
 {
@@ -263,13 +267,92 @@ void BarChart::updatePolish()
 {
     const Changes changes = beginPass();
     const QPointer<BarChart> self(this);
-    if (changes & Change::Values)
-        readBars();
-    else if (changes & Change::Style)
-        restyleBars();
+    if (changes & Change::Values) {
+        readAndMoveBars();
+    } else {
+        if (changes & Change::Style)
+            restyleBars();
+        if (self && (changes & Change::Animation))
+            moveBars();
+    }
     // A handler of computedRangeChanged may have deleted the chart.
     if (self)
         endPass();
+}
+
+void BarChart::readAndMoveBars()
+{
+    // Where a move stands now, whether or not a frame showed it yet, is where the next starts.
+    if (!m_barEnds.empty())
+        moveBars();
+    m_barStarts.clear();
+    m_barEnds.clear();
+    if (!animatesValues()) {
+        readBars();
+        return;
+    }
+    // Where every bar stood, by the item it showed: a bar of the same item moves on from
+    // there. Columns of reduced bars are matched by position.
+    const QList<QList<BarValue>> shown = m_barValues;
+    const bool byItem = !m_reduced;
+    const qint64 shownFirst = m_firstItem;
+    const qint64 shownSlots = m_readSlots;
+    const bool shownFromEnd = m_readFromEnd;
+    const QPointer<BarChart> self(this);
+    readBars();
+    if (!self)
+        return;
+
+    const bool isStacked = stacked();
+    const qint64 slotCount = m_barValues.size();
+    bool moves = false;
+    for (qint64 j = 0; j < slotCount; ++j) {
+        qint64 from = j;
+        if (byItem && !m_reduced) {
+            const qint64 item = m_firstItem + slotPosition(m_readFromEnd, slotCount, j);
+            const qint64 n = item - shownFirst;
+            from = n >= 0 && n < shownSlots ? slotPosition(shownFromEnd, shownSlots, n) : -1;
+        }
+        const QList<BarValue> *before = from >= 0 && from < shown.size() ? &shown.at(from) : nullptr;
+        QList<BarValue> &slot = m_barValues[j];
+        for (qsizetype i = 0; i < slot.size(); ++i) {
+            // A new bar grows from its base; on a stack, from the top of the one below it.
+            double start = isStacked && i > 0 ? m_barStarts.back() : 0.0;
+            if (before && i < before->size())
+                start = before->at(i).value;
+            m_barStarts.push_back(start);
+            m_barEnds.push_back(slot.at(i).value);
+            moves = moves || start != slot.at(i).value;
+        }
+    }
+    if (!moves) {
+        m_barStarts.clear();
+        m_barEnds.clear();
+        stopValueAnimation();
+        return;
+    }
+    startValueAnimation();
+    moveBars();
+}
+
+void BarChart::moveBars()
+{
+    const double progress = valueAnimationProgress();
+    // At the end exactly the values read, not a sum that rounds next to them.
+    const bool done = !valueAnimationRunning();
+    size_t k = 0;
+    for (QList<BarValue> &slot : m_barValues) {
+        for (BarValue &bar : slot) {
+            if (k >= m_barEnds.size())
+                return;
+            bar.value = done ? m_barEnds[k] : m_barStarts[k] + (m_barEnds[k] - m_barStarts[k]) * progress;
+            ++k;
+        }
+    }
+    if (done) {
+        m_barStarts.clear();
+        m_barEnds.clear();
+    }
 }
 
 void BarChart::restyleBars()
@@ -277,7 +360,7 @@ void BarChart::restyleBars()
     ChartDataSource *colors = colorSource();
     // Bars that were never read with colours have nothing to restyle: they are read now.
     if (!colors || m_barSources.isEmpty()) {
-        readBars();
+        readAndMoveBars();
         return;
     }
     m_colorCache.clear();

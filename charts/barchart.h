@@ -105,6 +105,10 @@ private:
     void setLayoutProperty(T &member, const T &value, void (BarChart::*changed)());
     QColor barColor(ChartDataSource *colors, qint64 index);
     void readBars();
+    // readBars(), and when the animation is on, the move from the bars shown to the ones read.
+    void readAndMoveBars();
+    // The bars at the animation's progress.
+    void moveBars();
     void restyleBars();
     void fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors, QList<SeriesExtent> &extents);
     void reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors,
@@ -148,6 +152,9 @@ private:
     QColor m_backgroundColor = Qt::transparent;
     // Colours of one onDataChanged() pass by colour index: many bars share an index.
     std::vector<std::optional<QColor>> m_colorCache;
+    // While the bars move, per bar in the order of the bar values: where it started, where it goes.
+    std::vector<double> m_barStarts;
+    std::vector<double> m_barEnds;
     // Render thread: the bars of the last paint, refilled in place by the next one.
     QList<BarItem> m_paintBars;
 };

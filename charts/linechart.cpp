@@ -140,13 +140,122 @@ void LineChart::updatePolish()
     }
     const QPointer<LineChart> self(this);
     const Changes changes = beginPass();
-    if (changes & (Change::Values | Change::Layout))
+    if (changes & (Change::Values | Change::Layout)) {
+        // The lines as they stand, to move on from when new values arrive.
+        const bool moving = (changes & Change::Values) && animatesValues() && m_sampling;
+        // Where a move stands now, whether or not a frame showed it yet, is where the next starts.
+        if (moving && !m_lineTargets.isEmpty())
+            moveLines();
+        std::optional<LineSampling> shownSampling;
+        QList<QList<QVector2D>> shown;
+        if (moving) {
+            shownSampling = *m_sampling;
+            shown = !m_sampledPoints.isEmpty() || m_interpolate || m_columnWidth > 0.0f ? m_sampledPoints : m_points;
+        }
+        m_lineStarts.clear();
+        m_lineTargets.clear();
         updatePoints(changes & Change::Values);
-    else if (changes & Change::Style)
-        restylePointDelegates();
+        if (!self)
+            return;
+        // A resize or a new range midway shows where the lines were going.
+        if (moving && shownSampling)
+            startMovingLines(*shownSampling, shown);
+        else
+            stopValueAnimation();
+    } else {
+        if (changes & Change::Style)
+            restylePointDelegates();
+        if (self && (changes & Change::Animation))
+            moveLines();
+    }
     // Handlers of the signals emitted above may have deleted the chart.
     if (self)
         endPass();
+}
+
+namespace {
+// The list position of the point nearest to item on a line sampled so (before the first
+// item the first, past the last the last, between spread points the nearest); -1 on a line
+// without points.
+qsizetype nearestPosition(const LineSampling &sampling, qint64 item)
+{
+    const qsizetype count = sampling.count;
+    if (count < 1)
+        return -1;
+    const ComputedRange &range = sampling.range;
+    const qint64 offset = item - range.startX;
+    double k = double(offset);
+    if (count < range.distanceX && count >= 2)
+        k = std::round(double(offset) * double(count - 1) / double(range.distanceX - 1));
+    const qsizetype clamped = qsizetype(std::clamp(k, 0.0, double(count - 1)));
+    return sampling.fromEnd ? count - 1 - clamped : clamped;
+}
+}
+
+void LineChart::startMovingLines(const LineSampling &shownSampling, const QList<QList<QVector2D>> &shown)
+{
+    // A line denser than the pixels keeps other points per column from one read to the next:
+    // it shows its new values at once.
+    if (m_columnWidth > 0.0f || shownSampling.columnWidth > 0.0f || !m_sampling
+        || m_sampledPoints.size() != m_points.size()) {
+        stopValueAnimation();
+        return;
+    }
+    const LineSampling &sampling = *m_sampling;
+    m_lineTargets = m_sampledPoints;
+    m_lineStarts = m_sampledPoints;
+    bool moves = false;
+    for (qsizetype i = 0; i < m_lineStarts.size(); ++i) {
+        QList<QVector2D> &starts = m_lineStarts[i];
+        const QList<QVector2D> before = shown.value(i);
+        const qsizetype count = starts.size();
+        for (qsizetype p = 0; p < count; ++p) {
+            // A point of an item the line showed moves on from there; a new one comes out of
+            // the nearest point the line had, or up from the base of a line that had none.
+            QVector2D start(starts.at(p).x(), 0.0f);
+            if (before.size() == shownSampling.count && count == sampling.count) {
+                const qint64 item = pointIndex(sampling.range, count, sampling.fromEnd ? count - 1 - p : p);
+                const qsizetype from = nearestPosition(shownSampling, item);
+                if (from >= 0)
+                    start = before.at(from);
+            }
+            moves = moves || start != starts.at(p);
+            starts[p] = start;
+        }
+    }
+    if (!moves) {
+        m_lineStarts.clear();
+        m_lineTargets.clear();
+        stopValueAnimation();
+        return;
+    }
+    startValueAnimation();
+    moveLines();
+}
+
+void LineChart::moveLines()
+{
+    if (m_lineTargets.size() != m_sampledPoints.size() || m_points.size() != m_sampledPoints.size())
+        return;
+    const float progress = float(valueAnimationProgress());
+    // At the end exactly the points read, not a sum that rounds next to them.
+    const bool done = !valueAnimationRunning();
+    for (qsizetype i = 0; i < m_lineTargets.size(); ++i) {
+        const QList<QVector2D> &starts = m_lineStarts.at(i);
+        const QList<QVector2D> &targets = m_lineTargets.at(i);
+        QList<QVector2D> &shown = m_sampledPoints[i];
+        if (done) {
+            shown = targets;
+        } else {
+            for (qsizetype p = 0; p < targets.size() && p < shown.size(); ++p)
+                shown[p] = starts.at(p) + (targets.at(p) - starts.at(p)) * progress;
+        }
+        m_points[i] = m_interpolate ? smoothMonotone(shown, float(height())) : shown;
+    }
+    if (done) {
+        m_lineStarts.clear();
+        m_lineTargets.clear();
+    }
 }
 
 void LineChart::updatePoints(bool readRange)
@@ -181,6 +290,9 @@ void LineChart::updatePoints(bool readRange)
 
     QList<QList<QVector2D>> lines;
     lines.reserve(sources.size());
+    // Kept for moving on from them while the animation is on; a dense line does not move.
+    const bool keepSampled = animatesValues() && !dense;
+    QList<QList<QVector2D>> sampled;
     // The stacked height of the lines so far at every position (a few bytes per point while
     // the pass runs).
     std::vector<float> stack;
@@ -196,6 +308,8 @@ void LineChart::updatePoints(bool readRange)
         if (!source || isSeriesHidden(i)) {
             extents[i].hidden = source != nullptr;
             lines.append(QList<QVector2D>());
+            if (keepSampled)
+                sampled.append(QList<QVector2D>());
             continue;
         }
         if (size_t(i) < previous.size() && previous[size_t(i)]) {
@@ -218,8 +332,11 @@ void LineChart::updatePoints(bool readRange)
             if (dense)
                 points = ColumnReducer::reduce(points, m_columnWidth, m_columns);
         }
+        if (keepSampled)
+            sampled.append(points);
         lines.append(m_interpolate ? smoothMonotone(points, float(height())) : points);
     }
+    m_sampledPoints = std::move(sampled);
 
     QList<ChartDataSource *> current;
     for (int i = 0; i < sources.size(); ++i) {

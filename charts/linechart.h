@@ -99,6 +99,10 @@ private:
                               QVariantList *delegateValues) const;
     PointDelegateStyle delegateStyle(int sourceIndex) const;
     void restylePointDelegates();
+    // From the lines shown, sampled so, to the ones read, when the animation is on.
+    void startMovingLines(const LineSampling &shownSampling, const QList<QList<QVector2D>> &shown);
+    // The lines at the animation's progress, smoothed when they are.
+    void moveLines();
     // Picking: the drawn position of point k (0 ... count - 1 from the left) of a series.
     std::optional<QPointF> drawnPoint(int series, qsizetype k) const;
     QVariantMap describePoint(int series, qsizetype k) const;
@@ -115,6 +119,11 @@ private:
     QPointer<ChartDataSource> m_fillColorSource;
     // One list per value source, in list order, so that a source listed twice keeps both lines.
     QList<QList<QVector2D>> m_points;
+    // While the animation is on, the points as sampled before smoothing, as they are shown; and
+    // while the lines move, where each point started and where it goes.
+    QList<QList<QVector2D>> m_sampledPoints;
+    QList<QList<QVector2D>> m_lineStarts;
+    QList<QList<QVector2D>> m_lineTargets;
     // Item pixels per device pixel column when the lines are denser than the columns, else 0.
     float m_columnWidth = 0.0f;
     int m_columns = 0;

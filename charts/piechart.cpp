@@ -23,6 +23,17 @@ std::vector<double> drawnValues(const ChartDataSource *source)
         value = ChartReading::finiteOrZero(value);
     return values;
 }
+
+// Where each section ends, as a fraction of the sweep: summed as the node sums them, in double.
+QList<double> sectionEnds(const QList<double> &sections)
+{
+    QList<double> ends;
+    ends.reserve(sections.size());
+    double end = 0.0;
+    for (double section : sections)
+        ends.append(end += ChartReading::finiteOrZero(section));
+    return ends;
+}
 }
 
 PieChart::PieChart(QQuickItem *parent)
@@ -98,18 +109,88 @@ void PieChart::onDataChanged()
 void PieChart::updatePolish()
 {
     const Changes changes = beginPass();
-    if (changes & Change::Values)
-        readSections();
-    else if (changes & Change::Style)
-        restyleSections();
+    if (changes & Change::Values) {
+        readAndMoveSections();
+    } else {
+        if (changes & Change::Style)
+            restyleSections();
+        if (changes & Change::Animation)
+            moveSections();
+    }
     endPass();
+}
+
+void PieChart::readAndMoveSections()
+{
+    // Where a move stands now, whether or not a frame showed it yet, is where the next starts.
+    if (!m_sectionTargets.empty())
+        moveSections();
+    m_sectionStarts.clear();
+    m_sectionTargets.clear();
+    if (!animatesValues()) {
+        readSections();
+        return;
+    }
+    // Where every segment stood, by the item it showed: a segment of the same item sweeps on
+    // from there, a new one grows from nothing.
+    const QList<QList<double>> shown = m_sections;
+    const QList<QList<int>> shownItems = m_sectionItems;
+    readSections();
+
+    bool moves = false;
+    for (qsizetype ring = 0; ring < m_sections.size(); ++ring) {
+        const QList<double> &sections = m_sections.at(ring);
+        const QList<int> &items = m_sectionItems.at(ring);
+        const QList<int> noItems;
+        const QList<int> &before = ring < shownItems.size() ? shownItems.at(ring) : noItems;
+        for (qsizetype j = 0; j < sections.size(); ++j) {
+            double start = 0.0;
+            // A ring's items ascend.
+            const auto found = std::lower_bound(before.cbegin(), before.cend(), items.at(j));
+            if (items.at(j) >= 0 && found != before.cend() && *found == items.at(j))
+                start = shown.at(ring).at(found - before.cbegin());
+            m_sectionStarts.push_back(start);
+            m_sectionTargets.push_back(sections.at(j));
+            moves = moves || start != sections.at(j);
+        }
+    }
+    if (!moves) {
+        m_sectionStarts.clear();
+        m_sectionTargets.clear();
+        stopValueAnimation();
+        return;
+    }
+    startValueAnimation();
+    moveSections();
+}
+
+void PieChart::moveSections()
+{
+    const double progress = valueAnimationProgress();
+    // At the end exactly the fractions read, not a sum that rounds next to them.
+    const bool done = !valueAnimationRunning();
+    size_t k = 0;
+    for (qsizetype ring = 0; ring < m_sections.size() && k < m_sectionTargets.size(); ++ring) {
+        for (double &section : m_sections[ring]) {
+            if (k >= m_sectionTargets.size())
+                break;
+            section = done ? m_sectionTargets[k]
+                           : m_sectionStarts[k] + (m_sectionTargets[k] - m_sectionStarts[k]) * progress;
+            ++k;
+        }
+        m_sectionEnds[ring] = sectionEnds(m_sections.at(ring));
+    }
+    if (done) {
+        m_sectionStarts.clear();
+        m_sectionTargets.clear();
+    }
 }
 
 void PieChart::restyleSections()
 {
     ChartDataSource *colors = colorSource();
     if (!colors || m_sections.isEmpty()) {
-        readSections();
+        readAndMoveSections();
         return;
     }
     for (qsizetype ring = 0; ring < m_sectionColors.size(); ++ring) {
@@ -218,12 +299,7 @@ void PieChart::readSections()
             for (double &section : ringSections)
                 section /= range.distance;
         }
-        // Summed as the node sums them, in double.
-        QList<double> ends;
-        ends.reserve(ringSections.size());
-        double end = 0.0;
-        for (double section : std::as_const(ringSections))
-            ends.append(end += ChartReading::finiteOrZero(section));
+        const QList<double> ends = sectionEnds(ringSections);
         m_sections.append(ringSections);
         m_sectionColors.append(ringColors);
         m_sectionColorIndices.append(ringIndices);

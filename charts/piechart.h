@@ -4,6 +4,7 @@
 #include "rangegroup.h"
 
 #include <memory>
+#include <vector>
 
 namespace Plotvane {
 
@@ -77,6 +78,11 @@ protected:
 private:
     friend class ChartInspector;
     void readSections();
+    // readSections(), and when the animation is on, the sweep from the segments shown to the
+    // ones read.
+    void readAndMoveSections();
+    // The sections at the animation's progress.
+    void moveSections();
     void restyleSections();
     template<typename T>
     void setDrawingProperty(T &member, const T &value, void (PieChart::*changed)());
@@ -112,6 +118,9 @@ private:
     // of the sweep where each section ends.
     QList<QList<int>> m_sectionItems;
     QList<QList<double>> m_sectionEnds;
+    // While the segments move, per section in ring order: where it started, where it goes.
+    std::vector<double> m_sectionStarts;
+    std::vector<double> m_sectionTargets;
 };
 
 } // namespace Plotvane
