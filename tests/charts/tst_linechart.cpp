@@ -45,6 +45,7 @@ private Q_SLOTS:
     void xSourcePoints();
     void xSourceSmoothingStaysWithinItsPoints();
     void xSourceDenseLineKeepsEveryColumn();
+    void xSourcePicking();
 
 private:
     ArraySource m_fills;
@@ -717,6 +718,33 @@ void tst_LineChart::xSourceDenseLineKeepsEveryColumn()
                  qPrintable(QStringLiteral("column %1: %2 ... %3, expected %4 ... %5")
                                 .arg(c).arg(lowest[size_t(c)]).arg(highest[size_t(c)]).arg(low).arg(high)));
     }
+}
+
+// Picking reads the points where the x values put them: nearest by x, not by index.
+void tst_LineChart::xSourcePicking()
+{
+    ArraySource x;
+    x.setArray({0.0, 1.0, qQNaN(), 4.0});
+    ArraySource values;
+    values.setArray({0.0, 2.0, 3.0, 4.0});
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setFrom(0.0);
+    chart.yRange()->setTo(4.0);
+    chart.setXSource(&x);
+    chart.insertValueSource(0, &values);
+    chart.updatePolish();
+
+    QCOMPARE(chart.positionOf(0, 1).toPointF(), QPointF(50, 50));
+    QCOMPARE(chart.positionOf(0, 3).toPointF(), QPointF(200, 0));
+    // No place, no position.
+    QVERIFY(!chart.positionOf(0, 2).isValid());
+    // At x 60 the item at x 1 (pixel 50) is nearest, though item 2 is nearer by index.
+    const QVariantList points = chart.pointsAt(60);
+    QCOMPARE(points.size(), 1);
+    QCOMPARE(points.first().toMap().value(QStringLiteral("index")).toInt(), 1);
+    QCOMPARE(chart.pointAt(QPointF(190, 5)).value(QStringLiteral("index")).toInt(), 3);
 }
 
 QTEST_MAIN(tst_LineChart)
