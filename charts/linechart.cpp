@@ -198,7 +198,9 @@ void LineChart::updatePoints(bool readRange)
         sampling.range.distanceX = qint32(window.count);
         count = window.count >= 2 ? window.count : 0;
         sampling.count = count;
-        sampling.increasing = m_xOrder->increasing;
+        // A reversed fixed range turns increasing x values into a line that runs right to left,
+        // which the dense path does not take.
+        sampling.increasing = m_xOrder->increasing && placement.range.end > placement.range.start;
         if (count > 0)
             sampling.xPixels = placeItems(xs, window, placement);
     }

@@ -581,6 +581,9 @@ void tst_LineChart::xSourcePoints_data()
     QTest::newRow("fixed range") << QVariantList {0.0, 1.0, 4.0} << QList<double> {0, 2, 4} << none
                                  << QList<double> {0.5, 2.5} << false
                                  << QList<QVector2D> {{0, 0.25f}, {50, 0.5f}, {200, 0.75f}};
+    QTest::newRow("reversed range") << QVariantList {0.0, 1.0, 4.0} << QList<double> {0, 2, 4} << none
+                                    << QList<double> {4.0, 0.0} << false
+                                    << QList<QVector2D> {{200, 0}, {150, 0.5f}, {0, 1}};
     QTest::newRow("turning back") << QVariantList {0.0, 4.0, 2.0} << QList<double> {0, 4, 2} << none << none << false
                                   << QList<QVector2D> {{0, 0}, {200, 1}, {100, 0.5f}};
     // An x without a place leaves its point out.
