@@ -256,6 +256,7 @@ void LineChart::updatePoints(bool readRange)
             points = smoothMonotone(points, float(height()), xs ? Spacing::Uneven : Spacing::Even);
         lines.append(points);
     }
+
     QList<ChartDataSource *> current;
     for (int i = 0; i < sources.size(); ++i) {
         if (sources.at(i) && !isSeriesHidden(i))
