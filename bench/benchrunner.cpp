@@ -6,6 +6,7 @@
 #include "plotvanecontender.h"
 #include "report.h"
 #include "touchcost.h"
+#include "xsourcecontender.h"
 
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
 #include "qtchartscontender.h"
@@ -101,7 +102,8 @@ BenchRunner::BenchRunner(const BenchOptions &options)
     };
     using Feed = PlotvaneContender::Feed;
     const QList<Feed> feeds = {Feed::ArrayFromQml, Feed::ArrayFromCpp, Feed::BenchSource};
-    QStringList peers;
+    // Lines placed by an x source, beside the same lines at their indices.
+    QStringList peers {QStringLiteral("plotvane-xsource")};
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
     peers << QStringLiteral("qtcharts-raster") << QStringLiteral("qtcharts-opengl");
 #endif
@@ -118,6 +120,8 @@ BenchRunner::BenchRunner(const BenchOptions &options)
         if (index < plotvanes)
             return std::make_unique<AnimationOffContender>(position, size);
         const QString &peer = peers.at(index - plotvanes);
+        if (peer == QLatin1String("plotvane-xsource"))
+            return std::make_unique<XSourceContender>(position, size);
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
         if (peer.startsWith(QLatin1String("qtcharts")))
             return std::make_unique<QtChartsContender>(peer == QLatin1String("qtcharts-opengl"), position, size);

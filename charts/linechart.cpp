@@ -27,6 +27,13 @@ constexpr double EdgeRamp = 1.0;
 // rounding of values exactly at an end.
 constexpr float DelegateRangeSlack = 1e-5f;
 
+// How far beyond the item's sides, in item pixels, a line that turns back is cut: more than
+// any line is wide, so where it runs along the cut nothing shows.
+constexpr double TurnedClipMargin = 4096.0;
+
+// How far beside the item, in item pixels, a point still counts as on the drawn line.
+constexpr float DelegateEdgeSlack = 1e-3f;
+
 // Device pixel columns at most; a wider item gets wider columns.
 constexpr double MaximumColumns = 1 << 16;
 }
@@ -194,9 +201,9 @@ qsizetype nearestPosition(const LineSampling &sampling, qint64 item)
 
 void LineChart::startMovingLines(const LineSampling &shownSampling, const QList<QList<QVector2D>> &shown)
 {
-    // A line denser than the pixels keeps other points per column from one read to the next:
-    // it shows its new values at once.
-    if (m_columnWidth > 0.0f || shownSampling.columnWidth > 0.0f || !m_sampling
+    // A line denser than the pixels keeps other points per column from one read to the next,
+    // and one placed by x values is cut to what its x range shows: both show new values at once.
+    if (m_columnWidth > 0.0f || shownSampling.columnWidth > 0.0f || !m_sampling || xSource()
         || m_sampledPoints.size() != m_points.size()) {
         stopValueAnimation();
         return;
@@ -280,13 +287,45 @@ void LineChart::updatePoints(bool readRange)
     // A single point has no step to a neighbour: such a line draws nothing. A fixed x range
     // or a generated source can ask for far more points than any source holds; they are cut
     // at itemLimit().
-    const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
-    const bool dense = m_columns > 0 && count > m_columns;
+    qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
+    LineSampling sampling {range, valueRange(), count, width(), direction() == Direction::ZeroAtEnd};
+    // With an x source, point i of every line sits at x item i: the line draws the items the
+    // x source and a value source both have, of those only the ones the x range shows when
+    // the x values never go back.
+    ChartDataSource *xs = xSource();
+    if (xs) {
+        const XPlacement placement {xValueRange(), width(), sampling.fromEnd};
+        const qsizetype items = std::min<qsizetype>({qsizetype(range.distanceX), qsizetype(xs->itemCount()), itemLimit()});
+        // The order of the x values is read again only when they may have changed: a pass
+        // for a new x range (zooming, panning) bisects for its items alone.
+        const bool logarithmic = placement.range.logarithmic;
+        if (readRange || !m_xOrder || m_xOrder->count != items || m_xOrder->logarithmic != logarithmic)
+            m_xOrder = std::make_unique<XOrder>(scanXOrder(xs, std::max<qsizetype>(items, 0), logarithmic));
+        if (m_xOrder->nonPositive > 0)
+            warnNonPositive(Qt::Horizontal);
+        const XWindow window = visibleItems(xs, *m_xOrder, placement);
+        sampling.range.startX = qint32(window.first);
+        sampling.range.endX = qint32(window.first + window.count);
+        sampling.range.distanceX = qint32(window.count);
+        count = window.count >= 2 ? window.count : 0;
+        sampling.count = count;
+        // A reversed fixed range turns increasing x values into a line that runs right to left,
+        // which the dense path does not take.
+        sampling.increasing = m_xOrder->increasing && placement.range.end > placement.range.start;
+        if (count > 0)
+            sampling.xPixels = placeItems(xs, window, placement);
+    }
+    // Only a line that runs left to right can be drawn column by column.
+    const bool dense = m_columns > 0 && count > m_columns && sampling.increasing;
     m_columnWidth = dense ? float(columnWidth) : 0.0f;
-    const LineSampling sampling {range, valueRange(), count, width(), direction() == Direction::ZeroAtEnd,
-                                 m_columnWidth, m_columns};
+    sampling.columnWidth = m_columnWidth;
+    sampling.columns = m_columns;
     m_sampling = std::make_unique<LineSampling>(sampling);
     const bool withDelegates = m_delegates->component();
+    // The line is cut at the item's sides: exactly there when it runs left to right, else far
+    // enough beyond them that where it runs along the cut nothing shows.
+    const float clipLeft = sampling.increasing ? 0.0f : -float(TurnedClipMargin);
+    const float clipRight = float(width()) - clipLeft;
 
     QList<QList<QVector2D>> lines;
     lines.reserve(sources.size());
@@ -295,7 +334,7 @@ void LineChart::updatePoints(bool readRange)
     QList<QList<QVector2D>> sampled;
     // The stacked height of the lines so far at every position (a few bytes per point while
     // the pass runs).
-    std::vector<float> stack;
+    std::vector<double> stack;
     QVariantList values;
     // The last pass's trees keep their storage for lines of as many points.
     std::vector<std::unique_ptr<PointBoundsTree>> previous = std::move(m_bounds);
@@ -319,22 +358,34 @@ void LineChart::updatePoints(bool readRange)
             bounds.back() = std::make_unique<PointBoundsTree>();
         }
         // Point delegates sit on the source's own points: those are reduced only after them.
+        // Points placed by x values are cut at the sides before they are reduced.
+        const bool streamed = dense && !withDelegates && !xs;
+        qsizetype leftOut = 0;
         QList<QVector2D> points = samplePoints(source, sampling, stacked() ? &stack : nullptr,
-                                               withDelegates ? &values : nullptr, dense && !withDelegates,
+                                               withDelegates ? &values : nullptr, streamed, &leftOut,
                                                bounds.back().get(), &extents[i]);
+        if (leftOut > 0)
+            warnNonPositive(Qt::Vertical);
         if (withDelegates) {
             QList<QVector2D> delegatePoints;
             QVariantList delegateValues;
-            selectDelegatePoints(source, range, points, values, &delegatePoints, &delegateValues);
+            selectDelegatePoints(source, sampling.range, points, values, &delegatePoints, &delegateValues);
             m_delegates->update(source, delegatePoints, delegateValues, delegateStyle(i));
             if (!self)
                 return;
-            if (dense)
-                points = ColumnReducer::reduce(points, m_columnWidth, m_columns);
         }
+        if (xs)
+            points = clipLine(points, clipLeft, clipRight);
+        else if (leftOut > 0 && !streamed)
+            points = clipLine(points, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
+        if (dense && !streamed)
+            points = ColumnReducer::reduce(points, m_columnWidth, m_columns);
         if (keepSampled)
             sampled.append(points);
-        lines.append(m_interpolate ? smoothMonotone(points, float(height())) : points);
+        // A line that turns back is drawn straight, in its order.
+        if (m_interpolate && sampling.increasing)
+            points = smoothMonotone(points, float(height()), xs ? Spacing::Uneven : Spacing::Even);
+        lines.append(points);
     }
     m_sampledPoints = std::move(sampled);
 
@@ -378,7 +429,10 @@ void LineChart::selectDelegatePoints(ChartDataSource *source, const ComputedRang
         // A point beyond the y range is cut off with the line: its delegate would float
         // outside the item, away from anything drawn.
         const float y = points.at(position).y();
-        const bool onLine = y >= -DelegateRangeSlack && y <= 1.0f + DelegateRangeSlack;
+        const float x = points.at(position).x();
+        // Beside the item, where points placed by their x lie beyond the range, likewise.
+        const bool onLine = y >= -DelegateRangeSlack && y <= 1.0f + DelegateRangeSlack && x >= -DelegateEdgeSlack
+            && x <= float(width()) + DelegateEdgeSlack;
         if (index >= 0 && index < limit && onLine) {
             delegatePoints->append(points.at(position));
             delegateValues->append(values.value(position));
@@ -418,7 +472,15 @@ std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
         return ChartReading::finiteOrZero(value);
     };
     double y = 0.0;
-    if (stacked()) {
+    if (stacked() && heights.logarithmic) {
+        // A logarithmic stack places the sum of the values.
+        double sum = 0.0;
+        for (int s = 0; s <= series; ++s) {
+            if (!isSeriesHidden(s))
+                sum += read(sources.at(s));
+        }
+        y = heights.normalised(sum);
+    } else if (stacked()) {
         // The lowest visible line starts the stack, as samplePoints() placed it.
         bool first = true;
         for (int s = 0; s <= series; ++s) {
@@ -431,7 +493,9 @@ std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
         y = heights.normalised(read(sources.at(series)));
     }
     const double step = sampling.count > 1 ? sampling.width / double(sampling.count - 1) : 0.0;
-    const double x = sampling.fromEnd ? sampling.width - double(k) * step : double(k) * step;
+    double x = sampling.fromEnd ? sampling.width - double(k) * step : double(k) * step;
+    if (!sampling.xPixels.empty())
+        x = sampling.xPixels[size_t(k)];
     const QPointF point(x, (1.0 - y) * height());
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
@@ -457,6 +521,30 @@ qsizetype nearestColumn(const LineSampling &sampling, double x)
 {
     if (sampling.count < 2 || !(sampling.width > 0.0) || !std::isfinite(x))
         return 0;
+    if (!sampling.xPixels.empty()) {
+        const std::vector<float> &pixels = sampling.xPixels;
+        // Placed by x values that never go back: the pixels run left to right and bisect.
+        if (sampling.increasing && !sampling.fromEnd) {
+            const auto after = std::lower_bound(pixels.begin(), pixels.end(), float(x));
+            if (after == pixels.begin())
+                return 0;
+            if (after == pixels.end())
+                return qsizetype(pixels.size()) - 1;
+            const auto before = after - 1;
+            return qsizetype((x - double(*before) <= double(*after) - x ? before : after) - pixels.begin());
+        }
+        // Else the point drawn nearest, in one walk over the pixels.
+        qsizetype nearest = 0;
+        double best = std::numeric_limits<double>::infinity();
+        for (size_t k = 0; k < sampling.xPixels.size(); ++k) {
+            const double distance = std::abs(double(sampling.xPixels[k]) - x);
+            if (distance < best) {
+                best = distance;
+                nearest = qsizetype(k);
+            }
+        }
+        return nearest;
+    }
     const double step = sampling.width / double(sampling.count - 1);
     const double fromLeft = sampling.fromEnd ? sampling.width - x : x;
     return qsizetype(std::clamp(std::round(fromLeft / step), 0.0, double(sampling.count - 1)));
@@ -469,7 +557,6 @@ QVariantMap LineChart::pointAt(const QPointF &position) const
     if (!m_sampling || m_sampling->count < 2)
         return {};
     const qsizetype count = m_sampling->count;
-    const double step = m_sampling->width / double(count - 1);
     const bool fromEnd = m_sampling->fromEnd;
     // Positions count from the left; items from the left, or with ZeroAtEnd from the right.
     const auto item = [count, fromEnd](qsizetype p) { return fromEnd ? count - 1 - p : p; };
@@ -482,7 +569,7 @@ QVariantMap LineChart::pointAt(const QPointF &position) const
             continue;
         // Only a nearer point than the other lines' best counts.
         PointBoundsTree::Nearest nearest {-1, best.distance};
-        tree->findNearest(position, step, height(), [this, s, &item](qsizetype p) { return drawnPoint(s, item(p)); },
+        tree->findNearest(position, height(), [this, s, &item](qsizetype p) { return drawnPoint(s, item(p)); },
                           nearest);
         if (nearest.position >= 0) {
             best = nearest;

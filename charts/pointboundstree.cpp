@@ -6,28 +6,40 @@
 namespace Plotvane {
 
 namespace {
-// The stored heights are single precision, the exact positions double: a block's bounds are
-// widened by this (in fractions of the range) so that they always hold its exact points.
+// The stored points are single precision, the exact positions double: a box is widened by
+// this much (heights in fractions of the range, x in pixels plus a share of x) so that it
+// always holds its exact points.
 constexpr double HeightSlack = 1e-5;
+constexpr double PixelSlack = 1e-2;
+constexpr double RelativeSlack = 1e-6;
+}
+
+void PointBoundsTree::Box::add(const Box &other)
+{
+    left = std::min(left, other.left);
+    right = std::max(right, other.right);
+    low = std::min(low, other.low);
+    high = std::max(high, other.high);
 }
 
 void PointBoundsTree::reset()
 {
-    for (std::vector<Bounds> &level : m_levels)
+    for (std::vector<Box> &level : m_levels)
         level.clear();
     m_count = 0;
 }
 
-void PointBoundsTree::add(float height)
+void PointBoundsTree::add(const QVector2D &point)
 {
     if (m_levels.empty())
         m_levels.emplace_back();
-    std::vector<Bounds> &leaves = m_levels.front();
+    std::vector<Box> &leaves = m_levels.front();
     if (m_count % LeafSize == 0)
-        leaves.emplace_back(height, height);
-    else
-        leaves.back() = {std::min(leaves.back().first, height), std::max(leaves.back().second, height)};
+        leaves.emplace_back();
     ++m_count;
+    if (std::isnan(point.x()) || std::isnan(point.y()))
+        return;
+    leaves.back().add(Box {point.x(), point.x(), point.y(), point.y()});
 }
 
 void PointBoundsTree::finish()
@@ -39,37 +51,38 @@ void PointBoundsTree::finish()
     while (m_levels[levels - 1].size() > 1) {
         if (levels == m_levels.size())
             m_levels.emplace_back();
-        const std::vector<Bounds> &below = m_levels[levels - 1];
-        std::vector<Bounds> &level = m_levels[levels];
+        const std::vector<Box> &below = m_levels[levels - 1];
+        std::vector<Box> &level = m_levels[levels];
         level.resize((below.size() + 1) / 2);
         for (size_t i = 0; i < level.size(); ++i) {
-            const Bounds &a = below[2 * i];
-            const Bounds &b = 2 * i + 1 < below.size() ? below[2 * i + 1] : a;
-            level[i] = {std::min(a.first, b.first), std::max(a.second, b.second)};
+            level[i] = below[2 * i];
+            if (2 * i + 1 < below.size())
+                level[i].add(below[2 * i + 1]);
         }
         ++levels;
     }
     m_levels.resize(levels);
 }
 
-double PointBoundsTree::lowerBound(int level, qsizetype block, const QPointF &at, double step,
-                                   double itemHeight) const
+double PointBoundsTree::lowerBound(int level, qsizetype block, const QPointF &at, double itemHeight) const
 {
-    const qsizetype span = LeafSize << level;
-    const double left = double(block * span) * step;
-    const double right = double(std::min(m_count, (block + 1) * span) - 1) * step;
+    const Box &box = m_levels[size_t(level)][size_t(block)];
+    if (box.empty())
+        return std::numeric_limits<double>::infinity();
+    const double slack = PixelSlack + RelativeSlack * std::max(std::abs(double(box.left)), std::abs(double(box.right)));
+    const double left = double(box.left) - slack;
+    const double right = double(box.right) + slack;
     const double dx = std::max({0.0, left - at.x(), at.x() - right});
-    const Bounds &bounds = m_levels[size_t(level)][size_t(block)];
-    const double top = (1.0 - (double(bounds.second) + HeightSlack)) * itemHeight;
-    const double bottom = (1.0 - (double(bounds.first) - HeightSlack)) * itemHeight;
+    const double top = (1.0 - (double(box.high) + HeightSlack)) * itemHeight;
+    const double bottom = (1.0 - (double(box.low) - HeightSlack)) * itemHeight;
     const double dy = std::max({0.0, top - at.y(), at.y() - bottom});
     return dx * dx + dy * dy;
 }
 
-void PointBoundsTree::visit(int level, qsizetype block, const QPointF &at, double step, double itemHeight,
+void PointBoundsTree::visit(int level, qsizetype block, const QPointF &at, double itemHeight,
                             const std::function<std::optional<QPointF>(qsizetype)> &point, Nearest &best) const
 {
-    if (block >= qsizetype(m_levels[size_t(level)].size()) || !(lowerBound(level, block, at, step, itemHeight) < best.distance))
+    if (block >= qsizetype(m_levels[size_t(level)].size()) || !(lowerBound(level, block, at, itemHeight) < best.distance))
         return;
     if (level == 0) {
         const qsizetype end = std::min(m_count, (block + 1) * LeafSize);
@@ -83,29 +96,23 @@ void PointBoundsTree::visit(int level, qsizetype block, const QPointF &at, doubl
         }
         return;
     }
-    // The child on the position's side first: its points make the other one's bound fail.
+    // The nearer child first: its points make the other one's bound fail.
     const qsizetype first = 2 * block;
-    const double middle = double((first + 1) * (LeafSize << (level - 1))) * step;
-    const bool rightFirst = at.x() >= middle;
-    visit(level - 1, rightFirst ? first + 1 : first, at, step, itemHeight, point, best);
-    visit(level - 1, rightFirst ? first : first + 1, at, step, itemHeight, point, best);
+    const qsizetype second = first + 1;
+    const bool secondExists = second < qsizetype(m_levels[size_t(level - 1)].size());
+    const bool secondFirst = secondExists
+        && lowerBound(level - 1, second, at, itemHeight) < lowerBound(level - 1, first, at, itemHeight);
+    visit(level - 1, secondFirst ? second : first, at, itemHeight, point, best);
+    visit(level - 1, secondFirst ? first : second, at, itemHeight, point, best);
 }
 
-void PointBoundsTree::findNearest(const QPointF &at, double step, double itemHeight,
+void PointBoundsTree::findNearest(const QPointF &at, double itemHeight,
                                   const std::function<std::optional<QPointF>(qsizetype)> &point, Nearest &best) const
 {
     if (m_levels.empty() || m_levels.back().size() != 1 || !std::isfinite(at.x()) || !std::isfinite(at.y())
-        || !std::isfinite(step) || !std::isfinite(itemHeight))
+        || !std::isfinite(itemHeight))
         return;
-    // The point under the position first: most of the line is then left out at once.
-    const qsizetype under = step > 0.0 ? qsizetype(std::clamp(std::round(at.x() / step), 0.0, double(m_count - 1))) : 0;
-    if (const std::optional<QPointF> position = point(under)) {
-        const QPointF d = *position - at;
-        const double distance = d.x() * d.x() + d.y() * d.y();
-        if (distance < best.distance)
-            best = {under, distance};
-    }
-    visit(int(m_levels.size()) - 1, 0, at, step, itemHeight, point, best);
+    visit(int(m_levels.size()) - 1, 0, at, itemHeight, point, best);
 }
 
 } // namespace Plotvane

@@ -525,11 +525,26 @@ void tst_Picking::nearestPointExactly_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("stacked");
     QTest::addColumn<bool>("zeroAtEnd");
+    QTest::addColumn<QList<double>>("xValues");
 
-    QTest::newRow("sparse") << QByteArray() << 40 << false << false;
-    QTest::newRow("dense") << QByteArray() << 5000 << false << false;
-    QTest::newRow("dense, zero at end") << QByteArray("direction: XYChart.ZeroAtEnd") << 5000 << false << true;
-    QTest::newRow("dense, stacked") << QByteArray("stacked: true") << 5000 << true << false;
+    // x values a little uneven but never going back, and x values all over the place.
+    const auto uneven = [](int count) {
+        QList<double> xs;
+        for (int i = 0; i < count; ++i)
+            xs.append(i + ((i * 37) % 10) / 20.0);
+        return xs;
+    };
+    QList<double> turning;
+    for (int i = 0; i < 40; ++i)
+        turning.append((i * 17) % 40 - 3.5);
+
+    QTest::newRow("sparse") << QByteArray() << 40 << false << false << QList<double>();
+    QTest::newRow("dense") << QByteArray() << 5000 << false << false << QList<double>();
+    QTest::newRow("dense, zero at end") << QByteArray("direction: XYChart.ZeroAtEnd") << 5000 << false << true << QList<double>();
+    QTest::newRow("dense, stacked") << QByteArray("stacked: true") << 5000 << true << false << QList<double>();
+    QTest::newRow("sparse, uneven x") << QByteArray() << 40 << false << false << uneven(40);
+    QTest::newRow("dense, uneven x") << QByteArray() << 5000 << false << false << uneven(5000);
+    QTest::newRow("x turning back") << QByteArray() << 40 << false << false << turning;
 }
 
 // Spikes far from their neighbours: the nearest point to a position beside a spike's tip is
@@ -540,6 +555,7 @@ void tst_Picking::nearestPointExactly()
     QFETCH(int, count);
     QFETCH(bool, stacked);
     QFETCH(bool, zeroAtEnd);
+    QFETCH(QList<double>, xValues);
 
     QList<QList<double>> values(2);
     for (int i = 0; i < count; ++i) {
@@ -549,10 +565,22 @@ void tst_Picking::nearestPointExactly()
     }
     const double top = stacked ? 12.0 : 10.0;
     const QSize size(320, 200);
+    // With x values, the automatic x range runs from the smallest to the largest.
+    QByteArray xSource;
+    double xLow = 0.0;
+    double xHigh = 0.0;
+    if (!xValues.isEmpty()) {
+        QByteArrayList numbers;
+        for (const double x : std::as_const(xValues))
+            numbers.append(QByteArray::number(x, 'g', 17));
+        xSource = "xSource: ArraySource { array: [" + numbers.join(", ") + "] }\n";
+        xLow = *std::min_element(xValues.cbegin(), xValues.cend());
+        xHigh = *std::max_element(xValues.cbegin(), xValues.cend());
+    }
     RenderFixture fixture(size);
     QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nLineChart {\n"
                           "yRange { automatic: false; from: 0; to: " + QByteArray::number(top) + " }\n"
-                          + properties + "\n" + valueArrays(values) + "colorSource: " + colorArray(palette(2)) + "\n}\n"),
+                          + properties + "\n" + valueArrays(values) + xSource + "colorSource: " + colorArray(palette(2)) + "\n}\n"),
              qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     auto *chart = qobject_cast<LineChart *>(fixture.rootItem());
@@ -568,7 +596,9 @@ void tst_Picking::nearestPointExactly()
             double sum = 0.0;
             for (int s = 0; s < 2; ++s) {
                 sum = stacked ? sum + values.at(s).at(i) : values.at(s).at(i);
-                points.append(QPointF(zeroAtEnd ? size.width() - i * step : i * step, (1.0 - sum / top) * size.height()));
+                const double x = xValues.isEmpty() ? (zeroAtEnd ? size.width() - i * step : i * step)
+                                                   : (xValues.at(i) - xLow) / (xHigh - xLow) * size.width();
+                points.append(QPointF(x, (1.0 - sum / top) * size.height()));
             }
         }
         int checked = 0;
@@ -585,7 +615,8 @@ void tst_Picking::nearestPointExactly()
                 if (near.isEmpty())
                     return QStringLiteral("nothing ") + where;
                 const QPointF d = near.value("position").toPointF() - at;
-                if (std::abs(d.x() * d.x() + d.y() * d.y() - best) >= 1e-3)
+                // x values are placed in single precision: distances agree to a thousandth of a pixel.
+                if (std::abs(std::hypot(d.x(), d.y()) - std::sqrt(best)) >= 1e-3)
                     return QStringLiteral("not the nearest ") + where;
                 if (near.value("value").toDouble() != values.at(near.value("series").toInt()).at(near.value("index").toInt()))
                     return QStringLiteral("another value ") + where;
