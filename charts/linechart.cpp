@@ -37,6 +37,8 @@ LineChart::LineChart(QQuickItem *parent)
     // data change.
     connect(xRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
     connect(yRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
+    // A view places the visible items again, without reading the extremes.
+    connect(this, &XYChart::viewChanged, this, [this] { scheduleChange(Change::Layout); });
 }
 
 LineChart::~LineChart() = default;

@@ -202,6 +202,39 @@ void XYChart::updateComputedRange()
         if (scale != 1.0)
             y = calculateY();
     }
+    m_declaredX = x;
+    m_declaredY = y;
+    m_declaredScale = scale;
+    applyView();
+}
+
+void XYChart::setViewBounds(std::optional<AxisBounds> x, std::optional<AxisBounds> y)
+{
+    if (x == m_viewX && y == m_viewY)
+        return;
+    m_viewX = x;
+    m_viewY = y;
+    applyView();
+    Q_EMIT viewChanged();
+}
+
+// The computed range of the declared ranges with the view's bounds in place of theirs.
+void XYChart::applyView()
+{
+    CalculatedRange x = m_declaredX;
+    CalculatedRange y = m_declaredY;
+    const double scale = m_declaredScale;
+    if (m_viewX) {
+        // Items are whole: a view's bounds go to the nearest ones.
+        x.start = std::round(m_viewX->from);
+        x.end = std::round(m_viewX->to);
+        x.distance = x.end - x.start;
+    }
+    if (m_viewY) {
+        y.start = m_viewY->from / scale;
+        y.end = m_viewY->to / scale;
+        y.distance = y.end - y.start;
+    }
     m_valueRange = {y.start, y.end, y.distance, scale};
 
     ComputedRange range;

@@ -3,6 +3,8 @@
 #include "chart.h"
 #include "rangegroup.h"
 
+#include <optional>
+
 namespace Plotvane {
 
 // The computed x and y ranges of a bar or line chart.
@@ -37,6 +39,16 @@ struct PLOTVANE_EXPORT ValueRange
     double normalised(double value) const { return (value / scale - start) / distance; }
     // A height in units of the range, as a stacked value adds it.
     double height(double value) const { return value / scale / distance; }
+};
+
+// The bounds of one axis as a view shows them, in the axis's units (items along x).
+struct PLOTVANE_EXPORT AxisBounds
+{
+    double from = 0.0;
+    double to = 0.0;
+
+    friend bool operator==(const AxisBounds &a, const AxisBounds &b) { return a.from == b.from && a.to == b.to; }
+    friend bool operator!=(const AxisBounds &a, const AxisBounds &b) { return !(a == b); }
 };
 
 // Abstract base of the charts that plot values against an item index.
@@ -80,21 +92,40 @@ public:
     // How many items from the x range's start a chart reads at most.
     qint64 itemLimit() const;
 
+    // A view over the declared ranges (set by code, a ChartViewport): an axis with bounds shows
+    // them in place of its range group's, which stays as declared. Placing a view reads no values.
+    void setViewBounds(std::optional<AxisBounds> x, std::optional<AxisBounds> y);
+    std::optional<AxisBounds> viewX() const { return m_viewX; }
+    std::optional<AxisBounds> viewY() const { return m_viewY; }
+    // The ranges as the groups make them of the data, whatever the view: what a view is
+    // bounded by and resets to.
+    AxisBounds declaredX() const { return {m_declaredX.start, m_declaredX.end}; }
+    AxisBounds declaredY() const { return {m_declaredY.start * m_declaredScale, m_declaredY.end * m_declaredScale}; }
+
 Q_SIGNALS:
     void directionChanged();
     void stackedChanged();
     void computedRangeChanged();
+    void viewChanged();
 
 protected:
     void setComputedRange(const ComputedRange &range);
 
 private:
+    void applyView();
+
     RangeGroup *m_xRange = nullptr;
     RangeGroup *m_yRange = nullptr;
     Direction m_direction = Direction::ZeroAtStart;
     bool m_stacked = false;
     ComputedRange m_computedRange;
     ValueRange m_valueRange;
+    CalculatedRange m_declaredX;
+    // In units of m_declaredScale, as the y range was computed.
+    CalculatedRange m_declaredY;
+    double m_declaredScale = 1.0;
+    std::optional<AxisBounds> m_viewX;
+    std::optional<AxisBounds> m_viewY;
     bool m_announcingRange = false;
     bool m_rangePending = false;
 };
