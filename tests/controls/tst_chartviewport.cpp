@@ -30,6 +30,7 @@ private Q_SLOTS:
     void resetRestoresTheDeclaredRanges_data();
     void resetRestoresTheDeclaredRanges();
     void liveChartFollowsUntilPanned();
+    void hoverFollowsTheView();
 
 private:
     QPointingDevice *m_touch = nullptr;
@@ -423,6 +424,34 @@ void tst_ChartViewport::liveChartFollowsUntilPanned()
     QCOMPARE(chart->computedRange().endX, int(numbers.size()));
     append(5);
     QCOMPARE(chart->computedRange().endX, int(numbers.size()));
+}
+
+// The hover's read-out under a pointer that stays put names the item the view moved under it.
+void tst_ChartViewport::hoverFollowsTheView()
+{
+    RenderFixture render(QSize(500, 400));
+    QVERIFY2(render.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+                         "LineChartControl {\n    width: 500; height: 400; zoomEnabled: true\n"
+                         "    valueSources: [ ArraySource { " + data() + " } ]\n}\n"),
+             qPrintable(render.error()));
+    PLOTVANE_VERIFY_RENDERER(render);
+    auto *chart = render.rootItem()->findChild<LineChart *>();
+    auto *viewport = render.rootItem()->findChild<ChartViewport *>();
+    QObject *hover = render.rootItem()->property("hover").value<QObject *>();
+    QVERIFY(chart && viewport && hover);
+    const auto hoveredIndex = [hover] {
+        const QVariantList entries = hover->property("entries").toList();
+        return entries.isEmpty() ? -1 : entries.first().toMap().value(QStringLiteral("index")).toInt();
+    };
+    // Over item 50 of 0 ... 100.
+    const QPointF middle = chart->mapToScene(QPointF(chart->width() / 2, chart->height() / 2));
+    QTest::mouseMove(render.view(), middle.toPoint());
+    QTRY_COMPARE(hoveredIndex(), 50);
+    // Twice the zoom around the left edge: 0 ... 50 across the chart, item 25 under the pointer.
+    viewport->zoom(2.0, viewport->mapFromItem(chart, QPointF(0, chart->height() / 2)));
+    QTRY_COMPARE(hoveredIndex(), 25);
+    viewport->reset();
+    QTRY_COMPARE(hoveredIndex(), 50);
 }
 
 QTEST_MAIN(tst_ChartViewport)
