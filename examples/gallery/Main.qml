@@ -38,6 +38,7 @@ ApplicationWindow {
         { name: "ControlQuickStart", title: "Line chart control in a few lines" },
         { name: "ControlLine", title: "Line chart control, live" },
         { name: "ControlLineDark", file: "ControlLine", title: "Live line chart control, dark", dark: true },
+        { name: "ControlZoom", title: "Zoom and pan" },
         { name: "ControlStacked", title: "Stacked line chart control" },
         { name: "ControlStackedDark", file: "ControlStacked", title: "Stacked control, dark", dark: true },
         { name: "ControlBar", title: "Bar chart control" },
