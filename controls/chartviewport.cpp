@@ -138,14 +138,32 @@ void ChartViewport::updateZoomed()
     Q_EMIT zoomedChanged();
 }
 
-// The line chart draws the range's first item at one edge and its last (to - 1) at the other.
+// Spans are in placement units: an axis's values, or their logarithms on a logarithmic range.
+// The line chart draws an item range's first item at one edge and its last (to - 1) at the
+// other; x values (with an x source) run from edge to edge.
+ChartViewport::Span ChartViewport::toSpan(const AxisBounds &bounds, Qt::Orientation axis) const
+{
+    const bool items = axis == Qt::Horizontal && !m_chart->xSource();
+    Span span {bounds.from, items ? bounds.to - 1.0 : bounds.to};
+    if ((axis == Qt::Horizontal ? m_chart->xRange() : m_chart->yRange())->logarithmic())
+        span = {std::log(span.first), std::log(span.last)};
+    return span;
+}
+
+AxisBounds ChartViewport::toBounds(Span span, Qt::Orientation axis) const
+{
+    if ((axis == Qt::Horizontal ? m_chart->xRange() : m_chart->yRange())->logarithmic())
+        span = {std::exp(span.first), std::exp(span.last)};
+    const bool items = axis == Qt::Horizontal && !m_chart->xSource();
+    return {span.first, items ? span.last + 1.0 : span.last};
+}
+
 ChartViewport::View ChartViewport::shown() const
 {
     if (!m_chart)
         return {};
-    const AxisBounds x = m_chart->viewX().value_or(m_chart->declaredX());
-    const AxisBounds y = m_chart->viewY().value_or(m_chart->declaredY());
-    const View view {{x.from, x.to - 1.0}, {y.from, y.to}, true};
+    const View view {toSpan(m_chart->viewX().value_or(m_chart->declaredX()), Qt::Horizontal),
+                     toSpan(m_chart->viewY().value_or(m_chart->declaredY()), Qt::Vertical), true};
     return isUsable(view.x.size()) && isUsable(view.y.size()) && isUsable(m_chart->width())
             && isUsable(m_chart->height())
         ? view
@@ -154,9 +172,7 @@ ChartViewport::View ChartViewport::shown() const
 
 ChartViewport::View ChartViewport::declared() const
 {
-    const AxisBounds x = m_chart->declaredX();
-    const AxisBounds y = m_chart->declaredY();
-    return {{x.from, x.to - 1.0}, {y.from, y.to}, true};
+    return {toSpan(m_chart->declaredX(), Qt::Horizontal), toSpan(m_chart->declaredY(), Qt::Vertical), true};
 }
 
 bool ChartViewport::fromEnd() const
@@ -193,16 +209,24 @@ void ChartViewport::show(const View &view)
     const View limit = declared();
     std::optional<AxisBounds> x = m_chart->viewX();
     std::optional<AxisBounds> y = m_chart->viewY();
+    // The minimum spans are in values; on a logarithmic axis, a relative one keeps it bounded.
+    const auto minimum = [this](Qt::Orientation axis, double span, const Span &limit) {
+        if ((axis == Qt::Horizontal ? m_chart->xRange() : m_chart->yRange())->logarithmic())
+            return limit.size() * RelativeMinimumYSpan;
+        return axis == Qt::Vertical ? std::max(span, limit.size() * RelativeMinimumYSpan) : span;
+    };
+    const auto finite = [](const AxisBounds &b) { return std::isfinite(b.from) && std::isfinite(b.to); };
     if (!m_xLocked) {
-        const Span span = constrained(view.x, limit.x, m_minimumXSpan);
-        if (std::isfinite(span.first) && std::isfinite(span.last))
-            x = AxisBounds {span.first, span.last + 1.0};
+        const AxisBounds b = toBounds(constrained(view.x, limit.x, minimum(Qt::Horizontal, m_minimumXSpan, limit.x)),
+                                      Qt::Horizontal);
+        if (finite(b))
+            x = b;
     }
     if (!m_yLocked) {
-        const double minimum = std::max(m_minimumYSpan, limit.y.size() * RelativeMinimumYSpan);
-        const Span span = constrained(view.y, limit.y, minimum);
-        if (std::isfinite(span.first) && std::isfinite(span.last))
-            y = AxisBounds {span.first, span.last};
+        const AxisBounds b = toBounds(constrained(view.y, limit.y, minimum(Qt::Vertical, m_minimumYSpan, limit.y)),
+                                      Qt::Vertical);
+        if (finite(b))
+            y = b;
     }
     m_chart->setViewBounds(x, y);
 }

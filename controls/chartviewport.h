@@ -56,8 +56,9 @@ public:
     bool yLocked() const { return m_yLocked; }
     void setYLocked(bool locked);
 
-    // The smallest span shown, in items along x and in values along y (0: a millionth of
-    // the declared range).
+    // The smallest span shown, in items (x values with an x source) along x and in values
+    // along y (0: a millionth of the declared range); on a logarithmic axis a millionth of
+    // its decades.
     double minimumXSpan() const { return m_minimumXSpan; }
     void setMinimumXSpan(double span);
     double minimumYSpan() const { return m_minimumYSpan; }
@@ -123,6 +124,8 @@ private:
         bool valid = false;
     };
 
+    Span toSpan(const AxisBounds &bounds, Qt::Orientation axis) const;
+    AxisBounds toBounds(Span span, Qt::Orientation axis) const;
     View shown() const;
     View declared() const;
     void show(const View &view);

@@ -443,15 +443,19 @@ void tst_ChartViewport::hoverFollowsTheView()
         const QVariantList entries = hover->property("entries").toList();
         return entries.isEmpty() ? -1 : entries.first().toMap().value(QStringLiteral("index")).toInt();
     };
-    // Over item 50 of 0 ... 100.
-    const QPointF middle = chart->mapToScene(QPointF(chart->width() / 2, chart->height() / 2));
-    QTest::mouseMove(render.view(), middle.toPoint());
-    QTRY_COMPARE(hoveredIndex(), 50);
-    // Twice the zoom around the left edge: 0 ... 50 across the chart, item 25 under the pointer.
+    // The item under the pointer, from where the chart lies: items 0 ... last across its width.
+    render.grab();
+    const QPoint pointer = chart->mapToScene(QPointF(chart->width() / 2, chart->height() / 2)).toPoint();
+    const auto itemUnder = [&](double last) {
+        return int(std::lround(chart->mapFromScene(QPointF(pointer)).x() / chart->width() * last));
+    };
+    QTest::mouseMove(render.view(), pointer);
+    QTRY_COMPARE(hoveredIndex(), itemUnder(Items - 1));
+    // Twice the zoom around the left edge: 0 ... 50 across the chart.
     viewport->zoom(2.0, viewport->mapFromItem(chart, QPointF(0, chart->height() / 2)));
-    QTRY_COMPARE(hoveredIndex(), 25);
+    QTRY_COMPARE(hoveredIndex(), itemUnder((Items - 1) / 2));
     viewport->reset();
-    QTRY_COMPARE(hoveredIndex(), 50);
+    QTRY_COMPARE(hoveredIndex(), itemUnder(Items - 1));
 }
 
 QTEST_MAIN(tst_ChartViewport)
