@@ -174,8 +174,16 @@ void LineChart::updatePoints(bool readRange)
     const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
     const bool dense = m_columns > 0 && count > m_columns;
     m_columnWidth = dense ? float(columnWidth) : 0.0f;
-    const LineSampling sampling {range, valueRange(), count, width(), direction() == Direction::ZeroAtEnd,
-                                 m_columnWidth, m_columns};
+    LineSampling sampling {range, valueRange(), count, width(), direction() == Direction::ZeroAtEnd,
+                           m_columnWidth, m_columns};
+    // A view between items places the items read by the double x range.
+    if (viewX() && !xSource() && count == range.distanceX) {
+        const ValueRange x = xValueRange();
+        sampling.offset = double(range.startX) - x.start;
+        sampling.span = x.end - 1.0 - x.start;
+        if (!(sampling.span > 0.0) || !std::isfinite(sampling.span) || !std::isfinite(sampling.offset))
+            sampling.offset = sampling.span = 0.0;
+    }
     m_sampling = std::make_unique<LineSampling>(sampling);
     const bool withDelegates = m_delegates->component();
 
@@ -298,8 +306,7 @@ std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
     } else {
         y = heights.normalised(read(sources.at(series)));
     }
-    const double step = sampling.count > 1 ? sampling.width / double(sampling.count - 1) : 0.0;
-    const double x = sampling.fromEnd ? sampling.width - double(k) * step : double(k) * step;
+    const double x = sampling.fromEnd ? sampling.width - sampling.fromLeft(k) : sampling.fromLeft(k);
     const QPointF point(x, (1.0 - y) * height());
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
@@ -325,9 +332,8 @@ qsizetype nearestColumn(const LineSampling &sampling, double x)
 {
     if (sampling.count < 2 || !(sampling.width > 0.0) || !std::isfinite(x))
         return 0;
-    const double step = sampling.width / double(sampling.count - 1);
     const double fromLeft = sampling.fromEnd ? sampling.width - x : x;
-    return qsizetype(std::clamp(std::round(fromLeft / step), 0.0, double(sampling.count - 1)));
+    return qsizetype(std::clamp(std::round(fromLeft / sampling.step() - sampling.offset), 0.0, double(sampling.count - 1)));
 }
 }
 

@@ -27,6 +27,14 @@ struct LineSampling
     // The dense path's device pixel columns, in item pixels (0: none).
     float columnWidth = 0.0f;
     int columns = 0;
+    // A view between items: the first point lies offset items right of the left edge (at or
+    // below 0) and the width spans span items (0: count - 1, the points' own span).
+    double offset = 0.0;
+    double span = 0.0;
+
+    // Item pixels from one point to the next, and from the left edge to point k.
+    double step() const { return count > 1 ? width / (span > 0.0 ? span : double(count - 1)) : 0.0; }
+    double fromLeft(qsizetype k) const { return (double(k) + offset) * step(); }
 };
 
 // The item of point k of a line of count points over the range: consecutive items while the

@@ -359,6 +359,13 @@ void XYChart::applyView()
         xValues.start = m_viewX->from;
         xValues.end = m_viewX->to;
         xValues.distance = xValues.end - xValues.start;
+    } else if (m_viewX && placesBetweenItems()) {
+        // The items read reach from the one at or before the view's start to the one at or
+        // past its end; the double x range places them between the edges.
+        x.start = std::floor(m_viewX->from);
+        x.end = std::ceil(m_viewX->to);
+        x.distance = x.end - x.start;
+        xValues = {m_viewX->from, m_viewX->to, m_viewX->to - m_viewX->from};
     } else if (m_viewX) {
         // Items are whole: a view's bounds go to the nearest ones.
         x.start = std::round(m_viewX->from);

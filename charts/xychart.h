@@ -132,6 +132,9 @@ public:
     void setViewBounds(std::optional<AxisBounds> x, std::optional<AxisBounds> y);
     std::optional<AxisBounds> viewX() const { return m_viewX; }
     std::optional<AxisBounds> viewY() const { return m_viewY; }
+    // Whether the chart draws items at places between whole items, where a view's x bounds
+    // lie (a line does; bars fill whole slots).
+    virtual bool placesBetweenItems() const { return false; }
     // The ranges as the groups make them of the data, whatever the view: what a view is
     // bounded by and resets to.
     AxisBounds declaredX() const;

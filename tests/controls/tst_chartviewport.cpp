@@ -193,13 +193,16 @@ void tst_ChartViewport::rectangleShowsItsRanges()
 }
 
 // A drag by n pixels moves the picture by n pixels: the new picture, moved back, is the old
-// one wherever both show the data. Zoomed first to 10 px per item, so whole items move.
+// one wherever both show the data. Zoomed first to 10 px per item; a move by a part of an
+// item places the items between the edges.
 void tst_ChartViewport::panMovesThePicture_data()
 {
     QTest::addColumn<QPoint>("move");
     QTest::newRow("right") << QPoint(40, 0);
     QTest::newRow("left and down") << QPoint(-70, 30);
     QTest::newRow("up") << QPoint(0, -45);
+    QTest::newRow("a part of an item") << QPoint(13, 7);
+    QTest::newRow("parts of items to the left") << QPoint(-27, -2);
 }
 
 void tst_ChartViewport::panMovesThePicture()
