@@ -248,7 +248,10 @@ void LineChart::updatePoints(bool readRange)
             if (!self)
                 return;
         }
-        if (xs)
+        // Placed between items by a view, the line is cut at the sides too; streamed, its points
+        // beyond them lie within the end columns.
+        const bool between = sampling.span > 0.0;
+        if (xs || (between && !streamed))
             points = clipLine(points, clipLeft, clipRight);
         else if (leftOut > 0 && !streamed)
             points = clipLine(points, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
@@ -256,7 +259,7 @@ void LineChart::updatePoints(bool readRange)
             points = ColumnReducer::reduce(points, m_columnWidth, m_columns);
         // A line that turns back is drawn straight, in its order.
         if (m_interpolate && sampling.increasing)
-            points = smoothMonotone(points, float(height()), xs ? Spacing::Uneven : Spacing::Even);
+            points = smoothMonotone(points, float(height()), xs || between ? Spacing::Uneven : Spacing::Even);
         lines.append(points);
     }
     QList<ChartDataSource *> current;

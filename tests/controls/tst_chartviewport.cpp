@@ -167,6 +167,21 @@ void tst_ChartViewport::rectangleShowsItsRanges_data()
     QTest::newRow("dragged up and left") << fixed(0, 101, 0, 100) << QRect(QPoint(360, 270), QPoint(200, 30))
                                          << fixed(50, 91, 10, 90);
     // An automatic x range is 0 ... 101: the same items.
+    // x values 0, 0.5, ... 50 from an x source, edge to edge: 8 px per unit; the rectangle need
+    // not lie on items.
+    const QByteArray xs = "xSource: ArraySource { numbers: Array.from({length: " + QByteArray::number(Items)
+        + "}, (_, i) => i / 2) }\n        ";
+    QTest::newRow("x values") << xs + fixed(0, 50, 0, 100) << QRect(QPoint(90, 75), QPoint(250, 225))
+                              << xs + fixed(11.25, 31.25, 25, 75);
+    // Items between whole ones, against the same items placed as x values.
+    const QByteArray indices = "xSource: ArraySource { numbers: Array.from({length: " + QByteArray::number(Items)
+        + "}, (_, i) => i) }\n        ";
+    QTest::newRow("between items") << fixed(0, 101, 0, 100) << QRect(QPoint(85, 75), QPoint(245, 225))
+                                   << indices + fixed(21.25, 61.25, 25, 75);
+    // Four decades of 75 px each: the middle two.
+    const QByteArray log = "; yRange.scale: Range.Logarithmic";
+    QTest::newRow("logarithmic y") << fixed(0, 101, 1, 10000) + log << QRect(QPoint(80, 75), QPoint(240, 225))
+                                   << fixed(20, 61, 10, 1000) + log;
     // (QTest presses a null point at the window's centre: no corner at 0, 0.)
     QTest::newRow("automatic x") << QByteArray("yRange.automatic: false; yRange.from: 0; yRange.to: 100")
                                  << QRect(QPoint(200, 0), QPoint(400, 150)) << fixed(50, 101, 50, 100);
