@@ -31,6 +31,7 @@ private Q_SLOTS:
     void resetRestoresTheDeclaredRanges();
     void liveChartFollowsUntilPanned();
     void hoverFollowsTheView();
+    void stepsReadTheShownItemsOnly();
 
 private:
     QPointingDevice *m_touch = nullptr;
@@ -125,6 +126,36 @@ void wheel(QWindow *window, QPointF at, int notches)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(window, &event);
 }
+
+// Numbers that count the items read.
+class CountingSource : public ChartDataSource
+{
+public:
+    explicit CountingSource(int count)
+        : m_count(count)
+    {
+    }
+    int itemCount() const override { return m_count; }
+    QVariant item(int index) const override
+    {
+        ++itemsRead;
+        return index >= 0 && index < m_count ? QVariant(value(index)) : QVariant();
+    }
+    QVariant minimum() const override { return 0.0; }
+    QVariant maximum() const override { return 100.0; }
+    void readValues(int first, int count, double *values) const override
+    {
+        itemsRead += count;
+        for (int k = 0; k < count; ++k)
+            values[k] = value(first + k);
+    }
+    static double value(int i) { return 50.0 + 40.0 * std::sin(i / 50.0); }
+
+    mutable qint64 itemsRead = 0;
+
+private:
+    int m_count;
+};
 
 struct Fixture
 {
@@ -474,6 +505,36 @@ void tst_ChartViewport::hoverFollowsTheView()
     QTRY_COMPARE(hoveredIndex(), itemUnder((Items - 1) / 2));
     viewport->reset();
     QTRY_COMPARE(hoveredIndex(), itemUnder(Items - 1));
+}
+
+// A zoom or pan step reads the items it shows, not the whole series again.
+void tst_ChartViewport::stepsReadTheShownItemsOnly()
+{
+    constexpr int Count = 200000;
+    CountingSource source(Count);
+    Fixture f;
+    LOAD(f, scene(fixed(0, Count, 0, 100)));
+    f.zoomed->insertValueSource(1, &source);
+    f.render.grab();
+    QVERIFY(source.itemsRead >= Count);
+    // A hundredth of the series across the chart: 2,000 items.
+    f.viewport->zoomTo(QRectF(QPointF(200, 0), QPointF(204, 300)));
+    f.render.grab();
+    const auto shown = [&] { return qint64(f.zoomed->computedRange().distanceX); };
+    QCOMPARE_LE(shown(), 2002);
+    // Items read by the step beyond those it then shows.
+    const auto extraReads = [&](const std::function<void()> &change) {
+        source.itemsRead = 0;
+        change();
+        f.render.grab();
+        return source.itemsRead - shown();
+    };
+    QCOMPARE_LE(extraReads([&] { f.viewport->pan(30, 0); }), 0);
+    QCOMPARE_LE(extraReads([&] { f.viewport->zoom(1.25, QPointF(100, 100)); }), 0);
+    QCOMPARE_LE(extraReads([&] { f.viewport->zoom(0.8, QPointF(100, 100)); }), 0);
+    // Changed data is read again.
+    QVERIFY(extraReads([&] { Q_EMIT source.dataChanged(); }) >= 0);
+    f.zoomed->removeValueSource(&source);
 }
 
 QTEST_MAIN(tst_ChartViewport)
