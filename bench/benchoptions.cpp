@@ -16,7 +16,7 @@ BenchOptions BenchOptions::parse(const QCoreApplication &app)
     const QCommandLineOption frames(QStringLiteral("frames"), QStringLiteral("Timed frames per contender and scenario (default 100)."), QStringLiteral("n"));
     const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Rounds the frames are split into, contenders alternating (default 10)."), QStringLiteral("n"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Folder for results.md and the pictures (default bench-results)."), QStringLiteral("dir"));
-    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Comma-separated scenarios: lines, bars, pie, controls, scaling, floors, touch, picking, unchanged, memory."), QStringLiteral("list"));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Comma-separated scenarios: lines, bars, pie, controls, scaling, floors, touch, picking, unchanged, memory, zoom."), QStringLiteral("list"));
     const QCommandLineOption contenders(QStringLiteral("contenders"), QStringLiteral("Comma-separated contenders: plotvane, plotvane-array-cpp, plotvane-bench-source, plotvane-animation-off, plotvane-xsource, qtcharts-raster, qtcharts-opengl, qcustomplot (for profiling one alone)."), QStringLiteral("list"));
     parser.addOptions({smoke, frames, rounds, output, only, contenders});
     parser.process(app);

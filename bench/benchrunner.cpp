@@ -7,6 +7,7 @@
 #include "report.h"
 #include "touchcost.h"
 #include "xsourcecontender.h"
+#include "zoombench.h"
 
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
 #include "qtchartscontender.h"
@@ -268,8 +269,10 @@ int BenchRunner::run()
                                                {ChartKind::Lines, 1, longest, w}, {}}));
     }
 
+    const QString zoom = m_options.wants(QStringLiteral("zoom")) ? ZoomBench(m_options).run() : QString();
+
     m_results.seconds = double(clock.elapsed()) / 1000.0;
-    const QString table = Report::markdown(m_results);
+    const QString table = Report::markdown(m_results) + zoom;
     QFile file(QDir(m_options.outputDir).filePath(QStringLiteral("results.md")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         fail(QStringLiteral("cannot write %1").arg(file.fileName()));

@@ -148,6 +148,7 @@ BarChart::BarChart(QQuickItem *parent)
     // the data stays would leave the bars on the old scale, out of step with the axes.
     for (RangeGroup *range : {xRange(), yRange()})
         connect(range, &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Values); });
+    connect(this, &XYChart::viewChanged, this, [this] { scheduleChange(Change::Values); });
 }
 
 BarChart::~BarChart() = default;

@@ -46,6 +46,8 @@ LineChart::LineChart(QQuickItem *parent)
     // data change.
     connect(xRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
     connect(yRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
+    // A view places the visible items again, without reading the extremes.
+    connect(this, &XYChart::viewChanged, this, [this] { scheduleChange(Change::Layout); });
 }
 
 LineChart::~LineChart() = default;
@@ -320,6 +322,14 @@ void LineChart::updatePoints(bool readRange)
     m_columnWidth = dense ? float(columnWidth) : 0.0f;
     sampling.columnWidth = m_columnWidth;
     sampling.columns = m_columns;
+    // A view between items places the items read by the double x range.
+    if (viewX() && !xs && count == range.distanceX) {
+        const ValueRange x = xValueRange();
+        sampling.offset = double(range.startX) - x.start;
+        sampling.span = x.end - 1.0 - x.start;
+        if (!(sampling.span > 0.0) || !std::isfinite(sampling.span) || !std::isfinite(sampling.offset))
+            sampling.offset = sampling.span = 0.0;
+    }
     m_sampling = std::make_unique<LineSampling>(sampling);
     const bool withDelegates = m_delegates->component();
     // The line is cut at the item's sides: exactly there when it runs left to right, else far
@@ -374,7 +384,10 @@ void LineChart::updatePoints(bool readRange)
             if (!self)
                 return;
         }
-        if (xs)
+        // Placed between items by a view, the line is cut at the sides too; streamed, its points
+        // beyond them lie within the end columns.
+        const bool between = sampling.span > 0.0;
+        if (xs || (between && !streamed))
             points = clipLine(points, clipLeft, clipRight);
         else if (leftOut > 0 && !streamed)
             points = clipLine(points, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
@@ -384,7 +397,7 @@ void LineChart::updatePoints(bool readRange)
             sampled.append(points);
         // A line that turns back is drawn straight, in its order.
         if (m_interpolate && sampling.increasing)
-            points = smoothMonotone(points, float(height()), xs ? Spacing::Uneven : Spacing::Even);
+            points = smoothMonotone(points, float(height()), xs || between ? Spacing::Uneven : Spacing::Even);
         lines.append(points);
     }
     m_sampledPoints = std::move(sampled);
@@ -492,8 +505,7 @@ std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
     } else {
         y = heights.normalised(read(sources.at(series)));
     }
-    const double step = sampling.count > 1 ? sampling.width / double(sampling.count - 1) : 0.0;
-    double x = sampling.fromEnd ? sampling.width - double(k) * step : double(k) * step;
+    double x = sampling.fromEnd ? sampling.width - sampling.fromLeft(k) : sampling.fromLeft(k);
     if (!sampling.xPixels.empty())
         x = sampling.xPixels[size_t(k)];
     const QPointF point(x, (1.0 - y) * height());
@@ -545,9 +557,8 @@ qsizetype nearestColumn(const LineSampling &sampling, double x)
         }
         return nearest;
     }
-    const double step = sampling.width / double(sampling.count - 1);
     const double fromLeft = sampling.fromEnd ? sampling.width - x : x;
-    return qsizetype(std::clamp(std::round(fromLeft / step), 0.0, double(sampling.count - 1)));
+    return qsizetype(std::clamp(std::round(fromLeft / sampling.step() - sampling.offset), 0.0, double(sampling.count - 1)));
 }
 }
 

@@ -84,6 +84,8 @@ public:
     // Where item index of the source at series is drawn; undefined when it is not.
     Q_INVOKABLE QVariant positionOf(int series, int index) const;
 
+    bool placesBetweenItems() const override { return true; }
+
 Q_SIGNALS:
     void interpolateChanged();
     void lineWidthChanged();

@@ -165,7 +165,8 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
     if (count == 0)
         return {};
 
-    const float step = float(sampling.width / double(count - 1));
+    const float step = float(sampling.step());
+    const bool between = sampling.offset != 0.0;
     const bool fromEnd = sampling.fromEnd;
     const float right = float(sampling.width);
     // A stacked value starts where the lines below it are, so only the line at the bottom is
@@ -232,7 +233,8 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
                 y = float(onStack ? (*stack)[position] + scaled / heights.distance
                                   : (scaled - heights.start) / heights.distance);
             }
-            float x = fromEnd ? right - float(k) * step : float(k) * step;
+            const float fromLeft = between ? float(sampling.fromLeft(k)) : float(k) * step;
+            float x = fromEnd ? right - fromLeft : fromLeft;
             if (placed) {
                 x = sampling.xPixels[size_t(k)];
                 hasPlace = hasPlace && !std::isnan(x);

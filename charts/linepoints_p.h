@@ -34,6 +34,14 @@ struct LineSampling
     std::vector<float> xPixels;
     // The x values never go back, so the points run left to right (in list order).
     bool increasing = true;
+    // A view between items: the first point lies offset items right of the left edge (at or
+    // below 0) and the width spans span items (0: count - 1, the points' own span).
+    double offset = 0.0;
+    double span = 0.0;
+
+    // Item pixels from one point to the next, and from the left edge to point k.
+    double step() const { return count > 1 ? width / (span > 0.0 ? span : double(count - 1)) : 0.0; }
+    double fromLeft(qsizetype k) const { return (double(k) + offset) * step(); }
 };
 
 // Where x values lie across a width: by the range (its logarithm on a logarithmic one), from

@@ -147,12 +147,17 @@ void XYChart::setXSource(ChartDataSource *source)
     if (m_xSource)
         disconnect(m_xSource, nullptr, this, nullptr);
     m_xSource = source;
+    // A view's x bounds in items mean nothing in x values, and the other way round.
+    const bool viewMoved = m_viewX.has_value();
+    m_viewX.reset();
     if (source) {
         connect(source, &ChartDataSource::dataChanged, this, [this] { scheduleChange(Change::Values); });
         // The guard reads null by then: the points go back to their indices.
         connect(source, &QObject::destroyed, this, [this] { scheduleChange(Change::Values); });
     }
     scheduleChange(Change::Values);
+    if (viewMoved)
+        Q_EMIT viewChanged();
     Q_EMIT xSourceChanged();
 }
 
@@ -294,7 +299,7 @@ void XYChart::updateComputedRange()
         }
         if (found && m_stacked)
             found->maximum = std::max(found->maximum, stackedMax());
-        setRanges(x, xValues, valueSpan(*m_yRange, found));
+        declareRanges(x, xValues, valueSpan(*m_yRange, found));
         return;
     }
 
@@ -311,7 +316,69 @@ void XYChart::updateComputedRange()
         if (scale != 1.0)
             y = calculateY();
     }
-    setRanges(x, xValues, {y.start, y.end, y.distance, scale});
+    declareRanges(x, xValues, {y.start, y.end, y.distance, scale});
+}
+
+void XYChart::declareRanges(const CalculatedRange &x, const ValueRange &xValues, const ValueRange &y)
+{
+    m_declaredX = x;
+    m_declaredXValues = xValues;
+    m_declaredY = y;
+    applyView();
+}
+
+void XYChart::setViewBounds(std::optional<AxisBounds> x, std::optional<AxisBounds> y)
+{
+    if (x == m_viewX && y == m_viewY)
+        return;
+    m_viewX = x;
+    m_viewY = y;
+    applyView();
+    Q_EMIT viewChanged();
+}
+
+AxisBounds XYChart::declaredX() const
+{
+    return m_xSource ? AxisBounds {m_declaredXValues.start, m_declaredXValues.end}
+                     : AxisBounds {m_declaredX.start, m_declaredX.end};
+}
+
+AxisBounds XYChart::declaredY() const
+{
+    return {m_declaredY.start * m_declaredY.scale, m_declaredY.end * m_declaredY.scale};
+}
+
+// The ranges as declared with the view's bounds in place of theirs.
+void XYChart::applyView()
+{
+    CalculatedRange x = m_declaredX;
+    ValueRange xValues = m_declaredXValues;
+    ValueRange y = m_declaredY;
+    if (m_viewX && m_xSource) {
+        // In x values; the items read stay all of them.
+        xValues.start = m_viewX->from;
+        xValues.end = m_viewX->to;
+        xValues.distance = xValues.end - xValues.start;
+    } else if (m_viewX && placesBetweenItems()) {
+        // The items read reach from the one at or before the view's start to the one at or
+        // past its end; the double x range places them between the edges.
+        x.start = std::floor(m_viewX->from);
+        x.end = std::ceil(m_viewX->to);
+        x.distance = x.end - x.start;
+        xValues = {m_viewX->from, m_viewX->to, m_viewX->to - m_viewX->from};
+    } else if (m_viewX) {
+        // Items are whole: a view's bounds go to the nearest ones.
+        x.start = std::round(m_viewX->from);
+        x.end = std::round(m_viewX->to);
+        x.distance = x.end - x.start;
+        xValues = {x.start, x.end, x.distance};
+    }
+    if (m_viewY) {
+        y.start = m_viewY->from / y.scale;
+        y.end = m_viewY->to / y.scale;
+        y.distance = y.end - y.start;
+    }
+    setRanges(x, xValues, y);
 }
 
 void XYChart::setRanges(const CalculatedRange &x, const ValueRange &xValues, const ValueRange &y)

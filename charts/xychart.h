@@ -6,6 +6,7 @@
 #include <QtCore/QPointer>
 
 #include <cmath>
+#include <optional>
 
 namespace Plotvane {
 
@@ -56,6 +57,17 @@ struct PLOTVANE_EXPORT ValueRange
         return a.start == b.start && a.end == b.end && a.scale == b.scale && a.logarithmic == b.logarithmic;
     }
     friend bool operator!=(const ValueRange &a, const ValueRange &b) { return !(a == b); }
+};
+
+// The bounds of one axis as a view shows them, in the axis's units: along x items, or x
+// values with an x source.
+struct PLOTVANE_EXPORT AxisBounds
+{
+    double from = 0.0;
+    double to = 0.0;
+
+    friend bool operator==(const AxisBounds &a, const AxisBounds &b) { return a.from == b.from && a.to == b.to; }
+    friend bool operator!=(const AxisBounds &a, const AxisBounds &b) { return !(a == b); }
 };
 
 // Abstract base of the charts that plot values against an item index, or, with an x source,
@@ -115,11 +127,25 @@ public:
     // How many items from the x range's start a chart reads at most.
     qint64 itemLimit() const;
 
+    // A view over the declared ranges (set by code, a ChartViewport): an axis with bounds shows
+    // them in place of its range group's, which stays as declared. Placing a view reads no values.
+    void setViewBounds(std::optional<AxisBounds> x, std::optional<AxisBounds> y);
+    std::optional<AxisBounds> viewX() const { return m_viewX; }
+    std::optional<AxisBounds> viewY() const { return m_viewY; }
+    // Whether the chart draws items at places between whole items, where a view's x bounds
+    // lie (a line does; bars fill whole slots).
+    virtual bool placesBetweenItems() const { return false; }
+    // The ranges as the groups make them of the data, whatever the view: what a view is
+    // bounded by and resets to.
+    AxisBounds declaredX() const;
+    AxisBounds declaredY() const;
+
 Q_SIGNALS:
     void directionChanged();
     void stackedChanged();
     void xSourceChanged();
     void computedRangeChanged();
+    void viewChanged();
 
 protected:
     void setComputedRange(const ComputedRange &range);
@@ -128,6 +154,8 @@ protected:
     void warnNonPositive(Qt::Orientation axis);
 
 private:
+    void declareRanges(const CalculatedRange &x, const ValueRange &xValues, const ValueRange &y);
+    void applyView();
     void setRanges(const CalculatedRange &x, const ValueRange &xValues, const ValueRange &y);
     void announceRange();
 
@@ -141,6 +169,12 @@ private:
     ValueRange m_xValueRange;
     bool m_warnedNonPositiveX = false;
     bool m_warnedNonPositiveY = false;
+    // The ranges as declared, before a view.
+    CalculatedRange m_declaredX;
+    ValueRange m_declaredXValues;
+    ValueRange m_declaredY;
+    std::optional<AxisBounds> m_viewX;
+    std::optional<AxisBounds> m_viewY;
     bool m_announcingRange = false;
     bool m_rangePending = false;
 };

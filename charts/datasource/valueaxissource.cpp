@@ -293,6 +293,10 @@ void ValueAxisSource::refresh()
         if (m_axis == XAxis && m_chart->xSource()) {
             start = m_chart->xValueRange().start;
             end = m_chart->xValueRange().end;
+        } else if (m_axis == XAxis && m_chart->viewX() && m_chart->placesBetweenItems()) {
+            // A view between items: its first item at the left edge, its last at the right one.
+            start = m_chart->xValueRange().start;
+            end = m_chart->xValueRange().end - 1.0;
         } else if (m_axis == XAxis) {
             // A line chart puts its first item at the left edge and its last at the right one.
             start = double(range.startX);

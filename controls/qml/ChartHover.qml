@@ -414,6 +414,14 @@ Item {
         // New values move what lies under a still pointer; read them once the pass has run.
         function onDataChanged() { dataTimer.restart() }
     }
+    Connections {
+        target: hover.chart
+        enabled: hover._pointerInside
+        // Only XY charts have a view.
+        ignoreUnknownSignals: true
+        // A zoom or pan moves what lies under a still pointer.
+        function onViewChanged() { dataTimer.restart() }
+    }
     Timer {
         id: dataTimer
         interval: 0

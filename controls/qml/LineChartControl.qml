@@ -53,6 +53,11 @@ Control {
     property alias hover: chartHover
     // What the chart is called, for screen readers (the chart's title).
     property alias title: lineChart.title
+    // Zoom and pan by wheel, drag, a rectangle dragged with Shift, pinch and keys; while zoomed
+    // the view holds (a live chart stops following its data) until a double click or the
+    // reset button brings back the declared ranges.
+    property bool zoomEnabled: false
+    property alias viewport: viewport
 
     readonly property bool _measuresEnds: xSource !== null || xScale !== Charts.ValueAxisSource.Linear
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
@@ -266,10 +271,33 @@ Control {
             dimColor: Theme.dark ? Theme.backgroundColor : undefined
         }
 
+        ChartViewport {
+            id: viewport
+            anchors.fill: lineChart
+            chart: lineChart
+            enabled: control.zoomEnabled
+            visible: control.zoomEnabled
+            selectionColor: Qt.rgba(Theme.highlightColor.r, Theme.highlightColor.g, Theme.highlightColor.b, 0.25)
+        }
+
         ChartHover {
             id: chartHover
             chart: lineChart
             enabled: control.hoverEnabled
+        }
+
+        // The way back from a zoomed or panned view.
+        ToolButton {
+            id: resetButton
+            objectName: "resetZoomButton"
+            anchors.top: lineChart.top
+            anchors.right: control.mirrored ? undefined : lineChart.right
+            anchors.left: control.mirrored ? lineChart.left : undefined
+            visible: control.zoomEnabled && viewport.zoomed
+            z: 2
+            text: qsTr("Reset zoom")
+            font: control.font
+            onClicked: viewport.reset()
         }
     }
 }
