@@ -1,0 +1,43 @@
+#pragma once
+
+#include "plotvaneglobal_p.h"
+#include "scatternode_p.h"
+
+#include <vector>
+
+namespace Plotvane {
+
+// The dense path of a scatter series: per device pixel of the item, one marker for all whose
+// centres fall into it, with the topmost one's colour and item, the largest size and the box of
+// their centres. Drawn over that box, it covers every pixel that one of them covers, so no
+// marker vanishes however many share a pixel, while the quads are bounded by the pixels.
+class PLOTVANE_AUTOTEST_EXPORT MarkerReducer
+{
+public:
+    // Cells at most; a larger item gets larger cells.
+    static constexpr qint64 MaximumCells = qint64(1) << 22;
+
+    // Cells of cell item pixels over an item of width x height; markers arrive bottom first.
+    void reset(double width, double height, double cell);
+    void add(const ScatterMarker &marker);
+    std::vector<ScatterMarker> take();
+
+    double cellSize() const { return m_cell; }
+
+private:
+    struct Box
+    {
+        float left, top, right, bottom;
+        qint32 cell;
+    };
+
+    double m_cell = 1.0;
+    int m_columns = 0;
+    int m_rows = 0;
+    // Per cell: its marker in m_markers, or -1. Kept from pass to pass; take() clears it.
+    std::vector<qint32> m_slots;
+    std::vector<ScatterMarker> m_markers;
+    std::vector<Box> m_boxes;
+};
+
+} // namespace Plotvane

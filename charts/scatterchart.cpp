@@ -1,0 +1,354 @@
+#include "scatterchart.h"
+
+#include "chartreading_p.h"
+#include "markergrid_p.h"
+#include "markerreducer_p.h"
+#include "scatternode_p.h"
+
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+
+namespace Plotvane {
+
+namespace {
+// A series with more markers than this share of the item's device pixels is merged per pixel:
+// beyond it markers pile up, and merging bounds the quads by the pixels.
+constexpr qint64 DensePixelsPerMarker = 4;
+// How far past the item's edges, in item pixels, a centre still counts as inside: rounding of
+// values exactly on a range's end.
+constexpr double EdgeSlack = 1e-3;
+
+// How far the shape reaches from its centre along either axis, in half sizes: the triangle's
+// apex lies 2 / sqrt(3) of its half side above its centroid.
+float shapeReach(ScatterChart::MarkerShape shape)
+{
+    return shape == ScatterChart::MarkerShape::Triangle ? 1.1547006f : 1.0f;
+}
+
+double boundedSize(double size, double fallback)
+{
+    if (!std::isfinite(size) || size < 0.0)
+        return fallback;
+    return std::min(size, ScatterChart::MaximumMarkerSize);
+}
+
+QRgb straight(const QColor &color)
+{
+    // An invalid colour (a misspelt name, a colour source shorter than the data) draws nothing.
+    return color.isValid() ? color.rgba() : qRgba(0, 0, 0, 0);
+}
+}
+
+ScatterChart::ScatterChart(QQuickItem *parent)
+    : XYChart(parent)
+    , m_reducer(std::make_unique<MarkerReducer>())
+    , m_grid(std::make_unique<MarkerGrid>())
+{
+    connect(xRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
+    connect(yRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
+}
+
+ScatterChart::~ScatterChart() = default;
+
+void ScatterChart::setMarkerShape(MarkerShape shape)
+{
+    if (int(shape) < int(MarkerShape::Circle) || int(shape) > int(MarkerShape::Plus))
+        shape = MarkerShape::Circle;
+    if (shape == m_markerShape)
+        return;
+    m_markerShape = shape;
+    // The quads follow the shape's reach.
+    scheduleChange(Change::Layout);
+    Q_EMIT markerShapeChanged();
+}
+
+void ScatterChart::setMarkerSize(double size)
+{
+    size = boundedSize(size, 0.0);
+    if (qFuzzyCompare(size, m_markerSize))
+        return;
+    m_markerSize = size;
+    scheduleChange(Change::Layout);
+    Q_EMIT markerSizeChanged();
+}
+
+void ScatterChart::setSizeSource(ChartDataSource *source)
+{
+    if (source == m_sizeSource)
+        return;
+    disconnect(m_sizeConnection);
+    m_sizeSource = source;
+    if (source)
+        m_sizeConnection = connect(source, &ChartDataSource::dataChanged, this, [this] { scheduleChange(Change::Layout); });
+    scheduleChange(Change::Layout);
+    Q_EMIT sizeSourceChanged();
+}
+
+void ScatterChart::setOutlineWidth(double width)
+{
+    width = std::isfinite(width) ? std::clamp(width, 0.0, MaximumMarkerSize) : 0.0;
+    if (qFuzzyCompare(width, m_outlineWidth))
+        return;
+    m_outlineWidth = width;
+    update();
+    Q_EMIT outlineWidthChanged();
+}
+
+void ScatterChart::setOutlineColor(const QColor &color)
+{
+    if (color == m_outlineColor)
+        return;
+    m_outlineColor = color;
+    update();
+    Q_EMIT outlineColorChanged();
+}
+
+void ScatterChart::onDataChanged()
+{
+    scheduleChange(announcedChange());
+}
+
+void ScatterChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    XYChart::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry != oldGeometry)
+        scheduleChange(Change::Layout);
+}
+
+void ScatterChart::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    XYChart::itemChange(change, value);
+    // Dense series are merged per device pixel.
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
+        scheduleChange(Change::Layout);
+}
+
+double ScatterChart::devicePixel() const
+{
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return ratio > 0.0 && std::isfinite(ratio) ? 1.0 / ratio : 1.0;
+}
+
+// GUI thread: the only place where the value sources are read for drawing.
+void ScatterChart::updatePolish()
+{
+    if (inPass()) {
+        scheduleChange(Change::Layout);
+        return;
+    }
+    const QPointer<ScatterChart> self(this);
+    const Changes changes = beginPass();
+    if (changes & Change::Values) {
+        updateComputedRange();
+        if (!self)
+            return;
+    }
+    if (changes & (Change::Values | Change::Layout))
+        updateMarkers();
+    else if (changes & Change::Style)
+        restyleMarkers();
+    if (self)
+        endPass();
+}
+
+QRgb ScatterChart::markerColor(int series, qint64 index, qint64 running) const
+{
+    ChartDataSource *colors = colorSource();
+    const QColor color = colors ? ChartReading::colorAt(colors, ChartReading::colorIndex(indexingMode(), series, index, running))
+                                : QColor(Qt::black);
+    return straight(ChartReading::highlighted(color, series, highlight(), dimColor()));
+}
+
+void ScatterChart::updateMarkers()
+{
+    const ComputedRange range = computedRange();
+    const ValueRange values = valueRange();
+    m_width = width();
+    m_height = height();
+    // x is the item's index, placed as a line chart places it: the range's first item on the
+    // left edge, its last on the right.
+    m_xStart = range.startX;
+    m_xDistance = std::max(range.distanceX - 1, 0);
+    m_xFromEnd = direction() == Direction::ZeroAtEnd;
+
+    const QList<ChartDataSource *> sources = valueSources();
+    const qint64 first = std::max<qint64>(range.startX, 0);
+    const qint64 end = std::min<qint64>(qint64(range.startX) + std::max(range.distanceX, 0), first + itemLimit());
+    const double pixel = devicePixel();
+    const double cells = std::ceil(m_width / pixel) * std::ceil(m_height / pixel);
+    const bool sized = m_sizeSource;
+
+    std::vector<Series> series(size_t(sources.size()));
+    std::array<double, ChartReading::ChunkSize> chunk;
+    std::array<double, ChartReading::ChunkSize> sizes;
+    qint64 running = 0;
+    for (int i = 0; i < sources.size(); ++i) {
+        const ChartDataSource *source = sources.at(i);
+        const qint64 stop = std::min<qint64>(end, source->itemCount());
+        const qint64 count = std::max<qint64>(stop - first, 0);
+        Series &out = series[size_t(i)];
+        out.generation = ++m_generation;
+        const qint64 offset = running + first;
+        running += source->itemCount();
+        if (isSeriesHidden(i) || count == 0 || !(m_width > 0.0) || !(m_height > 0.0) || values.distance == 0.0
+            || !std::isfinite(values.distance))
+            continue;
+        out.dense = double(count) * DensePixelsPerMarker > cells;
+        if (out.dense)
+            m_reducer->reset(m_width, m_height, pixel);
+        else
+            out.markers.reserve(size_t(count));
+        const bool perPoint = colorSource() && indexingMode() != IndexEachSource;
+        const QRgb seriesColor = markerColor(i, 0, 0);
+        const float radius = float(m_markerSize * 0.5);
+        for (qint64 done = 0; done < count; done += ChartReading::ChunkSize) {
+            const qint64 n = std::min<qint64>(ChartReading::ChunkSize, count - done);
+            const qint64 at = first + done;
+            ChartReading::readValues(source, at, std::span(chunk.data(), size_t(n)));
+            if (sized)
+                ChartReading::readValues(m_sizeSource, at, std::span(sizes.data(), size_t(n)));
+            for (qint64 k = 0; k < n; ++k) {
+                const double value = chunk[size_t(k)];
+                if (!std::isfinite(value))
+                    continue;
+                const qint64 index = at + k;
+                const double x = m_xDistance > 0.0 ? (double(index) - m_xStart) / m_xDistance * m_width : m_width * 0.5;
+                const double px = m_xFromEnd ? m_width - x : x;
+                const double py = (1.0 - values.normalised(value)) * m_height;
+                if (!(px >= -EdgeSlack && px <= m_width + EdgeSlack && py >= -EdgeSlack && py <= m_height + EdgeSlack))
+                    continue;
+                ScatterMarker marker;
+                marker.x = float(px);
+                marker.y = float(py);
+                marker.radius = sized ? float(boundedSize(sizes[size_t(k)], m_markerSize) * 0.5) : radius;
+                marker.index = qint32(index);
+                marker.color = perPoint ? markerColor(i, index, offset + (index - first)) : seriesColor;
+                if (out.dense)
+                    m_reducer->add(marker);
+                else
+                    out.markers.push_back(marker);
+            }
+        }
+        if (out.dense)
+            out.markers = m_reducer->take();
+    }
+    m_series = std::move(series);
+    m_gridValid = false;
+}
+
+void ScatterChart::restyleMarkers()
+{
+    const QList<ChartDataSource *> sources = valueSources();
+    const bool perPoint = colorSource() && indexingMode() != IndexEachSource;
+    qint64 running = 0;
+    for (int i = 0; i < int(m_series.size()) && i < sources.size(); ++i) {
+        Series &series = m_series[size_t(i)];
+        const QRgb seriesColor = markerColor(i, 0, 0);
+        for (ScatterMarker &marker : series.markers)
+            marker.color = perPoint ? markerColor(i, marker.index, running + marker.index) : seriesColor;
+        series.generation = ++m_generation;
+        running += sources.at(i)->itemCount();
+    }
+    // The highlighted series is drawn on top, which changes the topmost markers.
+    m_gridValid = false;
+}
+
+namespace {
+// The series in the order they are drawn, bottom first: the first source on top, the
+// highlighted one above all.
+std::vector<int> drawOrder(int count, int highlighted)
+{
+    std::vector<int> order;
+    order.reserve(size_t(count));
+    for (int s = count - 1; s >= 0; --s) {
+        if (s != highlighted)
+            order.push_back(s);
+    }
+    if (highlighted >= 0 && highlighted < count)
+        order.push_back(highlighted);
+    return order;
+}
+}
+
+std::optional<QPointF> ScatterChart::markerPosition(int series, qint64 index) const
+{
+    const QList<ChartDataSource *> sources = valueSources();
+    if (series < 0 || series >= sources.size())
+        return std::nullopt;
+    double value = 0.0;
+    ChartReading::readValues(sources.at(series), index, std::span(&value, 1));
+    const double y = (1.0 - valueRange().normalised(value)) * m_height;
+    const double x = m_xDistance > 0.0 ? (double(index) - m_xStart) / m_xDistance * m_width : m_width * 0.5;
+    const QPointF position(m_xFromEnd ? m_width - x : x, y);
+    if (!std::isfinite(position.x()) || !std::isfinite(position.y()))
+        return std::nullopt;
+    return position;
+}
+
+QVariantMap ScatterChart::pointAt(const QPointF &position) const
+{
+    flushChanges();
+    std::vector<std::pair<int, std::span<const ScatterMarker>>> drawn;
+    for (int s : drawOrder(int(m_series.size()), highlight()))
+        drawn.emplace_back(s, std::span<const ScatterMarker>(m_series[size_t(s)].markers));
+    if (!m_gridValid) {
+        m_grid->build(m_width, m_height, devicePixel(), drawn);
+        m_gridValid = true;
+    }
+    const std::optional<MarkerGrid::Hit> hit = m_grid->nearest(position, drawn);
+    if (!hit)
+        return {};
+    const int series = drawn[size_t(hit->series)].first;
+    const qint64 index = drawn[size_t(hit->series)].second[size_t(hit->marker)].index;
+    const std::optional<QPointF> centre = markerPosition(series, index);
+    const ChartDataSource *source = valueSources().value(series);
+    if (!centre || !source)
+        return {};
+    return {{QStringLiteral("series"), series},
+            {QStringLiteral("index"), index},
+            {QStringLiteral("value"), source->item(int(index))},
+            {QStringLiteral("position"), *centre}};
+}
+
+// Render thread, GUI thread blocked: copies the markers of the last polish into the nodes.
+QSGNode *ScatterChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
+{
+    if (!node) {
+        node = new QSGNode;
+        m_nodeContents.clear();
+    }
+    const int count = int(m_series.size());
+    while (node->childCount() < count) {
+        node->appendChildNode(new ScatterNode);
+        m_nodeContents.emplace_back(-1, 0);
+    }
+    while (node->childCount() > count) {
+        QSGNode *last = node->lastChild();
+        node->removeChildNode(last);
+        delete last;
+        m_nodeContents.pop_back();
+    }
+    const std::vector<int> order = drawOrder(count, highlight());
+    const float pixel = float(devicePixel());
+    const QColor outline = m_outlineColor.isValid() ? m_outlineColor : QColor(Qt::transparent);
+    QSGNode *child = node->firstChild();
+    for (int c = 0; c < count; ++c, child = child->nextSibling()) {
+        auto *scatter = static_cast<ScatterNode *>(child);
+        const int s = order[size_t(c)];
+        const Series &series = m_series[size_t(s)];
+        scatter->setStyle(int(m_markerShape), shapeReach(m_markerShape), float(m_outlineWidth), outline);
+        std::pair<int, quint64> &contents = m_nodeContents[size_t(c)];
+        if (contents.first != s || contents.second != series.generation) {
+            scatter->setMarkers(series.markers, pixel);
+            contents = {s, series.generation};
+        }
+    }
+    return node;
+}
+
+} // namespace Plotvane
