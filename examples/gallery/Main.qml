@@ -29,6 +29,7 @@ ApplicationWindow {
         { name: "LineHighlight", title: "Highlighted line" },
         { name: "LineDelegates", title: "Values on point delegates" },
         { name: "LineLive", title: "Live line" },
+        { name: "ScatterBubble", title: "Scatter with bubble sizes" },
         { name: "BarTable", title: "Bars from a table model" },
         { name: "BarListModel", title: "Bars from a list model" },
         { name: "LineLoadMeter", title: "Load meter" },

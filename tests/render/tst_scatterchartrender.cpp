@@ -36,6 +36,10 @@ const QColor Marker(Qt::red);
 const QRectF Plot(30, 30, 240, 160);
 // Values are plotted on a fixed range from 0 to this.
 constexpr double Top = 4.0;
+// How far the coverage of an edge pixel may differ from QPainter's: the two renderers estimate
+// the share of a pixel differently (a linear ramp over the distance, an area), by up to a
+// third where a corner crosses the pixel.
+constexpr double MaximumEdgeError = 0.4;
 
 QByteArray numbers(const QList<double> &values)
 {
@@ -200,6 +204,16 @@ void tst_ScatterChartRender::shapesMatchPainter()
     const Comparison result = compare(image, mask, Marker);
     QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
     QVERIFY(result.outside > image.width() * image.height() / 2);
+    // On the edges too, red over black: the coverage is the reference's within a share of a
+    // pixel, so a shape drawn a fraction of a pixel too large or too small fails.
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double drawn = image.pixelColor(x, y).redF();
+            const double expected = qAlpha(mask.pixel(x, y)) / 255.0;
+            QVERIFY2(std::abs(drawn - expected) <= MaximumEdgeError,
+                     qPrintable(QStringLiteral("pixel (%1, %2): coverage %3, reference %4").arg(x).arg(y).arg(drawn).arg(expected)));
+        }
+    }
     // The thin arms of small crosses have no pixel away from their edges.
     if (size > 20.0 || (shape != ScatterChart::MarkerShape::Cross && shape != ScatterChart::MarkerShape::Plus))
         QVERIFY2(result.inside >= values.size(), qPrintable(QString::number(result.inside)));
