@@ -91,7 +91,7 @@ public:
     Q_INVOKABLE void removeValueSource(QObject *source);
 
     // The sources whose changes the chart follows: its value sources and its colour source.
-    QList<const QObject *> inputs() const;
+    virtual QList<const QObject *> inputs() const;
 
     // Saturation, lightness and alpha halved: how entries other than the highlighted one look.
     static QColor desaturate(const QColor &color);

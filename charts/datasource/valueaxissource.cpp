@@ -290,7 +290,10 @@ void ValueAxisSource::refresh()
     double end = m_to;
     if (m_chart) {
         const ComputedRange range = m_chart->computedRange();
-        if (m_axis == XAxis) {
+        if (m_axis == XAxis && m_chart->xSource()) {
+            start = m_chart->xValueRange().start;
+            end = m_chart->xValueRange().end;
+        } else if (m_axis == XAxis) {
             // A line chart puts its first item at the left edge and its last at the right one.
             start = double(range.startX);
             end = start + std::max(double(range.distanceX) - 1.0, 0.0);
@@ -304,10 +307,10 @@ void ValueAxisSource::refresh()
             }
         }
     }
-    // Items are whole along x, so the values there are too.
+    // Items are whole along x, so the values there are too; x values need not be.
     // Only a logarithmic scale has minor ticks: the others then give none.
     const RoundTicks ticks = m_scale == Linear && !m_minor
-        ? RoundTicks::inside(start, end, m_steps, m_chart && m_axis == XAxis)
+        ? RoundTicks::inside(start, end, m_steps, m_chart && m_axis == XAxis && !m_chart->xSource())
         : RoundTicks();
     const TimeTicks timeTicks = m_scale == DateTime && !m_minor ? TimeTicks::inside(start, end, m_steps, m_timeZone)
                                                                 : TimeTicks();
