@@ -170,11 +170,12 @@ void ScatterChart::updateMarkers()
     const ValueRange values = valueRange();
     m_width = width();
     m_height = height();
-    // x is the item's index, placed as a line chart places it: the range's first item on the
-    // left edge, its last on the right.
-    m_xStart = range.startX;
-    m_xDistance = std::max(range.distanceX - 1, 0);
-    m_xFromEnd = direction() == Direction::ZeroAtEnd;
+    // Without an x source, items are placed as a line chart places them.
+    ChartDataSource *xs = xSource();
+    m_x = {xs != nullptr, xValueRange(), double(range.startX), double(std::max(range.distanceX - 1, 0)),
+           direction() == Direction::ZeroAtEnd, m_width};
+    bool nonPositiveX = false;
+    bool nonPositiveY = false;
 
     const QList<ChartDataSource *> sources = valueSources();
     const qint64 first = std::max<qint64>(range.startX, 0);
@@ -186,6 +187,7 @@ void ScatterChart::updateMarkers()
     std::vector<Series> series(size_t(sources.size()));
     std::array<double, ChartReading::ChunkSize> chunk;
     std::array<double, ChartReading::ChunkSize> sizes;
+    std::array<double, ChartReading::ChunkSize> xValues;
     qint64 running = 0;
     for (int i = 0; i < sources.size(); ++i) {
         const ChartDataSource *source = sources.at(i);
@@ -212,13 +214,23 @@ void ScatterChart::updateMarkers()
             ChartReading::readValues(source, at, std::span(chunk.data(), size_t(n)));
             if (sized)
                 ChartReading::readValues(m_sizeSource, at, std::span(sizes.data(), size_t(n)));
+            if (xs)
+                ChartReading::readValues(xs, at, std::span(xValues.data(), size_t(n)));
             for (qint64 k = 0; k < n; ++k) {
                 const double value = chunk[size_t(k)];
-                if (!std::isfinite(value))
+                const double xValue = xs ? xValues[size_t(k)] : 0.0;
+                if (!std::isfinite(value) || !std::isfinite(xValue))
                     continue;
+                if (values.logarithmic && !(value > 0.0)) {
+                    nonPositiveY = true;
+                    continue;
+                }
+                if (xs && m_x.values.logarithmic && !(xValue > 0.0)) {
+                    nonPositiveX = true;
+                    continue;
+                }
                 const qint64 index = at + k;
-                const double x = m_xDistance > 0.0 ? (double(index) - m_xStart) / m_xDistance * m_width : m_width * 0.5;
-                const double px = m_xFromEnd ? m_width - x : x;
+                const double px = m_x.at(index, xValue);
                 const double py = (1.0 - values.normalised(value)) * m_height;
                 if (!(px >= -EdgeSlack && px <= m_width + EdgeSlack && py >= -EdgeSlack && py <= m_height + EdgeSlack))
                     continue;
@@ -239,6 +251,20 @@ void ScatterChart::updateMarkers()
     }
     m_series = std::move(series);
     m_gridValid = false;
+    if (nonPositiveX)
+        warnNonPositive(Qt::Horizontal);
+    if (nonPositiveY)
+        warnNonPositive(Qt::Vertical);
+}
+
+double ScatterChart::XPlacement::at(qint64 index, double xValue) const
+{
+    double x = 0.0;
+    if (byValue)
+        x = values.normalised(xValue) * width;
+    else
+        x = distance > 0.0 ? (double(index) - start) / distance * width : width * 0.5;
+    return fromEnd ? width - x : x;
 }
 
 void ScatterChart::restyleMarkers()
@@ -282,9 +308,10 @@ std::optional<QPointF> ScatterChart::markerPosition(int series, qint64 index) co
         return std::nullopt;
     double value = 0.0;
     ChartReading::readValues(sources.at(series), index, std::span(&value, 1));
-    const double y = (1.0 - valueRange().normalised(value)) * m_height;
-    const double x = m_xDistance > 0.0 ? (double(index) - m_xStart) / m_xDistance * m_width : m_width * 0.5;
-    const QPointF position(m_xFromEnd ? m_width - x : x, y);
+    double xValue = 0.0;
+    if (ChartDataSource *xs = xSource(); xs && m_x.byValue)
+        ChartReading::readValues(xs, index, std::span(&xValue, 1));
+    const QPointF position(m_x.at(index, xValue), (1.0 - valueRange().normalised(value)) * m_height);
     if (!std::isfinite(position.x()) || !std::isfinite(position.y()))
         return std::nullopt;
     return position;

@@ -15,12 +15,14 @@ class MarkerGrid;
 class MarkerReducer;
 struct ScatterMarker;
 
-// A marker at every (x, y) of every value source: x is the item's index, y its value. Markers
+// A marker at every (x, y) of every value source: x is the x source's item (or, without one,
+// the item's index), y the value. Markers
 // are drawn by their distance fields, one quad each; a series with more markers than a quarter
 // of the item's device pixels is merged per device pixel first, so that a million points cost
 // what the pixels cost and none of them vanishes.
 //
-// A point whose value is not a finite number has no marker. A marker is drawn whole where its
+// A point whose x or y is not a finite number, or at or below 0 on a logarithmic range, has no
+// marker. A marker is drawn whole where its
 // centre lies in the item; one centred outside the ranges is left out. The series are not
 // stacked: every marker sits at its own value.
 class PLOTVANE_EXPORT ScatterChart : public Plotvane::XYChart
@@ -125,9 +127,20 @@ private:
     mutable std::unique_ptr<MarkerGrid> m_grid;
     mutable bool m_gridValid = false;
     // The placement of the last pass, for reading positions back.
-    double m_xStart = 0.0;
-    double m_xDistance = 0.0;
-    bool m_xFromEnd = false;
+    // The one place that turns an item into its x: by the x source's value, or by the index.
+    struct XPlacement
+    {
+        bool byValue = false;
+        ValueRange values;
+        // By index: the range's first item on the left edge, its last on the right one.
+        double start = 0.0;
+        double distance = 0.0;
+        bool fromEnd = false;
+        double width = 0.0;
+        // In item pixels; not finite where the item has no place.
+        double at(qint64 index, double xValue) const;
+    };
+    XPlacement m_x;
     double m_width = 0.0;
     double m_height = 0.0;
 

@@ -24,6 +24,9 @@ private Q_SLOTS:
     void placement_data();
     void placement();
     void badValues();
+    void xSource_data();
+    void xSource();
+    void logarithmicRanges();
     void sizes();
     void colours_data();
     void colours();
@@ -163,6 +166,83 @@ void tst_ScatterChart::badValues()
     QCOMPARE(huge.size(), size_t(3));
     for (const ScatterMarker &marker : huge)
         QVERIFY(std::isfinite(marker.x) && std::isfinite(marker.y));
+}
+
+void tst_ScatterChart::xSource_data()
+{
+    QTest::addColumn<bool>("fromEnd");
+    QTest::newRow("zero at start") << false;
+    QTest::newRow("zero at end") << true;
+}
+
+// With an x source every point sits at its x against the x range, in data order, not sorted;
+// an x that is not a finite number, or outside a fixed range, leaves the point out.
+void tst_ScatterChart::xSource()
+{
+    QFETCH(bool, fromEnd);
+    auto chart = makeChart();
+    chart->setDirection(fromEnd ? XYChart::Direction::ZeroAtEnd : XYChart::Direction::ZeroAtStart);
+    chart->xRange()->setAutomatic(false);
+    chart->xRange()->setFrom(-2.0);
+    chart->xRange()->setTo(8.0);
+    ArraySource xs;
+    xs.setArray({3.0, -2.0, 8.0, 0.5, 0.5, qQNaN(), qInf(), 9.0, -1.0, 7.25});
+    ArraySource ys;
+    ys.setValues(QList<double>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    chart->setXSource(&xs);
+    chart->insertValueSource(0, &ys);
+    const std::vector<ScatterMarker> markers = ChartInspector::markers(*chart, 0);
+    // Item 9 has an x but no value.
+    const QList<qint32> expectedIndices = {0, 1, 2, 3, 4, 8};
+    QCOMPARE(markers.size(), size_t(expectedIndices.size()));
+    for (size_t m = 0; m < markers.size(); ++m) {
+        const qint32 i = expectedIndices.at(qsizetype(m));
+        QCOMPARE(markers[m].index, i);
+        double x = (xs.item(i).toDouble() + 2.0) / 10.0 * Width;
+        if (fromEnd)
+            x = Width - x;
+        QCOMPARE(markers[m].x, float(x));
+        QCOMPARE(markers[m].y, float(Height * (1.0 - ys.item(i).toDouble() / 10.0)));
+    }
+    // Picking reads the x back.
+    const QVariantMap point = chart->pointAt(QPointF(markers[3].x, markers[3].y + 1.0));
+    QCOMPARE(point.value("index").toInt(), 3);
+    QCOMPARE(point.value("position").toPointF(), QPointF(markers[3].x, markers[3].y));
+
+    // Without it the points go back to their indices.
+    chart->setXSource(nullptr);
+    chart->xRange()->setAutomatic(true);
+    QCOMPARE(ChartInspector::markers(*chart, 0).size(), size_t(9));
+}
+
+// On logarithmic ranges values are placed by their logarithm; those at or below 0 are left out.
+void tst_ScatterChart::logarithmicRanges()
+{
+    auto chart = makeChart();
+    chart->yRange()->setScale(RangeGroup::Logarithmic);
+    chart->yRange()->setFrom(0.1);
+    chart->yRange()->setTo(1000.0);
+    chart->xRange()->setScale(RangeGroup::Logarithmic);
+    chart->xRange()->setAutomatic(false);
+    chart->xRange()->setFrom(1.0);
+    chart->xRange()->setTo(10000.0);
+    ArraySource xs;
+    xs.setValues(QList<double>({1, 10, 100, 0, 1000, 10000}));
+    ArraySource ys;
+    ys.setValues(QList<double>({0.1, 1, -5, 10, 0, 1000}));
+    chart->setXSource(&xs);
+    chart->insertValueSource(0, &ys);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("logarithmic x range"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("logarithmic y range"));
+    const std::vector<ScatterMarker> markers = ChartInspector::markers(*chart, 0);
+    QCOMPARE(markers.size(), size_t(3));
+    const QList<qint32> expected = {0, 1, 5};
+    for (size_t m = 0; m < markers.size(); ++m) {
+        const qint32 i = expected.at(qsizetype(m));
+        QCOMPARE(markers[m].index, i);
+        QCOMPARE(markers[m].x, float(Width * std::log10(xs.item(i).toDouble()) / 4.0));
+        QCOMPARE(markers[m].y, float(Height * (1.0 - (std::log10(ys.item(i).toDouble()) + 1.0) / 4.0)));
+    }
 }
 
 void tst_ScatterChart::sizes()

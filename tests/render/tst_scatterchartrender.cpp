@@ -188,18 +188,24 @@ void tst_ScatterChartRender::shapesMatchPainter()
 {
     QFETCH(ScatterChart::MarkerShape, shape);
     QFETCH(double, size);
-    const QList<double> values = {1.0, 3.0, 2.0, 0.5, 3.5};
+    // Uneven x, not in order, two points sharing one.
+    const QList<double> xs = {0.5, 3.7, 1.1, 2.0, 5.0, 2.0, 0.0};
+    const QList<double> values = {1.0, 3.0, 2.0, 0.5, 3.5, 2.6, 1.8};
     RenderFixture fixture(QSize(300, 220));
     const QByteArray name = QMetaEnum::fromType<ScatterChart::MarkerShape>().valueToKey(int(shape));
     QVERIFY2(fixture.load(scene("markerShape: ScatterChart." + name + "\n        markerSize: " + QByteArray::number(size)
+                                + "\n        xRange { automatic: false; from: 0; to: 5 }"
+                                + "\n        xSource: ArraySource { numbers: " + numbers(xs) + " }"
                                 + "\n        valueSources: ArraySource { numbers: " + numbers(values) + " }")),
              qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     const QImage image = fixture.grab();
     const qreal ratio = image.devicePixelRatio();
     const QImage mask = referenceMask(image.size(), ratio, [&](QPainter &painter) {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            painter.drawPath(markerPath(shape, centreOf(i, values.size(), values.at(i)), size));
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QPointF centre(Plot.left() + Plot.width() * xs.at(i) / 5.0, Plot.bottom() - Plot.height() * values.at(i) / Top);
+            painter.drawPath(markerPath(shape, centre, size));
+        }
     });
     const Comparison result = compare(image, mask, Marker);
     QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
