@@ -49,7 +49,7 @@ void MarkerReducer::add(const ScatterMarker &marker)
     kept.index = marker.index;
 }
 
-std::vector<ScatterMarker> MarkerReducer::take()
+void MarkerReducer::take(std::vector<ScatterMarker> *markers)
 {
     for (size_t i = 0; i < m_markers.size(); ++i) {
         const Box &box = m_boxes[i];
@@ -61,7 +61,9 @@ std::vector<ScatterMarker> MarkerReducer::take()
         m_slots[size_t(box.cell)] = -1;
     }
     m_boxes.clear();
-    return std::exchange(m_markers, {});
+    // The two lists trade storage, so that neither is allocated again in the next pass.
+    markers->clear();
+    std::swap(*markers, m_markers);
 }
 
 } // namespace Plotvane

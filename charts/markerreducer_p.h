@@ -20,9 +20,13 @@ public:
     // Cells of cell item pixels over an item of width x height; markers arrive bottom first.
     void reset(double width, double height, double cell);
     void add(const ScatterMarker &marker);
-    std::vector<ScatterMarker> take();
+    // The merged markers, into markers (whose storage is reused).
+    void take(std::vector<ScatterMarker> *markers);
 
+    // The cells of the last reset(): their size in item pixels and how many across and down.
     double cellSize() const { return m_cell; }
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
 
 private:
     struct Box

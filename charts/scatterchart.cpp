@@ -2,10 +2,12 @@
 
 #include "chartreading_p.h"
 #include "markergrid_p.h"
+#include "markerraster_p.h"
 #include "markerreducer_p.h"
 #include "scatternode_p.h"
 
 #include <QtQuick/QQuickWindow>
+#include <QtQuick/QSGImageNode>
 
 #include <algorithm>
 #include <array>
@@ -16,18 +18,21 @@
 namespace Plotvane {
 
 namespace {
-// A series with more markers than this share of the item's device pixels is merged per pixel:
-// beyond it markers pile up, and merging bounds the quads by the pixels.
-constexpr qint64 DensePixelsPerMarker = 4;
+// A series with a marker for more than one in this many of the item's device pixels is merged
+// per pixel and painted into a picture: beyond it markers of a few pixels pile up, and the
+// picture costs what the pixels cost. Measured on the bench's scatters: 100,000 markers of 4
+// pixels as quads took the rasteriser 50 ms a frame, as a picture 10 ms.
+constexpr qint64 DensePixelsPerMarker = 16;
+// Pixels stamped per frame at most for a picture: markers larger than that, as many, are drawn
+// as quads, whose cost the rasteriser bears.
+constexpr double MaximumStampedPixels = 64.0 * 1024 * 1024;
 // How far past the item's edges, in item pixels, a centre still counts as inside: rounding of
 // values exactly on a range's end.
 constexpr double EdgeSlack = 1e-3;
 
-// How far the shape reaches from its centre along either axis, in half sizes: the triangle's
-// apex lies 2 / sqrt(3) of its half side above its centroid.
 float shapeReach(ScatterChart::MarkerShape shape)
 {
-    return shape == ScatterChart::MarkerShape::Triangle ? 1.1547006f : 1.0f;
+    return MarkerRaster::reach(int(shape));
 }
 
 double boundedSize(double size, double fallback)
@@ -47,6 +52,7 @@ QRgb straight(const QColor &color)
 ScatterChart::ScatterChart(QQuickItem *parent)
     : XYChart(parent)
     , m_reducer(std::make_unique<MarkerReducer>())
+    , m_raster(std::make_unique<MarkerRaster>())
     , m_grid(std::make_unique<MarkerGrid>())
 {
     connect(xRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
@@ -95,7 +101,8 @@ void ScatterChart::setOutlineWidth(double width)
     if (qFuzzyCompare(width, m_outlineWidth))
         return;
     m_outlineWidth = width;
-    update();
+    // Dense series paint their outlines into their pictures.
+    scheduleChange(Change::Style);
     Q_EMIT outlineWidthChanged();
 }
 
@@ -104,7 +111,7 @@ void ScatterChart::setOutlineColor(const QColor &color)
     if (color == m_outlineColor)
         return;
     m_outlineColor = color;
-    update();
+    scheduleChange(Change::Style);
     Q_EMIT outlineColorChanged();
 }
 
@@ -184,7 +191,9 @@ void ScatterChart::updateMarkers()
     const double cells = std::ceil(m_width / pixel) * std::ceil(m_height / pixel);
     const bool sized = m_sizeSource;
 
-    std::vector<Series> series(size_t(sources.size()));
+    // The lists of the last pass are filled again, so that their storage is not allocated anew.
+    std::vector<Series> series = std::move(m_series);
+    series.resize(size_t(sources.size()));
     std::array<double, ChartReading::ChunkSize> chunk;
     std::array<double, ChartReading::ChunkSize> sizes;
     std::array<double, ChartReading::ChunkSize> xValues;
@@ -195,12 +204,23 @@ void ScatterChart::updateMarkers()
         const qint64 count = std::max<qint64>(stop - first, 0);
         Series &out = series[size_t(i)];
         out.generation = ++m_generation;
+        out.markers.clear();
+        out.dense = false;
         const qint64 offset = running + first;
         running += source->itemCount();
         if (isSeriesHidden(i) || count == 0 || !(m_width > 0.0) || !(m_height > 0.0) || values.distance == 0.0
             || !std::isfinite(values.distance))
             continue;
-        out.dense = double(count) * DensePixelsPerMarker > cells;
+        // The largest marker, in device pixels, bounds what stamping one costs.
+        double largest = m_markerSize;
+        if (sized) {
+            ChartReading::forEachValue(m_sizeSource, first, count, [&](qint64, double size) {
+                largest = std::max(largest, boundedSize(size, m_markerSize));
+            });
+        }
+        const double stamp = std::pow(largest * shapeReach(m_markerShape) / pixel + 2.0, 2.0);
+        out.dense = double(count) * DensePixelsPerMarker > cells
+            && std::min(double(count), cells) * stamp <= MaximumStampedPixels;
         if (out.dense)
             m_reducer->reset(m_width, m_height, pixel);
         else
@@ -246,8 +266,17 @@ void ScatterChart::updateMarkers()
                     out.markers.push_back(marker);
             }
         }
-        if (out.dense)
-            out.markers = m_reducer->take();
+        if (out.dense) {
+            m_reducer->take(&out.markers);
+            out.cell = m_reducer->cellSize();
+            const int margin = int(std::ceil((largest * 0.5 * shapeReach(m_markerShape)) / out.cell)) + 1;
+            out.origin = QPointF(-margin * out.cell, -margin * out.cell);
+            const int columns = m_reducer->columns() + 2 * margin;
+            const int rows = m_reducer->rows() + 2 * margin;
+            if (out.picture.width() != columns || out.picture.height() != rows)
+                out.picture = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
+            paintPicture(&out);
+        }
     }
     m_series = std::move(series);
     m_gridValid = false;
@@ -277,11 +306,19 @@ void ScatterChart::restyleMarkers()
         const QRgb seriesColor = markerColor(i, 0, 0);
         for (ScatterMarker &marker : series.markers)
             marker.color = perPoint ? markerColor(i, marker.index, running + marker.index) : seriesColor;
+        if (series.dense)
+            paintPicture(&series);
         series.generation = ++m_generation;
         running += sources.at(i)->itemCount();
     }
     // The highlighted series is drawn on top, which changes the topmost markers.
     m_gridValid = false;
+}
+
+void ScatterChart::paintPicture(Series *series)
+{
+    const MarkerRaster::Style style {int(m_markerShape), float(m_outlineWidth), straight(m_outlineColor)};
+    m_raster->paint(&series->picture, series->origin, series->cell, series->markers, style);
 }
 
 namespace {
@@ -343,6 +380,7 @@ QVariantMap ScatterChart::pointAt(const QPointF &position) const
 }
 
 // Render thread, GUI thread blocked: copies the markers of the last polish into the nodes.
+// Every series has a slot under the root, holding its quads or its picture.
 QSGNode *ScatterChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     if (!node) {
@@ -351,8 +389,8 @@ QSGNode *ScatterChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     }
     const int count = int(m_series.size());
     while (node->childCount() < count) {
-        node->appendChildNode(new ScatterNode);
-        m_nodeContents.emplace_back(-1, 0);
+        node->appendChildNode(new QSGNode);
+        m_nodeContents.emplace_back();
     }
     while (node->childCount() > count) {
         QSGNode *last = node->lastChild();
@@ -363,16 +401,42 @@ QSGNode *ScatterChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     const std::vector<int> order = drawOrder(count, highlight());
     const float pixel = float(devicePixel());
     const QColor outline = m_outlineColor.isValid() ? m_outlineColor : QColor(Qt::transparent);
-    QSGNode *child = node->firstChild();
-    for (int c = 0; c < count; ++c, child = child->nextSibling()) {
-        auto *scatter = static_cast<ScatterNode *>(child);
+    QSGNode *slot = node->firstChild();
+    for (int c = 0; c < count; ++c, slot = slot->nextSibling()) {
         const int s = order[size_t(c)];
         const Series &series = m_series[size_t(s)];
+        NodeContents &contents = m_nodeContents[size_t(c)];
+        const bool picture = series.dense && !series.picture.isNull();
+        if (slot->childCount() == 0 || contents.picture != picture) {
+            while (QSGNode *old = slot->firstChild()) {
+                slot->removeChildNode(old);
+                delete old;
+            }
+            if (picture) {
+                QSGImageNode *image = window()->createImageNode();
+                image->setOwnsTexture(true);
+                image->setFiltering(QSGTexture::Nearest);
+                slot->appendChildNode(image);
+            } else {
+                slot->appendChildNode(new ScatterNode);
+            }
+            contents = {-1, 0, picture};
+        }
+        if (picture) {
+            if (contents.series != s || contents.generation != series.generation) {
+                auto *image = static_cast<QSGImageNode *>(slot->firstChild());
+                image->setTexture(window()->createTextureFromImage(series.picture));
+                image->setRect(QRectF(series.origin, QSizeF(series.picture.width() * series.cell, series.picture.height() * series.cell)));
+                image->setSourceRect(QRectF(QPointF(0.0, 0.0), series.picture.size()));
+                contents = {s, series.generation, true};
+            }
+            continue;
+        }
+        auto *scatter = static_cast<ScatterNode *>(slot->firstChild());
         scatter->setStyle(int(m_markerShape), shapeReach(m_markerShape), float(m_outlineWidth), outline);
-        std::pair<int, quint64> &contents = m_nodeContents[size_t(c)];
-        if (contents.first != s || contents.second != series.generation) {
+        if (contents.series != s || contents.generation != series.generation) {
             scatter->setMarkers(series.markers, pixel);
-            contents = {s, series.generation};
+            contents = {s, series.generation, false};
         }
     }
     return node;

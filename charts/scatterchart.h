@@ -4,6 +4,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 namespace Plotvane {
 
 class MarkerGrid;
+class MarkerRaster;
 class MarkerReducer;
 struct ScatterMarker;
 
@@ -101,12 +103,19 @@ private:
         std::vector<ScatterMarker> markers;
         // Changes with every new list of markers, so a frame copies only what changed.
         quint64 generation = 0;
+        // Merged per device pixel and drawn as a picture of cell item pixels per pixel.
         bool dense = false;
+        QImage picture;
+        double cell = 1.0;
+        // Where the picture's top left corner lies: outside the item by the largest marker,
+        // which is drawn whole there as a quad would be.
+        QPointF origin;
     };
 
     // GUI thread, polish pass.
     void updateMarkers();
     void restyleMarkers();
+    void paintPicture(Series *series);
     QRgb markerColor(int series, qint64 index, qint64 running) const;
     double devicePixel() const;
     // Where item index of a series is drawn, read again from the source.
@@ -123,6 +132,7 @@ private:
     quint64 m_generation = 0;
     // The dense path's cells, kept from pass to pass.
     std::unique_ptr<MarkerReducer> m_reducer;
+    std::unique_ptr<MarkerRaster> m_raster;
     // Built on the first pointAt() after a change.
     mutable std::unique_ptr<MarkerGrid> m_grid;
     mutable bool m_gridValid = false;
@@ -144,8 +154,14 @@ private:
     double m_width = 0.0;
     double m_height = 0.0;
 
-    // Render thread only: the generation each node holds, by node position.
-    std::vector<std::pair<int, quint64>> m_nodeContents;
+    // Render thread only: what each node holds, by node position.
+    struct NodeContents
+    {
+        int series = -1;
+        quint64 generation = 0;
+        bool picture = false;
+    };
+    std::vector<NodeContents> m_nodeContents;
 };
 
 } // namespace Plotvane

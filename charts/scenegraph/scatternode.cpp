@@ -58,9 +58,9 @@ void ScatterNode::setMarkers(std::span<const ScatterMarker> markers, float pixel
         markDirty(DirtyGeometry);
     }
     auto *vertex = static_cast<Vertex *>(m_geometry->vertexData());
-    // A device pixel beyond the shape, for its anti-aliased edge and for the dot that every
-    // marker keeps however small it is.
-    const float margin = std::isfinite(pixel) && pixel > 0.0f ? pixel : 1.0f;
+    // The anti-aliased edge ends half a device pixel beyond the shape; the dot that every
+    // marker keeps however small it is lies within that.
+    const float margin = std::isfinite(pixel) && pixel > 0.0f ? 0.5f * pixel : 0.5f;
     for (const ScatterMarker &marker : markers) {
         const float reach = marker.radius * m_reach + margin;
         const float left = marker.x - marker.halfBoxWidth - reach;
