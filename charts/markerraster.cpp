@@ -1,6 +1,7 @@
 #include "markerraster_p.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Plotvane {
@@ -143,9 +144,15 @@ const MarkerRaster::Stamp &MarkerRaster::stamp(int fx, int fy, int bx, int by)
 
 void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<const ScatterMarker> markers, const Style &style)
 {
-    image->fill(Qt::transparent);
-    const int width = image->width();
-    const int height = image->height();
+    // Item columns are the image's lines.
+    const int width = image->height();
+    const int height = image->width();
+    const bool union_ = style.outlineWidth <= 0.0f && !markers.empty()
+        && std::all_of(markers.begin(), markers.end(), [&](const ScatterMarker &m) { return m.color == markers.front().color; });
+    if (union_)
+        m_coverage.assign(size_t(width) * size_t(height), 0);
+    else
+        image->fill(Qt::transparent);
     if (width == 0 || height == 0 || !(cell > 0.0))
         return;
     const float scale = float(1.0 / cell);
@@ -173,6 +180,17 @@ void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<c
             const int px = int(std::floor(sx / Steps));
             const int py = int(std::floor(sy / Steps));
             const Stamp &taps = stamp(int(sx) - px * Steps, int(sy) - py * Steps, bx, by);
+            if (union_) {
+                for (const Tap &tap : taps.taps) {
+                    const int x = px + tap.dx;
+                    const int y = py + tap.dy;
+                    if (x < 0 || y < 0 || x >= width || y >= height)
+                        continue;
+                    quint8 &target = m_coverage[size_t(x) * size_t(height) + size_t(y)];
+                    target = std::max(target, tap.coverage);
+                }
+                continue;
+            }
             const QRgb fill = qPremultiply(m.color);
             const bool opaque = qAlpha(fill) == 255 && m_outline <= 0.0f;
             for (const Tap &tap : taps.taps) {
@@ -180,15 +198,30 @@ void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<c
                 const int y = py + tap.dy;
                 if (x < 0 || y < 0 || x >= width || y >= height)
                     continue;
-                QRgb &target = pixels[y * stride + x];
+                QRgb &target = pixels[x * stride + y];
                 if (opaque && tap.coverage == 255)
                     target = fill;
                 else
                     target = over(m_outline > 0.0f ? mixed(outlineColor, fill, tap.inner) : fill, tap.coverage, target);
             }
         }
+        if (union_) {
+            // The colour at every coverage, premultiplied.
+            const QRgb fill = qPremultiply(markers.front().color);
+            std::array<QRgb, 256> shades;
+            for (quint32 c = 0; c < 256; ++c)
+                shades[c] = over(fill, c, 0);
+            for (int x = 0; x < width; ++x) {
+                QRgb *line = pixels + x * stride;
+                const quint8 *coverage = m_coverage.data() + size_t(x) * size_t(height);
+                for (int y = 0; y < height; ++y)
+                    line[y] = shades[coverage[y]];
+            }
+        }
         return;
     }
+    if (union_)
+        image->fill(Qt::transparent);
     const float outline = style.outlineWidth * scale;
     const Premultiplied outlineColor = premultiply(style.outlineColor);
     const float shapeReach = reach(style.shape);
@@ -208,10 +241,10 @@ void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<c
         const int top = std::max(0, int(std::floor(cy - by - extent)));
         const int bottom = std::min(height - 1, int(std::ceil(cy + by + extent)));
         const Premultiplied fill = premultiply(m.color);
-        for (int py = top; py <= bottom; ++py) {
-            QRgb *line = pixels + py * stride;
-            const float oy = float(py) + 0.5f - cy;
-            for (int px = left; px <= right; ++px) {
+        for (int px = left; px <= right; ++px) {
+            QRgb *line = pixels + px * stride;
+            for (int py = top; py <= bottom; ++py) {
+                const float oy = float(py) + 0.5f - cy;
                 const auto [coverage, inner] = coverageAt(style.shape, float(px) + 0.5f - cx, oy, bx, by, r, outline);
                 if (coverage <= 0.0f)
                     continue;
@@ -220,12 +253,12 @@ void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<c
                     c = {outlineColor.r + (fill.r - outlineColor.r) * inner, outlineColor.g + (fill.g - outlineColor.g) * inner,
                          outlineColor.b + (fill.b - outlineColor.b) * inner, outlineColor.a + (fill.a - outlineColor.a) * inner};
                 }
-                const QRgb below = line[px];
+                const QRgb below = line[py];
                 const float keep = 1.0f - c.a * coverage;
                 const auto channel = [&](float top, int bottom) {
                     return int(std::lround(std::clamp(top * coverage * 255.0f + float(bottom) * keep, 0.0f, 255.0f)));
                 };
-                line[px] = qRgba(channel(c.r, qRed(below)), channel(c.g, qGreen(below)), channel(c.b, qBlue(below)),
+                line[py] = qRgba(channel(c.r, qRed(below)), channel(c.g, qGreen(below)), channel(c.b, qBlue(below)),
                                  channel(c.a, qAlpha(below)));
             }
         }

@@ -30,7 +30,8 @@ void MarkerReducer::add(const ScatterMarker &marker)
         return;
     const int column = std::clamp(int(std::floor(marker.x / m_cell)), 0, m_columns - 1);
     const int row = std::clamp(int(std::floor(marker.y / m_cell)), 0, m_rows - 1);
-    const qint32 cell = row * m_columns + column;
+    // Column by column: markers arrive mostly from left to right.
+    const qint32 cell = column * m_rows + row;
     qint32 &slot = m_slots[size_t(cell)];
     if (slot < 0) {
         slot = qint32(m_markers.size());

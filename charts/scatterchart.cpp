@@ -5,9 +5,9 @@
 #include "markerraster_p.h"
 #include "markerreducer_p.h"
 #include "scatternode_p.h"
+#include "scatterpicturenode_p.h"
 
 #include <QtQuick/QQuickWindow>
-#include <QtQuick/QSGImageNode>
 
 #include <algorithm>
 #include <array>
@@ -221,9 +221,12 @@ void ScatterChart::updateMarkers()
         const double stamp = std::pow(largest * shapeReach(m_markerShape) / pixel + 2.0, 2.0);
         out.dense = double(count) * DensePixelsPerMarker > cells
             && std::min(double(count), cells) * stamp <= MaximumStampedPixels;
+        // More markers than pixels are merged per pixel first, so that the stamps are bounded by
+        // the pixels; fewer are stamped each on its own.
+        const bool merge = out.dense && double(count) > cells;
         if (out.dense)
             m_reducer->reset(m_width, m_height, pixel);
-        else
+        if (!merge)
             out.markers.reserve(size_t(count));
         const bool perPoint = colorSource() && indexingMode() != IndexEachSource;
         const QRgb seriesColor = markerColor(i, 0, 0);
@@ -260,21 +263,23 @@ void ScatterChart::updateMarkers()
                 marker.radius = sized ? float(boundedSize(sizes[size_t(k)], m_markerSize) * 0.5) : radius;
                 marker.index = qint32(index);
                 marker.color = perPoint ? markerColor(i, index, offset + (index - first)) : seriesColor;
-                if (out.dense)
+                if (merge)
                     m_reducer->add(marker);
                 else
                     out.markers.push_back(marker);
             }
         }
-        if (out.dense) {
+        if (merge)
             m_reducer->take(&out.markers);
+        if (out.dense) {
             out.cell = m_reducer->cellSize();
             const int margin = int(std::ceil((largest * 0.5 * shapeReach(m_markerShape)) / out.cell)) + 1;
             out.origin = QPointF(-margin * out.cell, -margin * out.cell);
             const int columns = m_reducer->columns() + 2 * margin;
             const int rows = m_reducer->rows() + 2 * margin;
-            if (out.picture.width() != columns || out.picture.height() != rows)
-                out.picture = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
+            // Transposed: a line per column.
+            if (out.picture.width() != rows || out.picture.height() != columns)
+                out.picture = QImage(rows, columns, QImage::Format_ARGB32_Premultiplied);
             paintPicture(&out);
         }
     }
@@ -413,10 +418,7 @@ QSGNode *ScatterChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
                 delete old;
             }
             if (picture) {
-                QSGImageNode *image = window()->createImageNode();
-                image->setOwnsTexture(true);
-                image->setFiltering(QSGTexture::Nearest);
-                slot->appendChildNode(image);
+                slot->appendChildNode(new ScatterPictureNode);
             } else {
                 slot->appendChildNode(new ScatterNode);
             }
@@ -424,10 +426,9 @@ QSGNode *ScatterChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         }
         if (picture) {
             if (contents.series != s || contents.generation != series.generation) {
-                auto *image = static_cast<QSGImageNode *>(slot->firstChild());
-                image->setTexture(window()->createTextureFromImage(series.picture));
-                image->setRect(QRectF(series.origin, QSizeF(series.picture.width() * series.cell, series.picture.height() * series.cell)));
-                image->setSourceRect(QRectF(QPointF(0.0, 0.0), series.picture.size()));
+                auto *image = static_cast<ScatterPictureNode *>(slot->firstChild());
+                image->setPicture(std::unique_ptr<QSGTexture>(window()->createTextureFromImage(series.picture)),
+                                  QRectF(series.origin, QSizeF(series.picture.height() * series.cell, series.picture.width() * series.cell)));
                 contents = {s, series.generation, true};
             }
             continue;
