@@ -281,9 +281,15 @@ void tst_ScatterChartRender::denseCoverage_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<double>("size");
-    QTest::newRow("200,000 of 5 pixels") << 200000 << 5.0;
-    QTest::newRow("200,000 of 12 pixels") << 200000 << 12.0;
-    QTest::newRow("1,000,000 of 3 pixels") << 1000000 << 3.0;
+    // Markers of two sizes, from a size source.
+    QTest::addColumn<bool>("sized");
+    // An outline in the markers' colour: the same picture, composited marker over marker.
+    QTest::addColumn<bool>("outlined");
+    QTest::newRow("200,000 of 5 pixels") << 200000 << 5.0 << false << false;
+    QTest::newRow("200,000 of 12 pixels") << 200000 << 12.0 << false << false;
+    QTest::newRow("1,000,000 of 3 pixels") << 1000000 << 3.0 << false << false;
+    QTest::newRow("200,000 of 4 and 7 pixels") << 200000 << 4.0 << true << false;
+    QTest::newRow("200,000 outlined") << 200000 << 6.0 << false << true;
 }
 
 // Many markers share every pixel (the dense path): the picture is the union of all markers,
@@ -292,25 +298,36 @@ void tst_ScatterChartRender::denseCoverage()
 {
     QFETCH(int, count);
     QFETCH(double, size);
+    QFETCH(bool, sized);
+    QFETCH(bool, outlined);
     // Three bands of markers at many heights each, and one marker alone.
     QList<double> values(count);
-    for (int i = 0; i < count; ++i)
+    QList<double> sizes(count);
+    for (int i = 0; i < count; ++i) {
         values[i] = i % 3 == 0 ? 0.5 + 0.001 * (i % 500) : (i % 3 == 1 ? 2.0 : 3.2 + 0.0003 * (i % 997));
+        sizes[i] = sized && i % 2 ? 7.0 : size;
+    }
     const int lone = count / 3 + 1;
     values[lone] = 1.3;
     RenderFixture fixture(QSize(300, 220));
-    QVERIFY2(fixture.load(scene("markerSize: " + QByteArray::number(size))), qPrintable(fixture.error()));
+    QVERIFY2(fixture.load(scene("markerSize: " + QByteArray::number(size)
+                                + (outlined ? "\n        outlineWidth: 1.5; outlineColor: \"red\"" : ""))),
+             qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     auto *chart = fixture.find<ScatterChart>(QStringLiteral("chart"));
     QVERIFY(chart);
     ArraySource source;
     source.setValues(values);
+    ArraySource sizeSource;
+    sizeSource.setValues(sizes);
+    if (sized)
+        chart->setSizeSource(&sizeSource);
     chart->insertValueSource(0, &source);
     const QImage image = fixture.grab();
     const qreal ratio = image.devicePixelRatio();
     const QImage mask = referenceMask(image.size(), ratio, [&](QPainter &painter) {
         for (int i = 0; i < count; ++i)
-            painter.drawEllipse(centreOf(i, count, values.at(i)), size / 2, size / 2);
+            painter.drawEllipse(centreOf(i, count, values.at(i)), sizes.at(i) / 2, sizes.at(i) / 2);
     });
     const Comparison result = compare(image, mask, Marker);
     QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
@@ -318,6 +335,7 @@ void tst_ScatterChartRender::denseCoverage()
     const QPointF alone = centreOf(lone, count, values.at(lone));
     PLOTVANE_COMPARE_COLOR(pixelAt(image, alone.x(), alone.y()), Marker, 40);
     chart->removeValueSource(&source);
+    chart->setSizeSource(nullptr);
 }
 
 // What has no finite value has no marker; the others keep their places.
