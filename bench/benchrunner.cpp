@@ -5,6 +5,7 @@
 #include "plotvanecontender.h"
 #include "report.h"
 #include "touchcost.h"
+#include "xsourcecontender.h"
 
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
 #include "qtchartscontender.h"
@@ -100,7 +101,8 @@ BenchRunner::BenchRunner(const BenchOptions &options)
     };
     using Feed = PlotvaneContender::Feed;
     const QList<Feed> feeds = {Feed::ArrayFromQml, Feed::ArrayFromCpp, Feed::BenchSource};
-    QStringList peers;
+    // Lines placed by an x source, beside the same lines at their indices.
+    QStringList peers {QStringLiteral("plotvane-xsource")};
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
     peers << QStringLiteral("qtcharts-raster") << QStringLiteral("qtcharts-opengl");
 #endif
@@ -113,6 +115,8 @@ BenchRunner::BenchRunner(const BenchOptions &options)
         if (index < feeds.size())
             return std::make_unique<PlotvaneContender>(feeds.at(index), position, size);
         const QString &peer = peers.at(index - feeds.size());
+        if (peer == QLatin1String("plotvane-xsource"))
+            return std::make_unique<XSourceContender>(position, size);
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
         if (peer.startsWith(QLatin1String("qtcharts")))
             return std::make_unique<QtChartsContender>(peer == QLatin1String("qtcharts-opengl"), position, size);

@@ -25,6 +25,13 @@ constexpr double EdgeRamp = 1.0;
 // rounding of values exactly at an end.
 constexpr float DelegateRangeSlack = 1e-5f;
 
+// How far beyond the item's sides, in item pixels, a line that turns back is cut: more than
+// any line is wide, so where it runs along the cut nothing shows.
+constexpr double TurnedClipMargin = 4096.0;
+
+// How far beside the item, in item pixels, a point still counts as on the drawn line.
+constexpr float DelegateEdgeSlack = 1e-3f;
+
 // Device pixel columns at most; a wider item gets wider columns.
 constexpr double MaximumColumns = 1 << 16;
 }
@@ -169,19 +176,44 @@ void LineChart::updatePoints(bool readRange)
     // A single point has no step to a neighbour: such a line draws nothing. A fixed x range
     // or a generated source can ask for far more points than any source holds; they are cut
     // at itemLimit().
-    const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
-    const bool dense = m_columns > 0 && count > m_columns;
+    qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
+    LineSampling sampling {range, valueRange(), count, width(), direction() == Direction::ZeroAtEnd};
+    // With an x source, point i of every line sits at x item i: the line draws the items the
+    // x source and a value source both have, of those only the ones the x range shows when
+    // the x values never go back.
+    ChartDataSource *xs = xSource();
+    if (xs) {
+        const XPlacement placement {xValueRange(), width(), sampling.fromEnd};
+        const qsizetype items = std::min<qsizetype>({qsizetype(range.distanceX), qsizetype(xs->itemCount()), itemLimit()});
+        const XWindow window = visibleItems(xs, std::max<qsizetype>(items, 0), placement);
+        if (window.nonPositive > 0)
+            warnNonPositive(Qt::Horizontal);
+        sampling.range.startX = qint32(window.first);
+        sampling.range.endX = qint32(window.first + window.count);
+        sampling.range.distanceX = qint32(window.count);
+        count = window.count >= 2 ? window.count : 0;
+        sampling.count = count;
+        sampling.increasing = window.increasing;
+        if (count > 0)
+            sampling.xPixels = placeItems(xs, window, placement);
+    }
+    // Only a line that runs left to right can be drawn column by column.
+    const bool dense = m_columns > 0 && count > m_columns && sampling.increasing;
     m_columnWidth = dense ? float(columnWidth) : 0.0f;
-    const LineSampling sampling {range, valueRange(), count, width(), direction() == Direction::ZeroAtEnd,
-                                 m_columnWidth, m_columns};
+    sampling.columnWidth = m_columnWidth;
+    sampling.columns = m_columns;
     m_sampling = std::make_unique<LineSampling>(sampling);
     const bool withDelegates = m_delegates->component();
+    // The line is cut at the item's sides: exactly there when it runs left to right, else far
+    // enough beyond them that where it runs along the cut nothing shows.
+    const float clipLeft = sampling.increasing ? 0.0f : -float(TurnedClipMargin);
+    const float clipRight = float(width()) - clipLeft;
 
     QList<QList<QVector2D>> lines;
     lines.reserve(sources.size());
     // The stacked height of the lines so far at every position (a few bytes per point while
     // the pass runs).
-    std::vector<float> stack;
+    std::vector<double> stack;
     QVariantList values;
     for (int i = 0; i < sources.size(); ++i) {
         ChartDataSource *source = sources.at(i);
@@ -191,21 +223,32 @@ void LineChart::updatePoints(bool readRange)
             continue;
         }
         // Point delegates sit on the source's own points: those are reduced only after them.
+        // Points placed by x values are cut at the sides before they are reduced.
+        const bool streamed = dense && !withDelegates && !xs;
+        qsizetype leftOut = 0;
         QList<QVector2D> points = samplePoints(source, sampling, stacked() ? &stack : nullptr,
-                                               withDelegates ? &values : nullptr, dense && !withDelegates);
+                                               withDelegates ? &values : nullptr, streamed, &leftOut);
+        if (leftOut > 0)
+            warnNonPositive(Qt::Vertical);
         if (withDelegates) {
             QList<QVector2D> delegatePoints;
             QVariantList delegateValues;
-            selectDelegatePoints(source, range, points, values, &delegatePoints, &delegateValues);
+            selectDelegatePoints(source, sampling.range, points, values, &delegatePoints, &delegateValues);
             m_delegates->update(source, delegatePoints, delegateValues, delegateStyle(i));
             if (!self)
                 return;
-            if (dense)
-                points = ColumnReducer::reduce(points, m_columnWidth, m_columns);
         }
-        lines.append(m_interpolate ? smoothMonotone(points, float(height())) : points);
+        if (xs)
+            points = clipLine(points, clipLeft, clipRight);
+        else if (leftOut > 0 && !streamed)
+            points = clipLine(points, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
+        if (dense && !streamed)
+            points = ColumnReducer::reduce(points, m_columnWidth, m_columns);
+        // A line that turns back is drawn straight, in its order.
+        if (m_interpolate && sampling.increasing)
+            points = smoothMonotone(points, float(height()), xs ? Spacing::Uneven : Spacing::Even);
+        lines.append(points);
     }
-
     QList<ChartDataSource *> current;
     for (int i = 0; i < sources.size(); ++i) {
         if (sources.at(i) && !isSeriesHidden(i))
@@ -244,7 +287,10 @@ void LineChart::selectDelegatePoints(ChartDataSource *source, const ComputedRang
         // A point beyond the y range is cut off with the line: its delegate would float
         // outside the item, away from anything drawn.
         const float y = points.at(position).y();
-        const bool onLine = y >= -DelegateRangeSlack && y <= 1.0f + DelegateRangeSlack;
+        const float x = points.at(position).x();
+        // Beside the item, where points placed by their x lie beyond the range, likewise.
+        const bool onLine = y >= -DelegateRangeSlack && y <= 1.0f + DelegateRangeSlack && x >= -DelegateEdgeSlack
+            && x <= float(width()) + DelegateEdgeSlack;
         if (index >= 0 && index < limit && onLine) {
             delegatePoints->append(points.at(position));
             delegateValues->append(values.value(position));
@@ -284,7 +330,15 @@ std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
         return ChartReading::finiteOrZero(value);
     };
     double y = 0.0;
-    if (stacked()) {
+    if (stacked() && heights.logarithmic) {
+        // A logarithmic stack places the sum of the values.
+        double sum = 0.0;
+        for (int s = 0; s <= series; ++s) {
+            if (!isSeriesHidden(s))
+                sum += read(sources.at(s));
+        }
+        y = heights.normalised(sum);
+    } else if (stacked()) {
         // The lowest visible line starts the stack, as samplePoints() placed it.
         bool first = true;
         for (int s = 0; s <= series; ++s) {
@@ -297,7 +351,9 @@ std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
         y = heights.normalised(read(sources.at(series)));
     }
     const double step = sampling.count > 1 ? sampling.width / double(sampling.count - 1) : 0.0;
-    const double x = sampling.fromEnd ? sampling.width - double(k) * step : double(k) * step;
+    double x = sampling.fromEnd ? sampling.width - double(k) * step : double(k) * step;
+    if (!sampling.xPixels.empty())
+        x = sampling.xPixels[size_t(k)];
     const QPointF point(x, (1.0 - y) * height());
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
@@ -323,6 +379,19 @@ qsizetype nearestColumn(const LineSampling &sampling, double x)
 {
     if (sampling.count < 2 || !(sampling.width > 0.0) || !std::isfinite(x))
         return 0;
+    if (!sampling.xPixels.empty()) {
+        // Placed by x values: the point drawn nearest, in one walk over the pixels.
+        qsizetype nearest = 0;
+        double best = std::numeric_limits<double>::infinity();
+        for (size_t k = 0; k < sampling.xPixels.size(); ++k) {
+            const double distance = std::abs(double(sampling.xPixels[k]) - x);
+            if (distance < best) {
+                best = distance;
+                nearest = qsizetype(k);
+            }
+        }
+        return nearest;
+    }
     const double step = sampling.width / double(sampling.count - 1);
     const double fromLeft = sampling.fromEnd ? sampling.width - x : x;
     return qsizetype(std::clamp(std::round(fromLeft / step), 0.0, double(sampling.count - 1)));

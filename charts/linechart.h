@@ -23,6 +23,14 @@ struct PointDelegateStyle;
 //
 // Sources are read in the polish pass (GUI thread), which turns them into point lists;
 // a frame only copies those lists into the line nodes.
+//
+// With an x source, point i of every line sits at x item i. x values that never go back draw
+// only the items the x range shows (a dense line still exact per pixel column, smoothed with
+// tangents for uneven steps); x values that go back draw the line in their order, unsmoothed,
+// each stretch that runs one way filled below itself (fills that overlap add up), and a
+// repeated x where the line turns is drawn at half the line's width. Points without a place
+// (an x that is not a finite number, a value at or below 0 on a logarithmic range) are left
+// out: the line joins their neighbours.
 class PLOTVANE_EXPORT LineChart : public Plotvane::XYChart
 {
     Q_OBJECT

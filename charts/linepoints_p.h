@@ -27,7 +27,44 @@ struct LineSampling
     // The dense path's device pixel columns, in item pixels (0: none).
     float columnWidth = 0.0f;
     int columns = 0;
+    // With an x source: where item range.startX + k is drawn, in item pixels (NaN: left out);
+    // empty when the items are spread evenly across the width.
+    std::vector<float> xPixels;
+    // The x values never go back, so the points run left to right (in list order).
+    bool increasing = true;
 };
+
+// Where x values lie across a width: by the range (its logarithm on a logarithmic one), from
+// the right edge with fromEnd. NaN for a value that has no place; a range of no width puts
+// every value in the middle.
+struct XPlacement
+{
+    ValueRange range;
+    double width = 0.0;
+    bool fromEnd = false;
+
+    double pixel(double x) const;
+};
+
+// With an x source of count items, the items whose points a line draws: with x values that
+// never go back, those inside the range and one beyond it on either side (found by bisection),
+// else all. increasing says which (an x without a place makes it false); nonPositive counts
+// the x at or below 0 on a logarithmic range.
+struct XWindow
+{
+    qsizetype first = 0;
+    qsizetype count = 0;
+    bool increasing = true;
+    qsizetype nonPositive = 0;
+};
+PLOTVANE_AUTOTEST_EXPORT XWindow visibleItems(const ChartDataSource *xSource, qsizetype count, const XPlacement &placement);
+// The pixels of the items window.first ... of a window, read in chunks.
+PLOTVANE_AUTOTEST_EXPORT std::vector<float> placeItems(const ChartDataSource *xSource, const XWindow &window,
+                                                      const XPlacement &placement);
+
+// The line as drawn: points without a place (NaN) dropped, and the line cut at left and
+// right, where a crossing point takes the place of the points beyond.
+PLOTVANE_AUTOTEST_EXPORT QList<QVector2D> clipLine(const QList<QVector2D> &points, float left, float right);
 
 // The item of point k of a line of count points over the range: consecutive items while the
 // range fits, else spread evenly over the whole range, so that a line of generated items
@@ -36,8 +73,11 @@ PLOTVANE_AUTOTEST_EXPORT qint64 pointIndex(const ComputedRange &range, qsizetype
 
 // The points of one source, read in chunks. With a stack the points sit on it and are added
 // to it; with values, each point's item is kept too (for point delegates); with reduce, a
-// line denser than the columns keeps only the points that decide them.
-PLOTVANE_AUTOTEST_EXPORT QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<float> *stack,
-                              QVariantList *values, bool reduce);
+// line denser than the columns keeps only the points that decide them. A point without a
+// place (a value at or below 0 on a logarithmic range, an x without one) is left out of a
+// reduced line and NaN in a full one; leftOut, when given, counts the values at or below 0 on
+// a logarithmic range.
+PLOTVANE_AUTOTEST_EXPORT QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<double> *stack,
+                              QVariantList *values, bool reduce, qsizetype *leftOut = nullptr);
 
 } // namespace Plotvane

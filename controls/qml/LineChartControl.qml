@@ -20,6 +20,13 @@ Control {
     property alias lineWidth: lineChart.lineWidth
     property alias fillOpacity: lineChart.fillOpacity
     property alias stacked: lineChart.stacked
+    // The x values of the points (null: the item index), and how each axis is scaled and
+    // labelled: ValueAxisSource.Linear, DateTime (x values in milliseconds since the epoch) or
+    // Logarithmic (the chart's range placing by the logarithm too, of xTicks.logBase or
+    // yTicks.logBase).
+    property alias xSource: lineChart.xSource
+    property int xScale: Charts.ValueAxisSource.Linear
+    property int yScale: Charts.ValueAxisSource.Linear
 
     property alias chart: lineChart
     property alias legend: legend
@@ -45,6 +52,7 @@ Control {
     // The crosshair and tool tip under the pointer, shown while hoverEnabled.
     property alias hover: chartHover
 
+    readonly property bool _measuresEnds: xSource !== null || xScale !== Charts.ValueAxisSource.Linear
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
                                          && seriesColors.length > 0 && Qt.colorEqual(color, Theme.highlightColor)
 
@@ -79,6 +87,12 @@ Control {
         readonly property real contentTop: Math.max(yAxisLabels.visible ? labelHeight / 2 : 0, lineRoom)
         readonly property real xLabelsGap: Math.max(yAxisLabels.visible ? labelHeight / 2 : spacing / 2, lineRoom)
 
+        // The first or last of xEnds' labels; reading its count makes a binding follow it.
+        function endLabel(last) {
+            const count = xEnds.itemCount
+            return count > 0 ? xEnds.label(last ? count - 1 : 0) : ""
+        }
+
         FontMetrics {
             id: metrics
             font: control.font
@@ -86,14 +100,31 @@ Control {
         TextMetrics {
             id: firstXLabel
             font: control.font
-            text: xTicks.prefix + Math.round(xTicks.start) + xTicks.suffix
+            text: control._measuresEnds ? content.endLabel(false) : xTicks.prefix + Math.round(xTicks.start) + xTicks.suffix
         }
         // The range's last item as text: at least as wide as the last label, and independent
         // of how many labels the width makes room for.
         TextMetrics {
             id: lastXLabel
             font: control.font
-            text: xTicks.prefix + Math.round(xTicks.end) + xTicks.suffix
+            text: control._measuresEnds ? content.endLabel(true) : xTicks.prefix + Math.round(xTicks.end) + xTicks.suffix
+        }
+
+        // x values or another scale label otherwise than item numbers: the room for the end
+        // labels is measured on the texts of a few of the axis' ticks, whose count does not
+        // follow the width (which follows that room).
+        Charts.ValueAxisSource {
+            id: xEnds
+            chart: lineChart
+            axis: Charts.ValueAxisSource.XAxis
+            scale: control.xScale
+            steps: 2
+            prefix: xTicks.prefix
+            suffix: xTicks.suffix
+            locale: xTicks.locale
+            formatter: xTicks.formatter
+            timeZone: xTicks.timeZone
+            logBase: xTicks.logBase
         }
 
         Charts.ColorGradientSource {
@@ -155,6 +186,7 @@ Control {
                 id: yTicks
                 chart: lineChart
                 axis: Charts.ValueAxisSource.YAxis
+                scale: control.yScale
                 // About one label per two and a half label heights.
                 steps: Math.max(1, Math.floor(lineChart.height / Math.max(1, content.labelHeight * 2.5)))
             }
@@ -180,6 +212,7 @@ Control {
                 id: xTicks
                 chart: lineChart
                 axis: Charts.ValueAxisSource.XAxis
+                scale: control.xScale
                 // About one label and one vertical line per four grid units.
                 steps: Math.max(1, Math.floor(lineChart.width / (Theme.boundedSize(Theme.gridUnit, 20, 200) * 4)))
             }
@@ -211,7 +244,13 @@ Control {
             direction: control.mirrored ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
             overdrawEdges: true
             xRange.automatic: true
+            xRange.scale: control.xScale === Charts.ValueAxisSource.Logarithmic ? Charts.Range.Logarithmic
+                                                                               : Charts.Range.Linear
+            xRange.logBase: xTicks.logBase
             yRange.automatic: true
+            yRange.scale: control.yScale === Charts.ValueAxisSource.Logarithmic ? Charts.Range.Logarithmic
+                                                                               : Charts.Range.Linear
+            yRange.logBase: yTicks.logBase
             yRange.rounded: true
             // The same count of steps as the labels, so that both ends of the range are labelled.
             yRange.roundedSteps: yTicks.steps

@@ -39,6 +39,8 @@ ApplicationWindow {
         { name: "ControlQuickStart", title: "Line chart control in a few lines" },
         { name: "ControlLine", title: "Line chart control, live" },
         { name: "ControlLineDark", file: "ControlLine", title: "Live line chart control, dark", dark: true },
+        { name: "ControlSensorLog", title: "Sensor log against time" },
+        { name: "ControlLogDecay", title: "Decay on a logarithmic axis" },
         { name: "ControlStacked", title: "Stacked line chart control" },
         { name: "ControlStackedDark", file: "ControlStacked", title: "Stacked control, dark", dark: true },
         { name: "ControlBar", title: "Bar chart control" },

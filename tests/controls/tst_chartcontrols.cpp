@@ -11,6 +11,7 @@
 #include <QtTest/QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace Plotvane;
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void barControl();
     void mirroredWhole();
     void seriesOnTheRangeEdgesDrawnWhole();
+    void timeAndLogarithmicAxes();
 };
 
 namespace {
@@ -1312,6 +1314,83 @@ void tst_ChartControls::mirroredWhole()
         QCOMPARE(parts.size(), 3);
         QVERIFY(parts.at(0)->x() > parts.at(1)->x());
         QVERIFY(parts.at(1)->x() > parts.at(2)->x());
+    }
+}
+
+// x values through xSource on a time axis, y on a logarithmic one: the labels name clock times
+// and powers of ten, each centred where the chart places its value, found from the chart's
+// geometry and the data.
+void tst_ChartControls::timeAndLogarithmicAxes()
+{
+    RenderFixture fixture(WindowSize);
+    // Six hours of samples at uneven times, over four powers of ten.
+    const double start = 1798761600000.0; // 2027-01-01 00:00 UTC
+    const QList<double> hours {0.0, 0.4, 1.5, 2.0, 4.25, 6.0};
+    QByteArrayList times;
+    for (double h : hours)
+        times.append(QByteArray::number(start + h * 3600000.0, 'f', 0));
+    // Once, however many passes read the 0.
+    QTest::ignoreMessage(QtWarningMsg, "XYChart: values at or below 0 on the logarithmic y range are left out");
+    QVERIFY2(fixture.load(R"(
+import QtQuick
+import org.orvik.plotvane
+import org.orvik.plotvane.controls
+Item {
+    property alias control: control
+    LineChartControl {
+        id: control
+        anchors.fill: parent
+        xSource: ArraySource { array: [)" + times.join(", ") + R"(] }
+        xScale: ValueAxisSource.DateTime
+        xTicks.timeZone: "UTC"
+        yScale: ValueAxisSource.Logarithmic
+        valueSources: ArraySource { array: [1, 30, 200, 0, 5000, 10000] }
+    }
+})"), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *xLabels = itemProperty(control, "xLabels");
+    QQuickItem *yLabels = itemProperty(control, "yLabels");
+    QVERIFY(chart && xLabels && yLabels);
+    QVERIFY(chart->xSource());
+    QCOMPARE(chart->yRange()->scale(), RangeGroup::Logarithmic);
+    QTRY_VERIFY(shownLabelTexts(xLabels, false).size() >= 3);
+    QTRY_VERIFY(shownLabelTexts(yLabels, true).size() >= 3);
+    fixture.grab();
+
+    // x: from the first sample to the last, labels on whole hours.
+    const double first = start;
+    const double last = start + 6.0 * 3600000.0;
+    QCOMPARE(chart->xValueRange().start, first);
+    QCOMPARE(chart->xValueRange().end, last);
+    for (QQuickItem *label : xLabels->childItems()) {
+        if (!label->isVisible())
+            continue;
+        const QTime time = QTime::fromString(label->property("text").toString(), QStringLiteral("HH:mm"));
+        QVERIFY2(time.isValid() && time.minute() == 0, qPrintable(label->property("text").toString()));
+        const double value = start + time.hour() * 3600000.0;
+        const double expected = chart->mapToScene(QPointF((value - first) / (last - first) * chart->width(), 0)).x();
+        const double centre = label->mapToScene(QPointF(label->width() / 2, 0)).x();
+        QVERIFY2(std::abs(centre - expected) < 1.5, qPrintable(QStringLiteral("%1 at %2, expected %3")
+                                                                   .arg(label->property("text").toString())
+                                                                   .arg(centre).arg(expected)));
+    }
+    // y: rounded out to whole powers of ten around 1 ... 10,000 (the 0 has no place), each
+    // label at the height of its logarithm.
+    QCOMPARE(chart->valueRange().start, 1.0);
+    QCOMPARE(chart->valueRange().end, 10000.0);
+    for (QQuickItem *label : yLabels->childItems()) {
+        if (!label->isVisible())
+            continue;
+        const double value = QLocale().toDouble(label->property("text").toString());
+        QVERIFY2(value > 0.0 && std::abs(std::log10(value) - std::round(std::log10(value))) < 1e-9,
+                 qPrintable(label->property("text").toString()));
+        const double expected = chart->mapToScene(QPointF(0, (1.0 - std::log10(value) / 4.0) * chart->height())).y();
+        const double centre = label->mapToScene(QPointF(0, label->height() / 2)).y();
+        QVERIFY2(std::abs(centre - expected) < 1.5, qPrintable(QStringLiteral("%1 at %2, expected %3")
+                                                                   .arg(label->property("text").toString())
+                                                                   .arg(centre).arg(expected)));
     }
 }
 
