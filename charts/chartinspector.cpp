@@ -55,6 +55,14 @@ std::vector<ScatterMarker> ChartInspector::markers(const ScatterChart &chart, in
     return chart.m_series[size_t(sourceIndex)].markers;
 }
 
+QSize ChartInspector::pictureSize(const ScatterChart &chart, int sourceIndex)
+{
+    chart.flushChanges();
+    if (sourceIndex < 0 || size_t(sourceIndex) >= chart.m_series.size() || !chart.m_series[size_t(sourceIndex)].dense)
+        return {};
+    return chart.m_series[size_t(sourceIndex)].picture.size();
+}
+
 bool ChartInspector::merged(const ScatterChart &chart, int sourceIndex)
 {
     chart.flushChanges();

@@ -42,6 +42,8 @@ public:
     // and whether they were merged per device pixel.
     static std::vector<ScatterMarker> markers(const ScatterChart &chart, int sourceIndex);
     static bool merged(const ScatterChart &chart, int sourceIndex);
+    // The size of a dense series' picture (empty for quads).
+    static QSize pictureSize(const ScatterChart &chart, int sourceIndex);
 };
 
 } // namespace Plotvane

@@ -15,7 +15,7 @@ void MarkerReducer::reset(double width, double height, double cell)
     }
     cell = std::isfinite(cell) && cell > 0.0 ? cell : 1.0;
     // Never more cells than the bound: the cells grow with the item beyond it.
-    cell = std::max(cell, std::sqrt(width * height / double(MaximumCells)));
+    cell = std::max({cell, std::sqrt(width * height / double(MaximumCells)), width / MaximumSide, height / MaximumSide});
     m_cell = cell;
     m_columns = std::max(1, int(std::ceil(width / cell)));
     m_rows = std::max(1, int(std::ceil(height / cell)));

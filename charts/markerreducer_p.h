@@ -14,8 +14,10 @@ namespace Plotvane {
 class PLOTVANE_AUTOTEST_EXPORT MarkerReducer
 {
 public:
-    // Cells at most; a larger item gets larger cells.
+    // Cells at most, and across or down at most; a larger item gets larger cells (and its
+    // picture stays a texture any renderer takes).
     static constexpr qint64 MaximumCells = qint64(1) << 22;
+    static constexpr int MaximumSide = 4096;
 
     // Cells of cell item pixels over an item of width x height; markers arrive bottom first.
     void reset(double width, double height, double cell);

@@ -23,9 +23,11 @@ namespace {
 // picture costs what the pixels cost. Measured on the bench's scatters: 100,000 markers of 4
 // pixels as quads took the rasteriser 50 ms a frame, as a picture 10 ms.
 constexpr qint64 DensePixelsPerMarker = 16;
-// Pixels stamped per frame at most for a picture: markers larger than that, as many, are drawn
-// as quads, whose cost the rasteriser bears.
+// Pixels stamped per frame at most for a picture: beyond it (huge markers, huge items) its
+// pixels grow, each covering more of the item.
 constexpr double MaximumStampedPixels = 64.0 * 1024 * 1024;
+// Quads per series at most (32 MB of vertices): more markers than that take the picture.
+constexpr qint64 MaximumQuads = qint64(1) << 18;
 // How far past the item's edges, in item pixels, a centre still counts as inside: rounding of
 // values exactly on a range's end.
 constexpr double EdgeSlack = 1e-3;
@@ -218,14 +220,24 @@ void ScatterChart::updateMarkers()
                 largest = std::max(largest, boundedSize(size, m_markerSize));
             });
         }
-        const double stamp = std::pow(largest * shapeReach(m_markerShape) / pixel + 2.0, 2.0);
-        out.dense = double(count) * DensePixelsPerMarker > cells
-            && std::min(double(count), cells) * stamp <= MaximumStampedPixels;
+        // What stamping costs with pictures of cell item pixels per pixel.
+        const auto withinBudget = [&](double cell) {
+            const double stamp = std::pow(largest * shapeReach(m_markerShape) / cell + 2.0, 2.0);
+            const double pictureCells = std::ceil(m_width / cell) * std::ceil(m_height / cell);
+            return std::min(double(count), pictureCells) * stamp <= MaximumStampedPixels;
+        };
+        // Large markers, as many, are quads while their count allows; beyond it the picture's
+        // pixels grow until stamping them stays within its bound.
+        out.dense = (double(count) * DensePixelsPerMarker > cells && withinBudget(pixel)) || count > MaximumQuads;
+        double cell = pixel;
+        for (int grow = 0; out.dense && grow < 64 && !withinBudget(cell); ++grow)
+            cell *= 2.0;
+        if (out.dense)
+            m_reducer->reset(m_width, m_height, cell);
         // More markers than pixels are merged per pixel first, so that the stamps are bounded by
         // the pixels; fewer are stamped each on its own.
-        const bool merge = out.dense && double(count) > cells;
-        if (out.dense)
-            m_reducer->reset(m_width, m_height, pixel);
+        const double reducerCells = double(m_reducer->columns()) * double(m_reducer->rows());
+        const bool merge = out.dense && double(count) > reducerCells;
         if (!merge)
             out.markers.reserve(size_t(count));
         const bool perPoint = colorSource() && indexingMode() != IndexEachSource;

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void colours();
     void hiddenSeriesHasNoMarkers();
     void denseSeriesMergedPerPixel();
+    void pictureBounded_data();
+    void pictureBounded();
     void pickingFindsTheNearest();
 };
 
@@ -382,6 +384,42 @@ void tst_ScatterChart::denseSeriesMergedPerPixel()
         QCOMPARE(marker.radius, float(largest / 2));
         QCOMPARE(marker.index, it->second.back());
     }
+}
+
+void tst_ScatterChart::pictureBounded_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("markerSize");
+    QTest::newRow("ordinary") << QSizeF(300, 200) << 300000 << 4.0;
+    QTest::newRow("very wide") << QSizeF(1e6, 50) << 4000000 << 4.0;
+    QTest::newRow("very tall") << QSizeF(40, 3e5) << 1000000 << 4.0;
+    QTest::newRow("large") << QSizeF(20000, 2000) << 3000000 << 4.0;
+    QTest::newRow("huge markers") << QSizeF(300, 200) << 300000 << ScatterChart::MaximumMarkerSize;
+}
+
+// A dense series' picture stays a texture any renderer takes, and its stamping bounded,
+// whatever the item's size and the markers': beyond the bounds its pixels cover more of the item.
+void tst_ScatterChart::pictureBounded()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(int, count);
+    QFETCH(double, markerSize);
+    ScatterChart chart;
+    chart.setSize(size);
+    chart.setMarkerSize(markerSize);
+    QList<double> values(count);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        values[i] = double(i % 101);
+    ArraySource source;
+    source.setValues(values);
+    chart.insertValueSource(0, &source);
+    const QSize picture = ChartInspector::pictureSize(chart, 0);
+    QVERIFY(picture.isValid());
+    // Transposed, with a margin for the markers on the edges.
+    QVERIFY2(picture.width() <= 4100 && picture.height() <= 4100,
+             qPrintable(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
+    QVERIFY(!ChartInspector::markers(chart, 0).empty());
 }
 
 // Against every marker: none is nearer to the position than the one found, beyond the pixel
