@@ -18,15 +18,15 @@ class MarkerReducer;
 struct ScatterMarker;
 
 // A marker at every (x, y) of every value source: x is the x source's item (or, without one,
-// the item's index), y the value. Markers
-// are drawn by their distance fields, one quad each; a series with more markers than a quarter
-// of the item's device pixels is merged per device pixel first, so that a million points cost
-// what the pixels cost and none of them vanishes.
+// the item's index), y the value. Markers are drawn by their distance fields, one quad each;
+// a series with a marker for more than one in sixteen of the item's device pixels (or more
+// markers than quads are kept for) is painted per device pixel into one picture instead, merged
+// per pixel first where the markers outnumber the pixels, so that a million points cost what the
+// pixels cost and none of them vanishes.
 //
 // A point whose x or y is not a finite number, or at or below 0 on a logarithmic range, has no
-// marker. A marker is drawn whole where its
-// centre lies in the item; one centred outside the ranges is left out. The series are not
-// stacked: every marker sits at its own value.
+// marker. A marker is drawn whole where its centre lies in the item; one centred outside the
+// ranges is left out. The series are not stacked: every marker sits at its own value.
 class PLOTVANE_EXPORT ScatterChart : public Plotvane::XYChart
 {
     Q_OBJECT

@@ -337,7 +337,7 @@ void tst_ScatterChart::hiddenSeriesHasNoMarkers()
     QCOMPARE(point.value("series").toInt(), 1);
 }
 
-// More markers than a quarter of the pixels: one marker per pixel, whose box holds the centres
+// More markers than pixels: one marker per pixel, whose box holds the centres
 // of every marker merged into it, at the largest of their sizes and with the colour of the one
 // drawn last.
 void tst_ScatterChart::denseSeriesMergedPerPixel()
