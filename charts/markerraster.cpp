@@ -168,6 +168,7 @@ void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<c
             m_stamps.assign(size_t(Steps * Steps * BoxSteps * BoxSteps), Stamp());
         }
         const QRgb outlineColor = qPremultiply(style.outlineColor);
+        quint8 *const coverage = m_coverage.data();
         auto *pixels = reinterpret_cast<QRgb *>(image->bits());
         const qsizetype stride = image->bytesPerLine() / qsizetype(sizeof(QRgb));
         for (const ScatterMarker &m : markers) {
@@ -181,13 +182,17 @@ void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<c
             const int py = int(std::floor(sy / Steps));
             const Stamp &taps = stamp(int(sx) - px * Steps, int(sy) - py * Steps, bx, by);
             if (union_) {
-                for (const Tap &tap : taps.taps) {
-                    const int x = px + tap.dx;
-                    const int y = py + tap.dy;
+                // Pointers held apart from the members: a store through a byte may alias
+                // anything, which would reload them for every tap.
+                const Tap *tap = taps.taps.data();
+                const Tap *const end = tap + taps.taps.size();
+                for (; tap != end; ++tap) {
+                    const int x = px + tap->dx;
+                    const int y = py + tap->dy;
                     if (x < 0 || y < 0 || x >= width || y >= height)
                         continue;
-                    quint8 &target = m_coverage[size_t(x) * size_t(height) + size_t(y)];
-                    target = std::max(target, tap.coverage);
+                    quint8 &target = coverage[size_t(x) * size_t(height) + size_t(y)];
+                    target = std::max(target, tap->coverage);
                 }
                 continue;
             }
@@ -213,9 +218,9 @@ void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<c
                 shades[c] = over(fill, c, 0);
             for (int x = 0; x < width; ++x) {
                 QRgb *line = pixels + x * stride;
-                const quint8 *coverage = m_coverage.data() + size_t(x) * size_t(height);
+                const quint8 *column = coverage + size_t(x) * size_t(height);
                 for (int y = 0; y < height; ++y)
-                    line[y] = shades[coverage[y]];
+                    line[y] = shades[column[y]];
             }
         }
         return;
