@@ -185,15 +185,22 @@ void LineChart::updatePoints(bool readRange)
     if (xs) {
         const XPlacement placement {xValueRange(), width(), sampling.fromEnd};
         const qsizetype items = std::min<qsizetype>({qsizetype(range.distanceX), qsizetype(xs->itemCount()), itemLimit()});
-        const XWindow window = visibleItems(xs, std::max<qsizetype>(items, 0), placement);
-        if (window.nonPositive > 0)
+        // The order of the x values is read again only when they may have changed: a pass
+        // for a new x range (zooming, panning) bisects for its items alone.
+        const bool logarithmic = placement.range.logarithmic;
+        if (readRange || !m_xOrder || m_xOrder->count != items || m_xOrder->logarithmic != logarithmic)
+            m_xOrder = std::make_unique<XOrder>(scanXOrder(xs, std::max<qsizetype>(items, 0), logarithmic));
+        if (m_xOrder->nonPositive > 0)
             warnNonPositive(Qt::Horizontal);
+        const XWindow window = visibleItems(xs, *m_xOrder, placement);
         sampling.range.startX = qint32(window.first);
         sampling.range.endX = qint32(window.first + window.count);
         sampling.range.distanceX = qint32(window.count);
         count = window.count >= 2 ? window.count : 0;
         sampling.count = count;
-        sampling.increasing = window.increasing;
+        // A reversed fixed range turns increasing x values into a line that runs right to left,
+        // which the dense path does not take.
+        sampling.increasing = m_xOrder->increasing && placement.range.end > placement.range.start;
         if (count > 0)
             sampling.xPixels = placeItems(xs, window, placement);
     }
@@ -249,6 +256,7 @@ void LineChart::updatePoints(bool readRange)
             points = smoothMonotone(points, float(height()), xs ? Spacing::Uneven : Spacing::Even);
         lines.append(points);
     }
+
     QList<ChartDataSource *> current;
     for (int i = 0; i < sources.size(); ++i) {
         if (sources.at(i) && !isSeriesHidden(i))

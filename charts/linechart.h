@@ -16,6 +16,7 @@ namespace Plotvane {
 class LineChartNode;
 class PointDelegates;
 struct LineSampling;
+struct XOrder;
 struct PointDelegateStyle;
 
 // One line per value source with the area below it filled, optionally stacked on the
@@ -126,6 +127,8 @@ private:
     int m_columns = 0;
     // How the last pass placed the points, for reading them back.
     std::unique_ptr<LineSampling> m_sampling;
+    // How the x source's values run, as the last pass that read the values found it.
+    std::unique_ptr<XOrder> m_xOrder;
     std::unique_ptr<PointDelegates> m_delegates;
 
     // Render thread only: the source whose line was moved to the end of the root's

@@ -43,29 +43,35 @@ double XPlacement::pixel(double x) const
     return fromEnd ? width - offset : offset;
 }
 
-XWindow visibleItems(const ChartDataSource *xSource, qsizetype count, const XPlacement &placement)
+XOrder scanXOrder(const ChartDataSource *xSource, qsizetype count, bool logarithmic)
 {
-    XWindow window {0, count, true, 0};
+    XOrder order {count, logarithmic, true, 0};
     double previous = -std::numeric_limits<double>::infinity();
-    // One walk decides the order; a source whose values change says so by dataChanged().
     std::array<double, ChartReading::ChunkSize> chunk;
     for (qsizetype first = 0; first < count; first += ChartReading::ChunkSize) {
         const qsizetype n = std::min(ChartReading::ChunkSize, count - first);
         ChartReading::readValues(xSource, first, std::span(chunk.data(), size_t(n)));
         for (qsizetype k = 0; k < n; ++k) {
             const double x = chunk[size_t(k)];
-            if (std::isnan(placement.pixel(x))) {
-                if (placement.range.logarithmic && std::isfinite(x) && x <= 0.0)
-                    ++window.nonPositive;
-                window.increasing = false;
+            if (!std::isfinite(x) || (logarithmic && !(x > 0.0))) {
+                if (logarithmic && std::isfinite(x))
+                    ++order.nonPositive;
+                order.increasing = false;
             } else if (x < previous) {
-                window.increasing = false;
+                order.increasing = false;
             } else {
                 previous = x;
             }
         }
     }
-    if (!window.increasing || count < 2)
+    return order;
+}
+
+XWindow visibleItems(const ChartDataSource *xSource, const XOrder &order, const XPlacement &placement)
+{
+    const qsizetype count = order.count;
+    XWindow window {0, count};
+    if (!order.increasing || count < 2)
         return window;
     const auto at = [xSource](qsizetype i) {
         double x = 0.0;

@@ -46,18 +46,27 @@ struct XPlacement
     double pixel(double x) const;
 };
 
-// With an x source of count items, the items whose points a line draws: with x values that
-// never go back, those inside the range and one beyond it on either side (found by bisection),
-// else all. increasing says which (an x without a place makes it false); nonPositive counts
-// the x at or below 0 on a logarithmic range.
+// How the first count x values of an x source run: increasing when they never go back and
+// each has a place on the range (NaN, infinities and, on a logarithmic range, values at or
+// below 0 have none), with nonPositive counting the latter. One walk over the values; it
+// holds until the source or the range's scale changes.
+struct XOrder
+{
+    qsizetype count = 0;
+    bool logarithmic = false;
+    bool increasing = true;
+    qsizetype nonPositive = 0;
+};
+PLOTVANE_AUTOTEST_EXPORT XOrder scanXOrder(const ChartDataSource *xSource, qsizetype count, bool logarithmic);
+
+// The items whose points a line draws: with x values that increase, those inside the range
+// and one beyond it on either side (found by bisection), else all.
 struct XWindow
 {
     qsizetype first = 0;
     qsizetype count = 0;
-    bool increasing = true;
-    qsizetype nonPositive = 0;
 };
-PLOTVANE_AUTOTEST_EXPORT XWindow visibleItems(const ChartDataSource *xSource, qsizetype count, const XPlacement &placement);
+PLOTVANE_AUTOTEST_EXPORT XWindow visibleItems(const ChartDataSource *xSource, const XOrder &order, const XPlacement &placement);
 // The pixels of the items window.first ... of a window, read in chunks.
 PLOTVANE_AUTOTEST_EXPORT std::vector<float> placeItems(const ChartDataSource *xSource, const XWindow &window,
                                                       const XPlacement &placement);

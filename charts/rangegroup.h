@@ -82,8 +82,8 @@ public:
     void setRoundedSteps(int steps);
 
     // On a Logarithmic scale an automatic range runs from the smallest value above 0 to the
-    // largest, rounded (when rounded is set) to whole powers of logBase; increment does not
-    // apply. Only the charts' placement follows the scale: the axis sources have their own.
+    // largest, rounded (when rounded is set) to whole powers of logBase; minimum and increment
+    // do not apply. Only the charts' placement follows the scale: the axis sources have their own.
     Scale scale() const { return m_scale; }
     void setScale(Scale scale);
     bool logarithmic() const { return m_scale == Logarithmic; }

@@ -96,7 +96,7 @@ public:
     // it, xRange is in x values and the computed range's x counts the items read (0 ... the
     // largest count of the value sources). An x item that is not a finite number has no place:
     // its point is left out, as on a logarithmic x range one at or below 0; text reads as the
-    // number it spells, else 0.
+    // number it spells, else 0. Without one the x range counts items, linearly whatever its scale.
     ChartDataSource *xSource() const { return m_xSource; }
     void setXSource(ChartDataSource *source);
 

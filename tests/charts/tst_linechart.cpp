@@ -46,6 +46,7 @@ private Q_SLOTS:
     void xSourceSmoothingStaysWithinItsPoints();
     void xSourceDenseLineKeepsEveryColumn();
     void xSourcePicking();
+    void xRangeChangeReadsOnlyTheVisibleItems();
 
 private:
     ArraySource m_fills;
@@ -580,6 +581,9 @@ void tst_LineChart::xSourcePoints_data()
     QTest::newRow("fixed range") << QVariantList {0.0, 1.0, 4.0} << QList<double> {0, 2, 4} << none
                                  << QList<double> {0.5, 2.5} << false
                                  << QList<QVector2D> {{0, 0.25f}, {50, 0.5f}, {200, 0.75f}};
+    QTest::newRow("reversed range") << QVariantList {0.0, 1.0, 4.0} << QList<double> {0, 2, 4} << none
+                                    << QList<double> {4.0, 0.0} << false
+                                    << QList<QVector2D> {{200, 0}, {150, 0.5f}, {0, 1}};
     QTest::newRow("turning back") << QVariantList {0.0, 4.0, 2.0} << QList<double> {0, 4, 2} << none << none << false
                                   << QList<QVector2D> {{0, 0}, {200, 1}, {100, 0.5f}};
     // An x without a place leaves its point out.
@@ -745,6 +749,57 @@ void tst_LineChart::xSourcePicking()
     QCOMPARE(points.size(), 1);
     QCOMPARE(points.first().toMap().value(QStringLiteral("index")).toInt(), 1);
     QCOMPARE(chart.pointAt(QPointF(190, 5)).value(QStringLiteral("index")).toInt(), 3);
+}
+
+namespace {
+// Counts the values read from it in bulk.
+class CountingArraySource : public ArraySource
+{
+public:
+    void readValues(int first, int count, double *values) const override
+    {
+        read += count;
+        ArraySource::readValues(first, count, values);
+    }
+    mutable qint64 read = 0;
+};
+}
+
+// A new x range over x values that increase (zooming, panning) reads the items it shows and a
+// bisection's worth, not the whole source again; a change of the x values reads them all.
+void tst_LineChart::xRangeChangeReadsOnlyTheVisibleItems()
+{
+    constexpr int count = 200000;
+    std::vector<double> xs(count);
+    for (int k = 0; k < count; ++k)
+        xs[size_t(k)] = double(k);
+    CountingArraySource x;
+    x.setValues(xs.data(), count);
+    ArraySource values;
+    values.setValues(xs.data(), count);
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.setXSource(&x);
+    chart.insertValueSource(0, &values);
+    chart.updatePolish();
+    QVERIFY(x.read >= count);
+
+    x.read = 0;
+    chart.xRange()->setAutomatic(false);
+    chart.xRange()->setFrom(1000.0);
+    chart.xRange()->setTo(1100.0);
+    chart.updatePolish();
+    QVERIFY2(x.read < 1000, qPrintable(QString::number(x.read)));
+    const QList<QVector2D> points = ChartInspector::points(chart, 0);
+    QVERIFY(!points.isEmpty());
+    QCOMPARE(points.first().x(), 0.0f);
+    QCOMPARE(points.last().x(), 200.0f);
+
+    x.read = 0;
+    xs[0] = -1.0;
+    x.setValues(xs.data(), count);
+    chart.updatePolish();
+    QVERIFY(x.read >= count);
 }
 
 QTEST_MAIN(tst_LineChart)

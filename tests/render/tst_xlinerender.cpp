@@ -213,6 +213,8 @@ void tst_XLineRender::matchesPainter_data()
     }
     QTest::newRow("dense x") << dense << denseY << automatic << y04;
     QTest::newRow("dense x, zoomed in") << dense << denseY << Axis {{200.0, 260.0}, false} << y04;
+    // A reversed range mirrors the line: it runs right to left.
+    QTest::newRow("dense x, reversed range") << dense << denseY << Axis {{260.0, 200.0}, false} << y04;
 
     // A decay over six decades on a logarithmic y axis, with values at and below 0 left out.
     QVariantList decayX = numbers(linear(60, 0.0, 10.0));
