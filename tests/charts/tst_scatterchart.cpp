@@ -173,8 +173,10 @@ void tst_ScatterChart::badValues()
 void tst_ScatterChart::xSource_data()
 {
     QTest::addColumn<bool>("fromEnd");
-    QTest::newRow("zero at start") << false;
-    QTest::newRow("zero at end") << true;
+    QTest::addColumn<bool>("reversed");
+    QTest::newRow("zero at start") << false << false;
+    QTest::newRow("zero at end") << true << false;
+    QTest::newRow("reversed range") << false << true;
 }
 
 // With an x source every point sits at its x against the x range, in data order, not sorted;
@@ -182,11 +184,13 @@ void tst_ScatterChart::xSource_data()
 void tst_ScatterChart::xSource()
 {
     QFETCH(bool, fromEnd);
+    QFETCH(bool, reversed);
     auto chart = makeChart();
     chart->setDirection(fromEnd ? XYChart::Direction::ZeroAtEnd : XYChart::Direction::ZeroAtStart);
     chart->xRange()->setAutomatic(false);
-    chart->xRange()->setFrom(-2.0);
-    chart->xRange()->setTo(8.0);
+    // A range from its larger end runs from right to left.
+    chart->xRange()->setFrom(reversed ? 8.0 : -2.0);
+    chart->xRange()->setTo(reversed ? -2.0 : 8.0);
     ArraySource xs;
     xs.setArray({3.0, -2.0, 8.0, 0.5, 0.5, qQNaN(), qInf(), 9.0, -1.0, 7.25});
     ArraySource ys;
@@ -201,7 +205,7 @@ void tst_ScatterChart::xSource()
         const qint32 i = expectedIndices.at(qsizetype(m));
         QCOMPARE(markers[m].index, i);
         double x = (xs.item(i).toDouble() + 2.0) / 10.0 * Width;
-        if (fromEnd)
+        if (fromEnd || reversed)
             x = Width - x;
         QCOMPARE(markers[m].x, float(x));
         QCOMPARE(markers[m].y, float(Height * (1.0 - ys.item(i).toDouble() / 10.0)));
