@@ -188,6 +188,13 @@ QList<Scenario> BenchRunner::scenarios() const
                      QStringLiteral("Floor of scaling-%1: one line of 2 points").arg(sizeLabel(points)),
                      {ChartKind::Lines, 1, 2, w}});
     }
+    for (int points : o.scatterPoints) {
+        list.append({QStringLiteral("scatter-") + sizeLabel(points), QStringLiteral("scatter"),
+                     QStringLiteral("Scatter: %1 disc markers, every one moving every frame").arg(count(points)),
+                     {ChartKind::Scatter, 1, points, w},
+                     QStringLiteral("Floor of scatter-%1: 2 markers").arg(sizeLabel(points)),
+                     {ChartKind::Scatter, 1, 2, w}});
+    }
     return list;
 }
 

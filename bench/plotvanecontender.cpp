@@ -3,6 +3,7 @@
 #include "arraysource.h"
 #include "benchsource.h"
 #include "dataset.h"
+#include "scatterscenes.h"
 
 #include <QtQml/QQmlEngine>
 
@@ -95,6 +96,9 @@ QByteArray PlotvaneContender::sceneFor(const ChartShape &shape) const
                     .arg(valueSources);
         break;
     }
+    case ChartKind::Scatter:
+        chart = ScatterScenes::plotvane(colorArray(), valueSources);
+        break;
     case ChartKind::Pie:
         // Rings share the radius evenly: four fifths ring, one fifth gap.
         chart = QStringLiteral(R"(PieChart {

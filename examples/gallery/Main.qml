@@ -30,6 +30,7 @@ ApplicationWindow {
         { name: "LineDelegates", title: "Values on point delegates" },
         { name: "LineLive", title: "Live line" },
         { name: "AnimatedChanges", title: "Animated changes" },
+        { name: "ScatterBubble", title: "Scatter with bubble sizes" },
         { name: "BarTable", title: "Bars from a table model" },
         { name: "BarListModel", title: "Bars from a list model" },
         { name: "LineLoadMeter", title: "Load meter" },

@@ -4,6 +4,7 @@
 #include <chartdatasource.h>
 #include <linechart.h>
 #include <piechart.h>
+#include <scatterchart.h>
 #include <xychart.h>
 #include <arraysource.h>
 
@@ -92,7 +93,7 @@ private:
     std::vector<double> m_values;
 };
 
-enum class Kind { Bar, Line, Pie };
+enum class Kind { Bar, Line, Pie, Scatter };
 
 // A chart of the kind over two sources of 1,000 values, in the fixture's window.
 struct Scene
@@ -116,6 +117,9 @@ struct Scene
             chart = std::make_unique<PieChart>();
             chart->setIndexingMode(Chart::IndexEachSource);
             break;
+        case Kind::Scatter:
+            chart = std::make_unique<ScatterChart>();
+            break;
         }
         chart->setParentItem(fixture.rootItem());
         chart->setSize(fixture.rootItem()->size());
@@ -137,6 +141,7 @@ void addKinds()
     QTest::newRow("bar") << Kind::Bar;
     QTest::newRow("line") << Kind::Line;
     QTest::newRow("pie") << Kind::Pie;
+    QTest::newRow("scatter") << Kind::Scatter;
 }
 
 // Turns the event loop until no frame has been presented for a while.
