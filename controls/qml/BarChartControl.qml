@@ -188,6 +188,11 @@ Control {
 
         Legend {
             id: legend
+            // Values written as the value axis writes them (locale, formatter, prefix, suffix),
+            // a digit finer than its step; reading its step redoes the texts when it changes.
+            formatValue: function(value, index) {
+                return typeof value === "number" && valueTicks.decimals >= 0 ? valueTicks.valueText(value) : value
+            }
             anchors.left: parent.left
             anchors.leftMargin: barChart.x
             anchors.right: parent.right
