@@ -1298,12 +1298,17 @@ void tst_ChartControls::barControl_data()
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("stacked");
     QTest::addColumn<bool>("mirrored");
+    // Made the other way round and turned once it has shown: the layout settles anew.
+    QTest::addColumn<bool>("turned");
 
-    QTest::newRow("grouped") << false << false << false;
-    QTest::newRow("stacked") << false << true << false;
-    QTest::newRow("horizontal") << true << false << false;
-    QTest::newRow("right to left") << false << false << true;
-    QTest::newRow("horizontal, right to left") << true << false << true;
+    QTest::newRow("grouped") << false << false << false << false;
+    QTest::newRow("stacked") << false << true << false << false;
+    QTest::newRow("horizontal") << true << false << false << false;
+    QTest::newRow("right to left") << false << false << true << false;
+    QTest::newRow("horizontal, right to left") << true << false << true << false;
+    QTest::newRow("turned horizontal") << true << false << false << true;
+    QTest::newRow("turned vertical") << false << true << false << true;
+    QTest::newRow("turned horizontal, right to left") << true << false << true << true;
 }
 
 // Category labels centred on their groups of bars, value labels on their grid lines, titles
@@ -1313,6 +1318,7 @@ void tst_ChartControls::barControl()
     QFETCH(bool, horizontal);
     QFETCH(bool, stacked);
     QFETCH(bool, mirrored);
+    QFETCH(bool, turned);
 
     RenderFixture fixture(QSize(480, 360));
     QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
@@ -1320,7 +1326,7 @@ void tst_ChartControls::barControl()
                           " LayoutMirroring.enabled: " + QByteArray(mirrored ? "true" : "false") + "\n"
                           " LayoutMirroring.childrenInherit: true\n"
                           " BarChartControl {\n  id: control\n  anchors.fill: parent\n"
-                          "  horizontal: " + QByteArray(horizontal ? "true" : "false") + "\n"
+                          "  horizontal: " + QByteArray(horizontal != turned ? "true" : "false") + "\n"
                           "  stacked: " + QByteArray(stacked ? "true" : "false") + "\n"
                           "  title: \"Sales\"; valueTitle: \"Units\"; categoryTitle: \"Region\"\n"
                           "  names: [\"2025\", \"2026\"]\n  categories: [\"North\", \"East\", \"South\", \"West\"]\n"
@@ -1332,6 +1338,13 @@ void tst_ChartControls::barControl()
     QQuickItem *categoryLabels = itemProperty(control, "categoryLabels");
     QQuickItem *valueLabels = itemProperty(control, "valueLabels");
     QVERIFY(chart && categoryLabels && valueLabels);
+    if (turned) {
+        QTRY_COMPARE(shownLabels(categoryLabels).size(), 4);
+        fixture.grab();
+        // A binding loop on the way fails the test (see init()).
+        QVERIFY(control->setProperty("horizontal", horizontal));
+        fixture.grab();
+    }
     QTRY_COMPARE(shownLabels(categoryLabels).size(), 4);
     QTRY_VERIFY(shownLabels(valueLabels).size() >= 3);
     QTRY_COMPARE(legendEntries(itemProperty(control, "legend")).size(), 2);
