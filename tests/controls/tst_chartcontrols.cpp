@@ -1211,8 +1211,8 @@ void tst_ChartControls::liveControlOneFramePerUpdate()
     QVERIFY2(sorted.at(sorted.size() / 2) == 1, qPrintable(QDebug::toString(framesPerUpdate)));
 }
 
-// The legend writes each series' value as the value axis writes its labels, a digit
-// finer, and again when the axis' step changes.
+// The legend writes each series' value as the value axis writes its labels, at most a digit
+// finer (these values need it), and again when the axis' step changes.
 void tst_ChartControls::legendValuesFollowTheAxis()
 {
     RenderFixture fixture(QSize(400, 300));

@@ -191,6 +191,10 @@ void tst_ValueAxisSource::valueTexts_data()
     // Steps of 0.2 are written with one digit, a value between them with two.
     QTest::newRow("a digit finer than 0.2") << linear << 0.0 << 1.0 << c << "" << 0.1859262 << "0.19";
     QTest::newRow("German") << linear << 0.0 << 1.0 << QLocale(QLocale::German) << "" << 0.1859262 << "0,19";
+    // No digit that the value does not have.
+    QTest::newRow("whole") << linear << 0.0 << 100.0 << c << "" << 62.0 << "62";
+    QTest::newRow("a tenth") << linear << 0.0 << 1.0 << c << "" << 0.5000001 << "0.5";
+    QTest::newRow("rounds to whole") << linear << 0.0 << 100.0 << c << "" << 61.96 << "62";
     QTest::newRow("steps of 20") << linear << 0.0 << 100.0 << c << "$" << 18.59262 << "$18.6";
     QTest::newRow("groups of thousands") << linear << 0.0 << 100000.0 << QLocale(QLocale::English) << ""
                                          << 12345.678 << "12,345.7";
@@ -199,7 +203,8 @@ void tst_ValueAxisSource::valueTexts_data()
     QTest::newRow("small on a log scale") << logarithmic << 0.001 << 1.0 << c << "" << 0.012345 << "0.0123";
 }
 
-// What a read-out beside the labels shows for any value: as they are written, a digit finer.
+// What a read-out beside the labels shows for any value: as they are written, at most a digit
+// finer, and without the zeros that value does not need.
 void tst_ValueAxisSource::valueTexts()
 {
     QFETCH(int, scale);
