@@ -5,6 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// Digits after the point beyond which a read-out shows noise rather than data.
+constexpr int MaximumValueDecimals = 12;
+
+// The fewest digits after the point, up to at most, that write the value as at most does:
+// 62 stays "62" where "62.0" would claim a digit the data does not have.
+int decimalsNeeded(double value, int at)
+{
+    const double scale = std::pow(10.0, at);
+    const double full = std::round(value * scale);
+    for (int d = 0; d < at; ++d) {
+        const double step = std::pow(10.0, at - d);
+        if (std::round(full / step) * step == full)
+            return d;
+    }
+    return at;
+}
+}
+
 namespace Plotvane {
 
 ValueAxisSource::ValueAxisSource(QObject *parent)
@@ -115,6 +134,27 @@ QString ValueAxisSource::label(int index) const
         break;
     }
     return formatted(value, m_ticks.decimals());
+}
+
+QString ValueAxisSource::valueText(double value) const
+{
+    if (!std::isfinite(value))
+        return {};
+    switch (m_scale) {
+    case DateTime:
+        return formatted(value, 0);
+    case Logarithmic: {
+        // Three significant digits, as many as a logarithmic axis tells apart between its ticks.
+        const int magnitude = value != 0.0 ? int(std::floor(std::log10(std::abs(value)))) : 0;
+        const int decimals = decimalsNeeded(value, std::clamp(2 - magnitude, 0, MaximumValueDecimals));
+        if (m_formatter.isCallable())
+            return formatted(value, decimals);
+        return m_prefix + m_locale.toString(value, 'f', decimals) + m_suffix;
+    }
+    case Linear:
+        break;
+    }
+    return formatted(value, decimalsNeeded(value, std::min(m_ticks.decimals() + 1, MaximumValueDecimals)));
 }
 
 QString ValueAxisSource::formatted(double value, int decimals) const

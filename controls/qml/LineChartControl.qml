@@ -227,6 +227,11 @@ Control {
 
         Legend {
             id: legend
+            // Values written as the value axis writes them (locale, formatter, prefix, suffix),
+            // a digit finer than its step; reading its step redoes the texts when it changes.
+            formatValue: function(value, index) {
+                return typeof value === "number" && yTicks.decimals >= 0 ? yTicks.valueText(value) : value
+            }
             anchors.left: parent.left
             anchors.leftMargin: content.contentLeft
             anchors.right: parent.right
