@@ -450,6 +450,21 @@ void tst_ValueListSources::arrayOfTheSameLengthReusesStorage()
     QCOMPARE(source.minimum(), QVariant(-999));
     QCOMPARE(source.maximum(), QVariant(0));
 
+    // From JavaScript, a plain array and a typed array alike.
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&source, QJSEngine::CppOwnership);
+    const QJSValue target = engine.newQObject(&source);
+    for (const char *expression : {"Array.from({length: 1000}, (x, i) => i / 4)",
+                                   "new Float64Array(Array.from({length: 1000}, (x, i) => -i / 8))"}) {
+        const QJSValue assign = engine.evaluate(QStringLiteral("(function(target) { target.array = %1; })").arg(QLatin1String(expression)));
+        QVERIFY(!assign.call({target}).isError());
+        QCOMPARE(source.values().data(), storage);
+        QCOMPARE(source.values().size(), size_t(1000));
+    }
+    QCOMPARE(source.item(999), QVariant(-999.0 / 8));
+    QCOMPARE(source.minimum(), QVariant(-999.0 / 8));
+    QCOMPARE(source.maximum(), QVariant(0));
+
     // Another length takes what it needs.
     source.setArray(mixedNumbers(10, 5));
     QCOMPARE(source.values().size(), size_t(10));
