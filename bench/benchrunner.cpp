@@ -99,7 +99,7 @@ BenchRunner::BenchRunner(const BenchOptions &options)
         return QPoint((index % columns) * (size.width() + 20), (index / columns) * (size.height() + 20));
     };
     using Feed = PlotvaneContender::Feed;
-    const QList<Feed> feeds = {Feed::ArrayFromQml, Feed::ArrayFromCpp, Feed::BenchSource};
+    const QList<Feed> feeds = {Feed::ArrayFromQml, Feed::TypedArrayFromQml, Feed::ArrayFromCpp, Feed::BenchSource};
     QStringList peers;
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
     peers << QStringLiteral("qtcharts-raster") << QStringLiteral("qtcharts-opengl");
