@@ -1,5 +1,7 @@
 #include "arraysource.h"
 
+#include "chartreading_p.h"
+
 #include <QtQml/QJSEngine>
 
 #include <algorithm>
@@ -346,6 +348,7 @@ bool ArraySource::storeScriptNumbers(const QJSValue &array)
     if (!buffer.isObject() || buffer.isError())
         return false;
     const QByteArray bytes = engine->fromScriptValue<QByteArray>(buffer);
+    ChartReading::clearUpperVectorState();
     const qsizetype count = bytes.size() / qsizetype(sizeof(double));
     // The bytes of a QByteArray need not be aligned for doubles: each is read by memcpy.
     const auto at = [&bytes](qsizetype index) {
@@ -397,6 +400,7 @@ QList<qreal> ArraySource::numbers() const
 
 void ArraySource::setValues(const double *data, qsizetype count)
 {
+    ChartReading::clearUpperVectorState();
     const std::span<const double> values(data, size_t(std::max<qsizetype>(count, 0)));
     if (equalsStored(data, count))
         return;
