@@ -77,7 +77,6 @@ private:
     void findVariantExtremes() const;
     void writeArray(const QVariant &array);
     bool storeScriptNumbers(const QJSValue &array);
-    void storeDoubles(const double *values, qsizetype count, Storage storage);
 
     Storage m_storage = Storage::Variants;
     QVariantList m_array;           // the elements, when they are not all numbers
