@@ -102,7 +102,7 @@ BenchRunner::BenchRunner(const BenchOptions &options)
         return QPoint((index % columns) * (size.width() + 20), (index / columns) * (size.height() + 20));
     };
     using Feed = PlotvaneContender::Feed;
-    const QList<Feed> feeds = {Feed::ArrayFromQml, Feed::ArrayFromCpp, Feed::BenchSource};
+    const QList<Feed> feeds = {Feed::ArrayFromQml, Feed::TypedArrayFromQml, Feed::ArrayFromCpp, Feed::BenchSource};
     // Lines placed by an x source, beside the same lines at their indices.
     QStringList peers {QStringLiteral("plotvane-xsource")};
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS

@@ -142,6 +142,7 @@ void LineChart::itemChange(ItemChange change, const ItemChangeData &value)
 // GUI thread: the only place where the value sources are read for drawing.
 void LineChart::updatePolish()
 {
+    ChartReading::clearUpperVectorState();
     // Delegate QML may call ensurePolished(); a nested pass is put off to the next one.
     if (inPass()) {
         scheduleChange(Change::Layout);
