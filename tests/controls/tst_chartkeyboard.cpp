@@ -70,13 +70,14 @@ QObject *hoverOf(const RenderFixture &fixture)
 // number of times.
 bool tabTo(RenderFixture &fixture, const std::function<bool()> &reached)
 {
-    // Keys go to the focused item of the active window only.
-    if (!fixture.view()->isActive()) {
-        fixture.view()->requestActivate();
-        if (!QTest::qWaitForWindowActive(fixture.view()))
-            return false;
-    }
+    // Keys go to the focused item of the active window only, and a window of another test
+    // on the same display may have taken the activation since the last press.
     for (int i = 0; i < 20 && !reached(); ++i) {
+        if (!fixture.view()->isActive()) {
+            fixture.view()->requestActivate();
+            if (!QTest::qWaitForWindowActive(fixture.view()))
+                return false;
+        }
         QTest::keyClick(fixture.view(), Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
