@@ -3,6 +3,54 @@
 #include <algorithm>
 #include <span>
 
+/*!
+    \qmltype HistoryProxySource
+    \instantiates Plotvane::HistoryProxySource
+    \inqmlmodule org.orvik.plotvane
+    \inherits DataSource
+    \brief The recent history of one value of another source, newest first.
+
+    A history source samples item \l item of its \l source, on each change of that source or,
+    with an \l interval, on a timer, and keeps the last \l maximumHistory samples. Item 0 is
+    the newest sample. A line chart with \c{direction: XYChart.ZeroAtEnd} draws it scrolling
+    from the right:
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    LineChart {
+        width: 400
+        height: 200
+        direction: XYChart.ZeroAtEnd
+        lineWidth: 2
+        valueSources: HistoryProxySource {
+            source: SingleValueSource { id: load; value: 0.5 }
+            interval: 100
+            maximumHistory: 50
+            fillMode: HistoryProxySource.FillFromStart
+        }
+        colorSource: ArraySource { array: ["#14b1ab"] }
+        yRange { from: 0; to: 1; automatic: false }
+
+        Timer {
+            interval: 50; running: true; repeat: true
+            onTriggered: load.value = Math.random()
+        }
+    }
+    \endqml
+
+    Memory is bounded by \l maximumHistory: the samples are kept in a ring that grows up to
+    it and then overwrites the oldest one.
+*/
+
+/*!
+    \class Plotvane::HistoryProxySource
+    \inmodule Plotvane
+    \inheaderfile historyproxysource.h
+    \brief The recent history of one value of another source; \l HistoryProxySource in QML.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -17,6 +65,13 @@ HistoryProxySource::HistoryProxySource(QObject *parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &HistoryProxySource::update);
 }
+
+/*!
+    \qmlproperty int HistoryProxySource::maximumHistory
+
+    The number of samples kept; the default is 10. Lowering it drops the oldest samples.
+    Changes emit \c maximumHistoryChanged.
+*/
 
 int HistoryProxySource::itemCount() const
 {
