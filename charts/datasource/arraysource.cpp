@@ -3,6 +3,41 @@
 #include <algorithm>
 #include <span>
 
+/*!
+    \qmltype ArraySource
+    \instantiates Plotvane::ArraySource
+    \inqmlmodule org.orvik.plotvane
+    \inherits DataSource
+    \brief The elements of a list, optionally repeated endlessly.
+
+    An array source gives the elements of \l array (or \l numbers) by index. A list of numbers
+    only is kept as doubles, with its extremes found once when it is set; any other list
+    (colours, names) is kept as given.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    BarChart {
+        width: 300
+        height: 200
+        spacing: 10
+        valueSources: ArraySource { numbers: [4, 8, 15, 16, 23, 42] }
+        colorSource: ArraySource { array: ["#14b1ab"]; wrap: true }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::ArraySource
+    \inmodule Plotvane
+    \inheaderfile arraysource.h
+    \brief The elements of a list; \l ArraySource in QML.
+
+    From C++, \c setValues() takes doubles (a pointer and a count, a \c QList<double> or a
+    \c std::vector<double>) without building a \c QVariantList; \c values() reads them back.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -271,6 +306,14 @@ void ArraySource::findVariantExtremes() const
     m_extremesKnown = true;
 }
 
+/*!
+    \qmlproperty list ArraySource::array
+
+    The elements; empty by default. Numbers are read back with the type they came with.
+    Assigning an equal list emits nothing; any other change emits \c dataChanged.
+    Qt 6.4 hands a typed array (\c Float64Array) over as an empty list: pass a plain array.
+*/
+
 void ArraySource::setArray(const QVariantList &array)
 {
     if (equalsStored(array))
@@ -279,6 +322,15 @@ void ArraySource::setArray(const QVariantList &array)
         storeVariants(array);
     Q_EMIT dataChanged();
 }
+
+/*!
+    \qmlproperty list<real> ArraySource::numbers
+
+    The elements as numbers: what does not convert reads as 0. The fastest way to hand over
+    numbers from QML, as the engine converts a JavaScript array into a \c list<real> faster
+    than into a list of variants. Shares its storage with \l array; changes emit
+    \c dataChanged.
+*/
 
 QList<qreal> ArraySource::numbers() const
 {
@@ -306,6 +358,14 @@ void ArraySource::setValues(const double *data, qsizetype count)
     findNumericExtremes();
     Q_EMIT dataChanged();
 }
+
+/*!
+    \qmlproperty bool ArraySource::wrap
+
+    Whether the elements repeat endlessly; false by default. While set, every index reads an
+    element (index modulo the length), which suits a colour list shorter than the series.
+    \l count stays the list's length. Changes emit \c dataChanged.
+*/
 
 void ArraySource::setWrap(bool wrap)
 {

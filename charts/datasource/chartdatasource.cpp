@@ -9,6 +9,61 @@
 #include <limits>
 #include <span>
 
+/*!
+    \qmltype DataSource
+    \instantiates Plotvane::ChartDataSource
+    \inqmlmodule org.orvik.plotvane
+    \brief The interface through which charts, controls and proxies read values.
+
+    Every source (ArraySource, SingleValueSource, ModelSource, HistoryProxySource,
+    MapProxySource, ColorGradientSource, ChartAxisSource, ValueAxisSource) is a DataSource:
+    a row of \l count values, read by index. A source announces every change of its values
+    with \l dataChanged; a chart then reads it once, before its next frame. DataSource itself
+    cannot be created.
+*/
+
+/*!
+    \class Plotvane::ChartDataSource
+    \inmodule Plotvane
+    \inheaderfile chartdatasource.h
+    \brief The abstract interface of every data source; \l DataSource in QML.
+
+    A source derives from it and implements \c itemCount() and \c item(). Sources that hold
+    numbers also override \c readValues(), the bulk read charts use, and \c readExtremes().
+*/
+
+/*!
+    \qmlproperty int DataSource::count
+    \readonly
+
+    The number of values. Changes are announced by \l dataChanged.
+*/
+
+/*!
+    \qmlsignal DataSource::dataChanged()
+
+    Emitted when the source's values, their count or their order change. Charts, legends and
+    proxies that read the source follow it.
+*/
+
+/*!
+    \qmlmethod var DataSource::valueAt(int index)
+
+    Returns the value at \a index, as a chart reads it; an invalid value outside the source.
+*/
+
+/*!
+    \qmlmethod var DataSource::minimumValue()
+
+    Returns the smallest value, or the bound the source's model states; invalid when empty.
+*/
+
+/*!
+    \qmlmethod var DataSource::maximumValue()
+
+    Returns the largest value, or the bound the source's model states; invalid when empty.
+*/
+
 namespace Plotvane {
 
 Q_LOGGING_CATEGORY(lcDataSource, "ovx.plotvane.datasource", QtWarningMsg)

@@ -66,13 +66,6 @@ HistoryProxySource::HistoryProxySource(QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &HistoryProxySource::update);
 }
 
-/*!
-    \qmlproperty int HistoryProxySource::maximumHistory
-
-    The number of samples kept; the default is 10. Lowering it drops the oldest samples.
-    Changes emit \c maximumHistoryChanged.
-*/
-
 int HistoryProxySource::itemCount() const
 {
     return m_fillMode == DoNotFill ? m_count : m_maximumHistory;
@@ -163,6 +156,15 @@ QVariant HistoryProxySource::fillValue() const
     return QVariant(m_source->item(0).metaType());
 }
 
+/*!
+    \qmlproperty DataSource HistoryProxySource::source
+
+    The source whose \l item is sampled; none by default. Setting another source clears the
+    history. Without an \l interval, every \c dataChanged of the source takes a sample. A source
+    that reads this history back, directly or through others, is refused with a warning.
+    Changes emit \c sourceChanged.
+*/
+
 void HistoryProxySource::setSource(ChartDataSource *source)
 {
     if (source == m_source)
@@ -187,6 +189,13 @@ void HistoryProxySource::setSource(ChartDataSource *source)
     Q_EMIT sourceChanged();
 }
 
+/*!
+    \qmlproperty int HistoryProxySource::item
+
+    The index of the value of \l source that is sampled; 0 by default. Setting it clears the
+    history. Changes emit \c itemChanged.
+*/
+
 void HistoryProxySource::setItem(int item)
 {
     if (item == m_item)
@@ -196,6 +205,15 @@ void HistoryProxySource::setItem(int item)
     Q_EMIT dataChanged();
     Q_EMIT itemChanged();
 }
+
+/*!
+    \qmlproperty int HistoryProxySource::maximumHistory
+
+    The number of samples kept; \b{the default is 10}. Once the history is full, each new
+    sample drops the oldest. Lowering it drops the oldest samples and returns their memory.
+    With a \l fillMode other than \c DoNotFill it is also the source's \c count. Changes
+    emit \c maximumHistoryChanged.
+*/
 
 void HistoryProxySource::setMaximumHistory(int maximumHistory)
 {
@@ -208,6 +226,14 @@ void HistoryProxySource::setMaximumHistory(int maximumHistory)
         relocate(capacity);
     Q_EMIT maximumHistoryChanged();
 }
+
+/*!
+    \qmlproperty int HistoryProxySource::interval
+
+    The time between samples in milliseconds. Unset, or set below 1, it reads -1, and a sample
+    is taken on each change of \l source instead (the default). Changes emit
+    \c intervalChanged.
+*/
 
 int HistoryProxySource::interval() const
 {
@@ -225,6 +251,25 @@ void HistoryProxySource::setInterval(int interval)
     Q_EMIT intervalChanged();
 }
 
+/*!
+    \qmlproperty enumeration HistoryProxySource::fillMode
+
+    How the series is completed to \l maximumHistory values while the history is shorter:
+
+    \value HistoryProxySource.DoNotFill
+        (the default) \c count is the number of samples taken; a line grows as samples arrive.
+    \value HistoryProxySource.FillFromStart
+        \c count is \l maximumHistory; the samples come first (item 0 is the newest) and the
+        rest are fill values (0 for numbers, an empty string for texts). With
+        \c{direction: XYChart.ZeroAtEnd} the first samples scroll in from the right.
+    \value HistoryProxySource.FillFromEnd
+        \c count is \l maximumHistory; the fill values come first and the samples last, so the
+        newest sample sits at index \c{maximumHistory - samples}.
+
+    Any other value reads as \c DoNotFill. Setting it clears the history. Changes emit
+    \c fillModeChanged.
+*/
+
 void HistoryProxySource::setFillMode(FillMode mode)
 {
     // QML can hand over any integer: what is not a fill mode is the default.
@@ -237,6 +282,12 @@ void HistoryProxySource::setFillMode(FillMode mode)
     Q_EMIT dataChanged();
     Q_EMIT fillModeChanged();
 }
+
+/*!
+    \qmlmethod void HistoryProxySource::clear()
+
+    Drops every sample; the history starts anew with the next one.
+*/
 
 void HistoryProxySource::clear()
 {
