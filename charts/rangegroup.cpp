@@ -5,6 +5,52 @@
 #include <algorithm>
 #include <cmath>
 
+/*!
+    \qmltype Range
+    \instantiates Plotvane::RangeGroup
+    \inqmlmodule org.orvik.plotvane
+    \brief Whether an axis follows the data or uses fixed bounds.
+
+    A Range is a grouped property: XYChart's \c xRange and \c yRange and PieChart's \c range.
+    It cannot be created itself.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    LineChart {
+        width: 300
+        height: 200
+        lineWidth: 2
+        valueSources: ArraySource { array: [12, 31, 24, 47, 38] }
+        colorSource: ArraySource { array: ["#14b1ab"] }
+        yRange { automatic: true; rounded: true; minimum: 10 }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::RangeGroup
+    \inmodule Plotvane
+    \inheaderfile rangegroup.h
+    \brief The bounds of an axis; \l Range in QML.
+
+    \c calculateRange() computes the range of a list of sources.
+*/
+
+/*!
+    \qmlproperty real Range::distance
+    \readonly
+
+    \c{to - from}. Changes are announced by \c rangeChanged.
+*/
+
+/*!
+    \qmlsignal Range::rangeChanged()
+
+    Emitted after any property of the range changed; charts recompute their ranges on it.
+*/
+
 namespace Plotvane {
 
 RangeGroup::RangeGroup(QObject *parent)
@@ -17,6 +63,12 @@ RangeGroup::RangeGroup(QObject *parent)
     }
 }
 
+/*!
+    \qmlproperty real Range::from
+
+    The start of a fixed range; 0 by default. Changes emit \c fromChanged and \c rangeChanged.
+*/
+
 void RangeGroup::setFrom(double from)
 {
     if (qFuzzyCompare(from, m_from))
@@ -24,6 +76,12 @@ void RangeGroup::setFrom(double from)
     m_from = from;
     Q_EMIT fromChanged();
 }
+
+/*!
+    \qmlproperty real Range::to
+
+    The end of a fixed range; 100 by default. Changes emit \c toChanged and \c rangeChanged.
+*/
 
 void RangeGroup::setTo(double to)
 {
@@ -33,6 +91,13 @@ void RangeGroup::setTo(double to)
     Q_EMIT toChanged();
 }
 
+/*!
+    \qmlproperty bool Range::automatic
+
+    Whether the range follows the data (true, the default) or is fixed at \l from and \l to.
+    Changes emit \c automaticChanged and \c rangeChanged.
+*/
+
 void RangeGroup::setAutomatic(bool automatic)
 {
     if (automatic == m_automatic)
@@ -40,6 +105,14 @@ void RangeGroup::setAutomatic(bool automatic)
     m_automatic = automatic;
     Q_EMIT automaticChanged();
 }
+
+/*!
+    \qmlproperty real Range::minimum
+
+    The least end of the range: a range whose end lies below it ends there. By default the
+    smallest positive double, so an end never lies below zero. Changes emit
+    \c minimumChanged and \c rangeChanged.
+*/
 
 void RangeGroup::setMinimum(double minimum)
 {
@@ -49,6 +122,13 @@ void RangeGroup::setMinimum(double minimum)
     Q_EMIT minimumChanged();
 }
 
+/*!
+    \qmlproperty real Range::increment
+
+    When above 0, the end is rounded up to a multiple of it; 0 (off) by default. Changes emit
+    \c incrementChanged and \c rangeChanged.
+*/
+
 void RangeGroup::setIncrement(double increment)
 {
     if (increment == m_increment)
@@ -57,6 +137,14 @@ void RangeGroup::setIncrement(double increment)
     Q_EMIT incrementChanged();
 }
 
+/*!
+    \qmlproperty bool Range::rounded
+
+    Whether an automatic range is widened to round bounds: multiples of a step of 1, 2, 2.5 or
+    5 times a power of ten, about \l roundedSteps of them across. Fixed bounds stay as set.
+    False by default. Changes emit \c roundedChanged and \c rangeChanged.
+*/
+
 void RangeGroup::setRounded(bool rounded)
 {
     if (rounded == m_rounded)
@@ -64,6 +152,13 @@ void RangeGroup::setRounded(bool rounded)
     m_rounded = rounded;
     Q_EMIT roundedChanged();
 }
+
+/*!
+    \qmlproperty int Range::roundedSteps
+
+    About how many steps a \l rounded range spans; 5 by default. Changes emit
+    \c roundedStepsChanged and \c rangeChanged.
+*/
 
 void RangeGroup::setRoundedSteps(int steps)
 {

@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+/*!
+    \class Plotvane::RoundTicks
+    \inmodule Plotvane
+    \inheaderfile roundticks.h
+    \brief Evenly spaced round values inside a range.
+
+    A step of 1, 2, 2.5 or 5 times a power of ten and its whole multiples that lie in a range,
+    computed from integers, so that 0.3 reads 0.3. \c inside() gives the values within a range,
+    \c enclosing() the round bounds around it; ValueAxisSource and \c{Range.rounded} use them.
+*/
+
 namespace Plotvane {
 
 namespace {

@@ -9,6 +9,18 @@
 #include <limits>
 #include <optional>
 
+/*!
+    \class Plotvane::TimeTicks
+    \inmodule Plotvane
+    \inheaderfile timeticks.h
+    \brief Calendar ticks of a time range in milliseconds since the epoch.
+
+    \c inside() picks the calendar step nearest to the range over the steps asked for and gives
+    the instants where the wall clock of a time zone crosses it: a day step is a calendar day
+    through a daylight-saving change, a month step the first of each month. Texts follow the
+    step. A \c DateTime ValueAxisSource uses it.
+*/
+
 namespace Plotvane {
 
 namespace {

@@ -11,6 +11,44 @@
 #include <optional>
 #include <span>
 
+/*!
+    \qmltype XYChart
+    \instantiates Plotvane::XYChart
+    \inqmlmodule org.orvik.plotvane
+    \inherits Chart
+    \brief The base of the charts that plot values against an item index.
+
+    BarChart and LineChart place item i of each source along x and its value along y,
+    within \l xRange and \l yRange. XYChart cannot be created itself.
+*/
+
+/*!
+    \class Plotvane::XYChart
+    \inmodule Plotvane
+    \inheaderfile xychart.h
+    \brief The base of bar and line charts; \l XYChart in QML.
+
+    \c computedRange() is the range last computed, \c valueRange() its y part in double
+    precision.
+*/
+
+/*!
+    \qmlproperty Range XYChart::xRange
+    \readonly
+
+    The item indices shown: automatic by default (from 0 to the longest source's count). A
+    fixed range shows items \c from to \c to. See \l Range.
+*/
+
+/*!
+    \qmlproperty Range XYChart::yRange
+    \readonly
+
+    The values shown: automatic by default (from the smallest to the largest value). A fixed
+    range, such as \c{yRange { from: 0; to: 1; automatic: false }}, asks no source for its
+    extremes. See \l Range.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -75,6 +113,17 @@ XYChart::XYChart(QQuickItem *parent)
     connect(m_yRange, &RangeGroup::rangeChanged, this, &XYChart::updateComputedRange);
 }
 
+/*!
+    \qmlproperty enumeration XYChart::direction
+
+    Where item 0 is drawn:
+
+    \value XYChart.ZeroAtStart (the default) at the left (the bottom of a horizontal bar chart)
+    \value XYChart.ZeroAtEnd at the right, so that a history's newest sample is at the right edge
+
+    Changes emit \c directionChanged.
+*/
+
 void XYChart::setDirection(Direction direction)
 {
     // QML can hand over any integer: what is not a direction is the default.
@@ -86,6 +135,20 @@ void XYChart::setDirection(Direction direction)
     processDataChange();
     Q_EMIT directionChanged();
 }
+
+/*!
+    \qmlproperty bool XYChart::stacked
+
+    Whether each source's values are stacked on those of the sources before it; false by
+    default. The automatic y range then spans the sums. Changes emit \c stackedChanged.
+*/
+
+/*!
+    \qmlsignal XYChart::computedRangeChanged()
+
+    Emitted when the ranges the chart computed from its sources change, in the polish pass:
+    axis sources and labels follow it.
+*/
 
 void XYChart::setStacked(bool stacked)
 {

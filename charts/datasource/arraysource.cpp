@@ -364,7 +364,7 @@ void ArraySource::setValues(const double *data, qsizetype count)
 
     Whether the elements repeat endlessly; false by default. While set, every index reads an
     element (index modulo the length), which suits a colour list shorter than the series.
-    \l count stays the list's length. Changes emit \c dataChanged.
+    \l {DataSource::count}{count} stays the list's length. Changes emit \c dataChanged.
 */
 
 void ArraySource::setWrap(bool wrap)

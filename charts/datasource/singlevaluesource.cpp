@@ -7,7 +7,7 @@
     \inherits DataSource
     \brief One value, delivered for every index.
 
-    Its \l count is 1, and every index reads \l value: a gauge's reading, or the value a
+    Its \l {DataSource::count}{count} is 1, and every index reads \l value: a gauge's reading, or the value a
     HistoryProxySource samples.
 */
 
