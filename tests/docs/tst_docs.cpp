@@ -41,6 +41,13 @@ QString quoted(const QString &line)
     return text.match(line).captured(1);
 }
 
+// The value of a field of a one-line block, such as name: "to".
+QString field(const QString &line, const char *name)
+{
+    const QRegularExpression pattern(QStringLiteral("\\b%1: \"([^\"]*)\"").arg(QLatin1String(name)));
+    return pattern.match(line).captured(1);
+}
+
 // The C++ types of a module, from its .qmltypes: each exported component with its own members
 // (inherited ones belong to the base's page) and those of its attached type. Notify signals
 // are documented with their property.
@@ -50,7 +57,8 @@ QList<QmlType> cppTypes(const QString &qmltypesPath, const QString &module)
     {
         QString exportName, attachedType;
         QmlType members;
-        QStringList notifies;
+        // Notify signals and accessors that QML sees as methods (public slots).
+        QStringList accessors;
     };
     std::map<QString, Component> components;
     const QStringList lines = readFile(qmltypesPath).split(QLatin1Char('\n'));
@@ -74,8 +82,18 @@ QList<QmlType> cppTypes(const QString &qmltypesPath, const QString &module)
                     current->exportName = exported.mid(module.size() + 1).section(QLatin1Char(' '), 0, 0);
             } else if (line.startsWith(QLatin1String("attachedType:"))) {
                 current->attachedType = quoted(line);
-            } else if (line.startsWith(QLatin1String("Signal {"))) {
-                current->members.signalNames.append(quoted(line));
+            } else if (line.endsWith(QLatin1Char('}'))) {
+                // A block on one line: Property { name: "to"; ...; notify: "toChanged" }.
+                const QString kind = line.section(QLatin1Char(' '), 0, 0);
+                const QString name = field(line, "name");
+                if (kind == QLatin1String("Property")) {
+                    current->members.properties.append(name);
+                    current->accessors << field(line, "notify") << field(line, "read") << field(line, "write");
+                } else if (kind == QLatin1String("Signal")) {
+                    current->members.signalNames.append(name);
+                } else if (kind == QLatin1String("Method")) {
+                    current->members.methods.append(name);
+                }
             } else if (line.endsWith(QLatin1Char('{'))) {
                 block = line.section(QLatin1Char(' '), 0, 0);
             }
@@ -90,8 +108,10 @@ QList<QmlType> cppTypes(const QString &qmltypesPath, const QString &module)
                     current->members.signalNames.append(name);
                 else if (block == QLatin1String("Enum"))
                     current->members.enumValues.append(QStringLiteral("enum ") + name);
-            } else if (line.startsWith(QLatin1String("notify:"))) {
-                current->notifies.append(quoted(line));
+            } else if (block == QLatin1String("Property")
+                       && (line.startsWith(QLatin1String("notify:")) || line.startsWith(QLatin1String("read:"))
+                           || line.startsWith(QLatin1String("write:")))) {
+                current->accessors.append(quoted(line));
             } else if (block == QLatin1String("Enum") && line.startsWith(QLatin1String("values:"))) {
                 QString values = line;
                 while (!values.contains(QLatin1Char(']')) && i + 1 < lines.size())
@@ -111,7 +131,10 @@ QList<QmlType> cppTypes(const QString &qmltypesPath, const QString &module)
             continue;
         QmlType type = component.members;
         type.name = component.exportName;
-        type.signalNames.removeIf([&](const QString &name) { return component.notifies.contains(name); });
+        // A property's notify signal and accessors are documented with the property.
+        const auto isAccessor = [&](const QString &name) { return component.accessors.contains(name); };
+        type.signalNames.removeIf(isAccessor);
+        type.methods.removeIf(isAccessor);
         const auto attached = components.find(component.attachedType);
         if (attached != components.end())
             type.attachedProperties = attached->second.members.properties;
@@ -166,10 +189,13 @@ QList<QmlType> qmlFileTypes(const QString &qmldirPath, const QString &sourceDir)
     return types;
 }
 
-// Public members are whatever does not start with an underscore.
+// Public members are whatever does not start with an underscore. The .qmltypes lists private
+// slots too, without their access: names of the form onSomething, which QML keeps for signal
+// handlers, are taken as such slots.
 bool isPublic(const QString &name)
 {
-    return !name.startsWith(QLatin1Char('_'));
+    static const QRegularExpression handlerName(QStringLiteral("^on[A-Z]"));
+    return !name.startsWith(QLatin1Char('_')) && !handlerName.match(name).hasMatch();
 }
 }
 
@@ -212,16 +238,21 @@ void tst_Docs::initTestCase()
         const QXmlStreamAttributes attributes = xml.attributes();
         const QString name = attributes.value(QLatin1String("name")).toString();
         const QString kind = xml.name().toString();
+        // qdoc also lists what it saw in a QML file without a comment.
+        if (attributes.value(QLatin1String("documented")) != QLatin1String("true"))
+            continue;
         if (kind == QLatin1String("qmlclass")) {
             type = attributes.value(QLatin1String("qml-module-name")).toString() + QLatin1Char('/') + name;
             m_documented[type].html = readFile(QDir(html).filePath(attributes.value(QLatin1String("href")).toString()));
         } else if (kind == QLatin1String("qmlproperty")) {
             const bool attached = attributes.value(QLatin1String("attached")) == QLatin1String("true");
             m_documented[type].members.insert((attached ? QStringLiteral("attached ") : QStringLiteral("property ")) + name);
-        } else if (kind == QLatin1String("qmlsignal")) {
-            m_documented[type].members.insert(QStringLiteral("signal ") + name);
-        } else if (kind == QLatin1String("qmlmethod")) {
-            m_documented[type].members.insert(QStringLiteral("method ") + name);
+        } else if (kind == QLatin1String("function")) {
+            const QStringView meta = attributes.value(QLatin1String("meta"));
+            if (meta == QLatin1String("qmlsignal"))
+                m_documented[type].members.insert(QStringLiteral("signal ") + name);
+            else if (meta == QLatin1String("qmlmethod"))
+                m_documented[type].members.insert(QStringLiteral("method ") + name);
         }
     }
     QVERIFY2(!m_documented.empty(), "qdoc documented no QML type");
