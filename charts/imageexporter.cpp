@@ -31,14 +31,14 @@
     import org.orvik.plotvane
 
     Item {
-        width: 300
-        height: 200
+        width: 600
+        height: 400
 
         Component {
             id: chart
             BarChart {
-                width: 300
-                height: 200
+                width: 600
+                height: 400
                 valueSources: ArraySource { array: [3, 1, 2] }
                 colorSource: ArraySource { array: ["#14b1ab"] }
             }

@@ -22,6 +22,7 @@
         width: 300
         height: 200
         lineWidth: 2
+        fillOpacity: 0.3
         valueSources: ArraySource { array: [12, 31, 24, 47, 38] }
         colorSource: ArraySource { array: ["#14b1ab"] }
         yRange { automatic: true; rounded: true; minimum: 10 }

@@ -43,6 +43,7 @@
             id: chart
             anchors.fill: parent
             lineWidth: 2
+            fillOpacity: 0.3
             valueSources: ArraySource { array: [12, 31, 24, 47, 38] }
             colorSource: ArraySource { array: ["#14b1ab"] }
             yRange.rounded: true

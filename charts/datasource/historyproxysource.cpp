@@ -24,9 +24,10 @@
         height: 200
         direction: XYChart.ZeroAtEnd
         lineWidth: 2
+        fillOpacity: 0.3
         valueSources: HistoryProxySource {
             source: SingleValueSource { id: load; value: 0.5 }
-            interval: 100
+            interval: 20
             maximumHistory: 50
             fillMode: HistoryProxySource.FillFromStart
         }
@@ -34,7 +35,7 @@
         yRange { from: 0; to: 1; automatic: false }
 
         Timer {
-            interval: 50; running: true; repeat: true
+            interval: 10; running: true; repeat: true
             onTriggered: load.value = Math.random()
         }
     }

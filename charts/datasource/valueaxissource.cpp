@@ -34,14 +34,15 @@
             id: chart
             anchors { fill: parent; leftMargin: 40 }
             lineWidth: 2
-            valueSources: ArraySource { array: [0.12, 0.31, 0.24, 0.47, 0.38] }
+            fillOpacity: 0.3
+            valueSources: ArraySource { array: [12, 31, 24, 47, 38] }
             colorSource: ArraySource { array: ["#14b1ab"] }
             yRange.rounded: true
         }
         AxisLabels {
             anchors { top: chart.top; bottom: chart.bottom; right: chart.left; rightMargin: 4 }
             width: 36
-            direction: AxisLabels.BottomToTop
+            direction: AxisLabels.VerticalBottomTop
             placement: AxisLabels.AtValues
             source: ValueAxisSource { id: ticks; chart: chart; axis: ValueAxisSource.YAxis; suffix: " %" }
             delegate: Text { text: ticks.label(AxisLabels.index) }

@@ -39,6 +39,7 @@ import org.orvik.plotvane.controls
             id: chart
             anchors.fill: parent
             lineWidth: 2
+            fillOpacity: 0.3
             valueSources: ArraySource { array: [3, 1, 4, 1, 5] }
             nameSource: ArraySource { array: ["Load"] }
             colorSource: ArraySource { array: ["#14b1ab"] }

@@ -21,8 +21,8 @@ import org.orvik.plotvane.controls
     import org.orvik.plotvane.controls
 
     PieChartControl {
-        width: 200
-        height: 200
+        width: 260
+        height: 260
         text: "72 %"
         names: ["Used"]
         range { from: 0; to: 100; automatic: false }
