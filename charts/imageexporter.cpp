@@ -64,6 +64,28 @@
     \c render() returns the \c QImage, with the scale as its device pixel ratio.
 */
 
+/*!
+    \fn QImage Plotvane::ImageExporter::render(QQmlComponent *component, qreal scale)
+
+    Returns the image of a new instance of \a component, at \a scale device pixels per item
+    unit: its size is the item's size times the scale, rounded up, and its device pixel ratio
+    the scale. Returns a null image on failure, with errorString() set.
+*/
+
+/*!
+    \fn QImage Plotvane::ImageExporter::render(const QUrl &source, qreal scale)
+    \overload
+
+    Returns the image of a new instance of the QML file at \a source, at \a scale.
+*/
+
+/*!
+    \fn QImage Plotvane::ImageExporter::render(QQuickItem *item, qreal scale)
+    \overload
+
+    Returns the image of \a item, which must be in no window yet, at \a scale.
+*/
+
 namespace Plotvane {
 
 namespace {

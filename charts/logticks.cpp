@@ -71,6 +71,11 @@ QList<double> multiplesInside(double start, double end, double base, double firs
 }
 }
 
+/*!
+    Returns the powers of \a base inside \a start ... \a end as major ticks, about \a steps of
+    them, and the marks between them as minor ticks.
+*/
+
 LogTicks LogTicks::inside(double start, double end, int steps, double base)
 {
     LogTicks ticks;

@@ -258,6 +258,13 @@ QString withoutSeconds(const QLocale &locale)
 }
 }
 
+/*!
+    Returns the ticks inside \a start ... \a end (milliseconds since the epoch) of the calendar
+    step nearest to the range over \a steps, on the wall clock of \a zone (an invalid zone reads
+    as UTC). A range of no width has the single value \a start; a range that is not finite,
+    reversed or beyond the dates JavaScript covers has none.
+*/
+
 TimeTicks TimeTicks::inside(double start, double end, int steps, const QTimeZone &zone)
 {
     TimeTicks ticks;

@@ -343,6 +343,33 @@ QList<qreal> ArraySource::numbers() const
     return numbers;
 }
 
+/*!
+    \fn void Plotvane::ArraySource::setValues(const QList<double> &values)
+    \overload
+
+    Sets the elements to \a values.
+*/
+
+/*!
+    \fn void Plotvane::ArraySource::setValues(const std::vector<double> &values)
+    \overload
+
+    Sets the elements to \a values.
+*/
+
+/*!
+    \fn const std::vector<double> &Plotvane::ArraySource::values() const
+
+    Returns the elements as doubles when the list holds numbers only, else an empty vector:
+    what the bulk read reads. The reference is valid until the list changes.
+*/
+
+/*!
+    Sets the elements to the \a count doubles at \a data, without building a
+    \c QVariantList; item() then gives doubles. Equal values emit nothing; a list of the same
+    length is written into the storage already held. Emits \c dataChanged.
+*/
+
 void ArraySource::setValues(const double *data, qsizetype count)
 {
     const std::span<const double> values(data, size_t(std::max<qsizetype>(count, 0)));

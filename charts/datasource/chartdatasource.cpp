@@ -95,10 +95,50 @@ ChartDataSource::ChartDataSource(QObject *parent)
 {
 }
 
+/*!
+    \property Plotvane::ChartDataSource::count
+    \brief the number of values, announced by dataChanged().
+*/
+
+/*!
+    \fn int Plotvane::ChartDataSource::itemCount() const
+
+    Returns the number of values; QML reads it as \c count.
+*/
+
+/*!
+    \fn QVariant Plotvane::ChartDataSource::item(int index) const
+
+    Returns the value at \a index; an invalid QVariant outside the source.
+*/
+
+/*!
+    \fn QVariant Plotvane::ChartDataSource::minimum() const
+
+    Returns the smallest value, or the bound a model states; invalid for none.
+*/
+
+/*!
+    \fn QVariant Plotvane::ChartDataSource::maximum() const
+
+    Returns the largest value, or the bound a model states; invalid for none.
+*/
+
+/*!
+    Returns the first value, item(0) unless a source knows better.
+*/
+
 QVariant ChartDataSource::first() const
 {
     return item(0);
 }
+
+/*!
+    The bulk read charts use: sets \c{data[k]} to \c{item(first + k).toDouble()} for each k
+    below \a count, from \a first into \a data. What does not convert reads 0; infinities and NaN
+    pass as they are, for the caller to treat. Sources that hold numbers override it to skip
+    the QVariant per value.
+*/
 
 void ChartDataSource::readValues(int first, int count, double *data) const
 {
@@ -110,6 +150,13 @@ void ChartDataSource::readValues(int first, int count, double *data) const
             : 0.0;
     }
 }
+
+/*!
+    Sets \a minimum and \a maximum to the source's numeric extremes and returns true, or leaves
+    both untouched and returns false when minimum() and maximum() are not both numbers (the
+    caller then scans the values). ArraySource answers from the extremes it found when its
+    list was set, ModelSource from those it keeps until its model announces a change.
+*/
 
 bool ChartDataSource::readExtremes(double *minimum, double *maximum) const
 {
