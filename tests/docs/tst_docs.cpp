@@ -20,6 +20,8 @@ struct QmlType
     QStringList signalNames;
     QStringList methods;
     QStringList enumValues;
+    // Notify signals and accessors: documented with their properties, yet the type has them.
+    QStringList accessorNames;
 };
 
 // What qdoc documented of one QML type.
@@ -135,6 +137,7 @@ QList<QmlType> cppTypes(const QString &qmltypesPath, const QString &module)
         const auto isAccessor = [&](const QString &name) { return component.accessors.contains(name); };
         type.signalNames.removeIf(isAccessor);
         type.methods.removeIf(isAccessor);
+        type.accessorNames = component.accessors;
         const auto attached = components.find(component.attachedType);
         if (attached != components.end())
             type.attachedProperties = attached->second.members.properties;
@@ -287,8 +290,8 @@ void tst_Docs::everyMemberDocumented_data()
         QTest::newRow(qPrintable(module + QLatin1Char('/') + type.name)) << module << type;
 }
 
-// Every public property, attached property, signal and method has its own entry, and every enum
-// value is named on the type's page.
+// Every public property, attached property, signal and method has its own entry, every enum
+// value is named on the type's page, and every entry names a member the type declares.
 void tst_Docs::everyMemberDocumented()
 {
     QFETCH(QString, module);
@@ -312,6 +315,21 @@ void tst_Docs::everyMemberDocumented()
             missing.append(QStringLiteral("enum value ") + type.name + QLatin1Char('.') + value);
     }
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("undocumented: ") + missing.join(QStringLiteral(", "))));
+
+    // And nothing is documented that the type does not have: a renamed or removed member
+    // leaves no stale entry behind.
+    QStringList stale;
+    for (const QString &entry : documented->second.members) {
+        const QString kind = entry.section(QLatin1Char(' '), 0, 0);
+        const QString name = entry.section(QLatin1Char(' '), 1);
+        const QStringList &declared = kind == QLatin1String("property") ? type.properties
+            : kind == QLatin1String("attached")                       ? type.attachedProperties
+            : kind == QLatin1String("signal")                         ? type.signalNames
+                                                                      : type.methods;
+        if (!declared.contains(name) && !type.accessorNames.contains(name))
+            stale.append(kind + QLatin1Char(' ') + type.name + QStringLiteral("::") + name);
+    }
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("documented but not declared: ") + stale.join(QStringLiteral(", "))));
 }
 
 
