@@ -224,7 +224,7 @@ void BarChart::setRadius(double radius)
     \qmlproperty enumeration BarChart::orientation
 
     \value BarChart.VerticalOrientation (the default) bars grow upwards
-    \value BarChart.HorizontalOrientation bars grow to the right, items run from the bottom
+    \value BarChart.HorizontalOrientation bars grow to the right from the left edge, items run from the top down
 
     Any other value reads as the default. Changes emit \c orientationChanged.
 */

@@ -183,7 +183,7 @@ void LineChart::setPointDelegate(QQmlComponent *component)
     An item placed on every point, centred on it; none by default. A delegate reads its point
     through the attached properties \l {LineChart::value}{LineChart.value},
     \l {LineChart::color}{LineChart.color}, \l {LineChart::name}{LineChart.name} and
-    \l {LineChart::shortName}{LineChart.shortName}. Delegates are reused as points come and go.
+    \l {LineChart::shortName}{LineChart.shortName}. Delegates are made, updated and removed as points come and go.
     Points beyond a fixed y range get none. Changes emit \c pointDelegateChanged.
 */
 

@@ -194,8 +194,8 @@ void AxisLabels::setAlignment(Qt::Alignment alignment)
 /*!
     \qmlproperty bool AxisLabels::constrainToBounds
 
-    Whether the first and last labels are kept inside the item rather than centred on their
-    places; true by default. Changes emit \c constrainToBoundsChanged.
+    Whether every label is moved inside the item where its place would let it overhang an
+    edge (as the first and last labels do when centred on their values); true by default. Changes emit \c constrainToBoundsChanged.
 */
 
 void AxisLabels::setConstrainToBounds(bool constrain)

@@ -89,8 +89,8 @@ void LegendLayout::setHorizontalSpacing(qreal spacing)
     \qmlproperty real LegendLayout::preferredWidth
     \readonly
 
-    The width that shows every child at its preferred width in one row. Changes emit
-    \c preferredWidthChanged.
+    The largest \c LegendLayout.preferredWidth of its children (0 for a child that sets none):
+    the width a cell would like. Changes emit \c preferredWidthChanged.
 */
 
 void LegendLayout::setVerticalSpacing(qreal spacing)

@@ -92,7 +92,7 @@ Control {
     /*!
         \qmlproperty real Legend::preferredWidth
         \readonly
-        The width that shows every entry at its preferred width in one row.
+        The largest preferred width of the entries: the width a cell would like.
     */
     readonly property alias preferredWidth: layout.preferredWidth
     /*!
