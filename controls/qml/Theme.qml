@@ -21,7 +21,6 @@ QtObject {
     // load is still reported.
     /*!
         \qmlproperty Loader Theme::lanyxThemeLoader
-        \readonly
         Loads LanyxTheme when the toolkit is installed; its item, if any, supplies the values.
     */
     property Loader lanyxThemeLoader: Loader {
