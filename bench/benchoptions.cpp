@@ -16,8 +16,8 @@ BenchOptions BenchOptions::parse(const QCoreApplication &app)
     const QCommandLineOption frames(QStringLiteral("frames"), QStringLiteral("Timed frames per contender and scenario (default 100)."), QStringLiteral("n"));
     const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Rounds the frames are split into, contenders alternating (default 10)."), QStringLiteral("n"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Folder for results.md and the pictures (default bench-results)."), QStringLiteral("dir"));
-    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Comma-separated scenarios: lines, bars, pie, controls, scaling, floors, touch, unchanged, memory."), QStringLiteral("list"));
-    const QCommandLineOption contenders(QStringLiteral("contenders"), QStringLiteral("Comma-separated contenders: plotvane, plotvane-array-cpp, plotvane-bench-source, qtcharts-raster, qtcharts-opengl, qcustomplot (for profiling one alone)."), QStringLiteral("list"));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Comma-separated scenarios: lines, bars, pie, controls, scaling, scatter, floors, touch, picking, unchanged, memory, zoom."), QStringLiteral("list"));
+    const QCommandLineOption contenders(QStringLiteral("contenders"), QStringLiteral("Comma-separated contenders: plotvane, plotvane-typed-array, plotvane-array-cpp, plotvane-bench-source, plotvane-animation-off, plotvane-xsource, qtcharts-raster, qtcharts-opengl, qcustomplot (for profiling one alone)."), QStringLiteral("list"));
     parser.addOptions({smoke, frames, rounds, output, only, contenders});
     parser.process(app);
 
@@ -33,6 +33,7 @@ BenchOptions BenchOptions::parse(const QCoreApplication &app)
         options.pieSegments = 8;
         options.controlPoints = 50;
         options.scalingPoints = {1000, 5000};
+        options.scatterPoints = {2000};
     }
     const auto positive = [&parser](const QCommandLineOption &option, int fallback) {
         if (!parser.isSet(option))

@@ -28,6 +28,7 @@ struct BenchOptions
     int controlSeries = 4;
     int controlPoints = 300;
     QList<int> scalingPoints{1000, 10000, 100000, 1000000};
+    QList<int> scatterPoints{100000, 1000000};
 
     // Parses the command line; prints help or an error and exits where needed.
     static BenchOptions parse(const QCoreApplication &app);

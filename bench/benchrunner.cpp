@@ -2,9 +2,12 @@
 
 #include "dataset.h"
 #include "memoryprobe.h"
+#include "animationoffcontender.h"
 #include "plotvanecontender.h"
 #include "report.h"
 #include "touchcost.h"
+#include "xsourcecontender.h"
+#include "zoombench.h"
 
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
 #include "qtchartscontender.h"
@@ -99,20 +102,27 @@ BenchRunner::BenchRunner(const BenchOptions &options)
         return QPoint((index % columns) * (size.width() + 20), (index / columns) * (size.height() + 20));
     };
     using Feed = PlotvaneContender::Feed;
-    const QList<Feed> feeds = {Feed::ArrayFromQml, Feed::ArrayFromCpp, Feed::BenchSource};
-    QStringList peers;
+    const QList<Feed> feeds = {Feed::ArrayFromQml, Feed::TypedArrayFromQml, Feed::ArrayFromCpp, Feed::BenchSource};
+    // Lines placed by an x source, beside the same lines at their indices.
+    QStringList peers {QStringLiteral("plotvane-xsource")};
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
     peers << QStringLiteral("qtcharts-raster") << QStringLiteral("qtcharts-opengl");
 #endif
 #ifdef PLOTVANE_BENCH_HAVE_QCUSTOMPLOT
     peers << QStringLiteral("qcustomplot");
 #endif
-    const int windows = int(feeds.size() + peers.size());
+    // Plotvane's feeds, then the setValues feed with animation switched off, then the peers.
+    const int plotvanes = int(feeds.size()) + 1;
+    const int windows = plotvanes + int(peers.size());
     const auto make = [&](int index, bool floor) -> std::unique_ptr<Contender> {
         const QPoint position = slot(floor ? windows + index : index);
         if (index < feeds.size())
             return std::make_unique<PlotvaneContender>(feeds.at(index), position, size);
-        const QString &peer = peers.at(index - feeds.size());
+        if (index < plotvanes)
+            return std::make_unique<AnimationOffContender>(position, size);
+        const QString &peer = peers.at(index - plotvanes);
+        if (peer == QLatin1String("plotvane-xsource"))
+            return std::make_unique<XSourceContender>(position, size);
 #ifdef PLOTVANE_BENCH_HAVE_QTCHARTS
         if (peer.startsWith(QLatin1String("qtcharts")))
             return std::make_unique<QtChartsContender>(peer == QLatin1String("qtcharts-opengl"), position, size);
@@ -178,6 +188,13 @@ QList<Scenario> BenchRunner::scenarios() const
                      QStringLiteral("Floor of scaling-%1: one line of 2 points").arg(sizeLabel(points)),
                      {ChartKind::Lines, 1, 2, w}});
     }
+    for (int points : o.scatterPoints) {
+        list.append({QStringLiteral("scatter-") + sizeLabel(points), QStringLiteral("scatter"),
+                     QStringLiteral("Scatter: %1 disc markers, every one moving every frame").arg(count(points)),
+                     {ChartKind::Scatter, 1, points, w},
+                     QStringLiteral("Floor of scatter-%1: 2 markers").arg(sizeLabel(points)),
+                     {ChartKind::Scatter, 1, 2, w}});
+    }
     return list;
 }
 
@@ -222,6 +239,15 @@ int BenchRunner::run()
                 m_results.touch.append(measureTouch(scenario));
         }
     }
+    if (m_options.wants(QStringLiteral("picking"))) {
+        QString error;
+        const PickingResult picking = PickingCost::measure(m_plotvane->host(), m_options.window, 1000000,
+                                                           std::max(m_options.frames, 10), 1000, &error);
+        if (picking.points == 0)
+            progress(QStringLiteral("picking: %1").arg(error));
+        else
+            m_results.picking.append(picking);
+    }
     if (m_options.wants(QStringLiteral("unchanged"))) {
         for (const Scenario &scenario : all) {
             if (scenario.group == QLatin1String("lines") || scenario.group == QLatin1String("bars")
@@ -250,8 +276,10 @@ int BenchRunner::run()
                                                {ChartKind::Lines, 1, longest, w}, {}}));
     }
 
+    const QString zoom = m_options.wants(QStringLiteral("zoom")) ? ZoomBench(m_options).run() : QString();
+
     m_results.seconds = double(clock.elapsed()) / 1000.0;
-    const QString table = Report::markdown(m_results);
+    const QString table = Report::markdown(m_results) + zoom;
     QFile file(QDir(m_options.outputDir).filePath(QStringLiteral("results.md")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         fail(QStringLiteral("cannot write %1").arg(file.fileName()));

@@ -3,6 +3,7 @@
 #include "benchoptions.h"
 #include "contender.h"
 #include "framestatistics.h"
+#include "pickingcost.h"
 #include "machineinfo.h"
 #include "picturecheck.h"
 #include "pixeltruth.h"
@@ -100,6 +101,7 @@ struct BenchResults
     FrameStatistics emptyQuickFrame;
     QList<UnchangedResult> unchanged;
     QList<TouchResult> touch;
+    QList<PickingResult> picking;
     QList<MemoryResult> memory;
     double seconds = 0.0;
 

@@ -12,7 +12,8 @@
 class DataSet;
 
 // Control: a ready-made line chart with axes, grid and legend, its y range moving every frame.
-enum class ChartKind { Lines, Bars, Pie, Control };
+// Scatter: disc markers at every (index, value).
+enum class ChartKind { Lines, Bars, Pie, Control, Scatter };
 
 // What every contender builds for one scenario: the same chart, data and window size.
 struct ChartShape

@@ -56,6 +56,10 @@ void DataSet::setFrame(int frame)
             case ChartKind::Pie:
                 values[size_t(i)] = 2.0 + wave + noise(s, i, frame);
                 break;
+            case ChartKind::Scatter:
+                // A cloud around a wave, every point moving every frame.
+                values[size_t(i)] = 0.5 + 0.25 * wave + 0.4 * noise(s, i, frame);
+                break;
             }
         }
         if (m_kind == ChartKind::Pie) {

@@ -17,6 +17,7 @@ qint64 minimumDataPixels(const ChartShape &shape)
     const qint64 area = qint64(shape.window.width()) * shape.window.height();
     switch (shape.kind) {
     case ChartKind::Lines:
+    case ChartKind::Scatter:
     case ChartKind::Control: return qint64(0.3 * shape.window.width() * shape.series);
     case ChartKind::Bars: return area / 50;
     case ChartKind::Pie: return area / 20;
@@ -28,6 +29,7 @@ double minimumCoverage(ChartKind kind)
 {
     switch (kind) {
     case ChartKind::Lines:
+    case ChartKind::Scatter:
     case ChartKind::Control: return 0.9;
     case ChartKind::Bars: return 0.3; // bars of collapsed categories cover a sliver only
     case ChartKind::Pie: return 0.0;

@@ -3,6 +3,7 @@
 #include "arraysource.h"
 #include "benchsource.h"
 #include "dataset.h"
+#include "scatterscenes.h"
 
 #include <QtQml/QQmlEngine>
 
@@ -28,6 +29,7 @@ QString PlotvaneContender::key() const
 {
     switch (m_feed) {
     case Feed::ArrayFromQml: return QStringLiteral("plotvane");
+    case Feed::TypedArrayFromQml: return QStringLiteral("plotvane-typed-array");
     case Feed::ArrayFromCpp: return QStringLiteral("plotvane-array-cpp");
     case Feed::BenchSource: return QStringLiteral("plotvane-bench-source");
     }
@@ -38,6 +40,7 @@ QString PlotvaneContender::title() const
 {
     switch (m_feed) {
     case Feed::ArrayFromQml: return QStringLiteral("Plotvane (ArraySource from QML)");
+    case Feed::TypedArrayFromQml: return QStringLiteral("Plotvane (ArraySource from QML, Float64Array)");
     case Feed::ArrayFromCpp: return QStringLiteral("Plotvane (ArraySource::setValues)");
     case Feed::BenchSource: return QStringLiteral("Plotvane (bench's C++ source)");
     }
@@ -95,6 +98,9 @@ QByteArray PlotvaneContender::sceneFor(const ChartShape &shape) const
                     .arg(valueSources);
         break;
     }
+    case ChartKind::Scatter:
+        chart = ScatterScenes::plotvane(colorArray(), valueSources);
+        break;
     case ChartKind::Pie:
         // Rings share the radius evenly: four fifths ring, one fifth gap.
         chart = QStringLiteral(R"(PieChart {
@@ -140,7 +146,7 @@ bool PlotvaneContender::build(const ChartShape &shape, const DataSet &data, QStr
             return false;
         }
         m_sources.append(source);
-        if (m_feed == Feed::ArrayFromQml)
+        if (fromScript())
             m_scriptSources.append(host().engine()->newQObject(source));
     }
     if (shape.kind == ChartKind::Control) {
@@ -151,32 +157,36 @@ bool PlotvaneContender::build(const ChartShape &shape, const DataSet &data, QStr
             clear();
             return false;
         }
-        if (m_feed == Feed::ArrayFromQml)
+        if (fromScript())
             m_scriptRange = host().engine()->newQObject(m_range);
     }
     return frame(data).presented;
 }
 
-// The application's data as QML code holds it: one JavaScript array per series.
+// The application's data as QML code holds it: one JavaScript array (or Float64Array) per
+// series.
 void PlotvaneContender::prepare(const DataSet &data)
 {
     m_scriptArrays.clear();
-    if (m_feed != Feed::ArrayFromQml)
+    if (!fromScript())
         return;
     QQmlEngine *engine = host().engine();
+    const QJSValue typedArray = m_feed == Feed::TypedArrayFromQml
+        ? engine->evaluate(QStringLiteral("(function (array) { return new Float64Array(array); })"))
+        : QJSValue();
     for (int i = 0; i < m_sources.size(); ++i) {
         const std::span<const double> values = data.series(i);
         QJSValue array = engine->newArray(uint(values.size()));
         for (size_t k = 0; k < values.size(); ++k)
             array.setProperty(quint32(k), values[k]);
-        m_scriptArrays.append(array);
+        m_scriptArrays.append(typedArray.isCallable() ? typedArray.call({array}) : array);
     }
 }
 
 void PlotvaneContender::feed(const DataSet &data)
 {
     if (m_range) {
-        if (m_feed == Feed::ArrayFromQml) {
+        if (fromScript()) {
             // As `yRange.from = ...; yRange.to = ...` in QML.
             m_scriptRange.setProperty(QStringLiteral("from"), data.rangeFrom());
             m_scriptRange.setProperty(QStringLiteral("to"), data.rangeTo());
@@ -191,6 +201,7 @@ void PlotvaneContender::feed(const DataSet &data)
             continue;
         switch (m_feed) {
         case Feed::ArrayFromQml:
+        case Feed::TypedArrayFromQml:
             // As `series.array = values` in QML: the engine converts, then ArraySource stores.
             m_scriptSources[i].setProperty(QStringLiteral("array"), m_scriptArrays.at(i));
             break;

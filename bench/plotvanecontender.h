@@ -10,6 +10,7 @@
 // - ArrayFromQml: ArraySource, a JavaScript array of numbers assigned to its array property,
 //   as QML code does (the arrays are built before the frame starts, as the application's own
 //   data: the frame pays for the engine's conversion and everything after it);
+// - TypedArrayFromQml: the same with a Float64Array, the fastest way in from QML;
 // - ArrayFromCpp: ArraySource, doubles through its C++ setValues();
 // - BenchSource: the bench's own C++ data source of plain doubles with precomputed extremes.
 // A control is a LineChartControl with its axes, grid and legend, its y range set every frame.
@@ -17,7 +18,7 @@
 class PlotvaneContender : public QuickContender
 {
 public:
-    enum class Feed { ArrayFromQml, ArrayFromCpp, BenchSource };
+    enum class Feed { ArrayFromQml, TypedArrayFromQml, ArrayFromCpp, BenchSource };
 
     PlotvaneContender(Feed feed, QPoint position, QSize size);
 
@@ -43,7 +44,9 @@ private:
     // A control's y range, set every frame (from QML for the QML feed, as JavaScript sees it).
     QPointer<QObject> m_range;
     QJSValue m_scriptRange;
-    // ArrayFromQml: each source as JavaScript sees it, and the arrays of the next frame.
+    bool fromScript() const { return m_feed == Feed::ArrayFromQml || m_feed == Feed::TypedArrayFromQml; }
+
+    // The QML feeds: each source as JavaScript sees it, and the arrays of the next frame.
     QList<QJSValue> m_scriptSources;
     QList<QJSValue> m_scriptArrays;
 };

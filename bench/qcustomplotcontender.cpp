@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "quickhost.h"
+#include "scatterscenes.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
@@ -65,10 +66,15 @@ bool QCustomPlotContender::build(const ChartShape &shape, const DataSet &data, Q
     m_values = QList<QVector<double>>(shape.series, QVector<double>(shape.points));
 
     const QList<QColor> palette = benchPalette();
-    if (shape.kind == ChartKind::Lines) {
+    if (shape.kind == ChartKind::Lines || shape.kind == ChartKind::Scatter) {
         for (int i = 0; i < shape.series; ++i) {
             QCPGraph *graph = m_plot->addGraph();
             graph->setPen(QPen(palette.at(i % palette.size()), 1));
+            // A scatter: no line, a disc at every point.
+            if (shape.kind == ChartKind::Scatter) {
+                graph->setLineStyle(QCPGraph::lsNone);
+                graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, palette.at(i % palette.size()), ScatterScenes::MarkerSize));
+            }
             m_graphs.append(graph);
         }
         m_plot->xAxis->setRange(0, shape.points - 1);
@@ -96,7 +102,7 @@ void QCustomPlotContender::feed(const DataSet &data)
         const std::span<const double> values = data.series(i);
         QVector<double> &target = m_values[i];
         std::copy(values.begin(), values.end(), target.begin());
-        if (m_kind == ChartKind::Lines)
+        if (m_kind == ChartKind::Lines || m_kind == ChartKind::Scatter)
             m_graphs.at(i)->setData(m_keys, target, true);
         else
             m_bars.at(i)->setData(m_keys, target, true);

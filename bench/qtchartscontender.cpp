@@ -1,6 +1,7 @@
 #include "qtchartscontender.h"
 
 #include "dataset.h"
+#include "scatterscenes.h"
 
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QBarCategoryAxis>
@@ -27,7 +28,11 @@ QString QtChartsContender::title() const
 
 bool QtChartsContender::supports(ChartKind kind, QString *reason) const
 {
-    if (m_openGL && kind != ChartKind::Lines && kind != ChartKind::Control) {
+    if (!m_openGL && kind == ChartKind::Scatter) {
+        *reason = QStringLiteral("a scene item per marker: beyond a few thousand, minutes per frame");
+        return false;
+    }
+    if (m_openGL && kind != ChartKind::Lines && kind != ChartKind::Control && kind != ChartKind::Scatter) {
         *reason = QStringLiteral("useOpenGL acts on line and scatter series only: same as raster");
         return false;
     }
@@ -57,6 +62,9 @@ QByteArray QtChartsContender::sceneFor(const ChartShape &shape) const
                            .arg(benchPalette().at(i % benchPalette().size()).name(),
                                 m_openGL ? QStringLiteral("true") : QStringLiteral("false"));
         }
+        break;
+    case ChartKind::Scatter:
+        content = valueAxes(shape) + ScatterScenes::qtCharts(shape, m_openGL);
         break;
     case ChartKind::Control:
         // Axes and legend as a ChartView shows them by default; the ranges are set every frame.
@@ -120,6 +128,7 @@ bool QtChartsContender::build(const ChartShape &shape, const DataSet &data, QStr
     const QList<QColor> palette = benchPalette();
     switch (shape.kind) {
     case ChartKind::Lines:
+    case ChartKind::Scatter:
     case ChartKind::Control:
         for (int i = 0; i < shape.series; ++i)
             m_lines.append(qobject_cast<QXYSeries *>(seriesAt(i)));
@@ -174,7 +183,7 @@ bool QtChartsContender::build(const ChartShape &shape, const DataSet &data, QStr
     }
 
     const bool complete = std::all_of(m_lines.begin(), m_lines.end(), [](const auto &s) { return !s.isNull(); })
-        && (shape.kind != ChartKind::Lines || m_lines.size() == shape.series)
+        && ((shape.kind != ChartKind::Lines && shape.kind != ChartKind::Scatter) || m_lines.size() == shape.series)
         && (shape.kind != ChartKind::Control || (m_lines.size() == shape.series && m_axisX && m_axisY))
         && (shape.kind != ChartKind::Bars || m_barSets.size() == shape.series)
         && (shape.kind != ChartKind::Pie || m_slices.size() == shape.series);
@@ -209,6 +218,7 @@ void QtChartsContender::feed(const DataSet &data)
 {
     switch (m_kind) {
     case ChartKind::Lines:
+    case ChartKind::Scatter:
     case ChartKind::Control:
         // As an application follows its moving data: both axes' ranges, every frame.
         if (m_axisX && m_axisY) {

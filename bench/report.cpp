@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "animationoffcontender.h"
 #include "benchrunner.h"
 
 #include <QtCore/QLocale>
@@ -376,10 +377,12 @@ QString Report::markdown(const BenchResults &results)
                     [](const ScenarioResult &s) { return s.scenario.group == QLatin1String("scaling"); }))
         out += scalingTable(results);
     out += floorsTable(results);
+    out += PickingCost::table(results.picking);
     if (!results.unchanged.isEmpty())
         out += unchangedTable(results);
     if (!results.memory.isEmpty())
         out += memoryTable(results);
     out += ratioTable(results);
+    out += AnimationOffContender::table(results);
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "barchartnode_p.h"
 #include "chartreading_p.h"
+#include "seriesextent_p.h"
 
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/QSGTransformNode>
@@ -56,9 +57,12 @@ namespace Plotvane {
 class SlotReader
 {
 public:
+    // With extents, every value read goes into its source's (for the chart's summary; a value
+    // read twice counts twice in totals, not in ranges).
     SlotReader(const Chart &chart, const QList<ChartDataSource *> &sources, qint64 firstItem, qint64 slotCount,
-               const ValueRange &heights)
+               const ValueRange &heights, QList<SeriesExtent> *extents)
         : m_sources(sources)
+        , m_extents(extents)
         , m_firstItem(firstItem)
         , m_slotCount(slotCount)
         , m_heights(heights)
@@ -67,6 +71,11 @@ public:
         m_hidden.reserve(size_t(sources.size()));
         for (qsizetype i = 0; i < sources.size(); ++i)
             m_hidden.push_back(chart.isSeriesHidden(int(i)));
+        if (m_extents) {
+            m_extents->resize(sources.size());
+            for (qsizetype i = 0; i < sources.size(); ++i)
+                (*m_extents)[i] = {.hidden = m_hidden[size_t(i)]};
+        }
     }
 
     bool hidden(qsizetype i) const { return m_hidden[size_t(i)]; }
@@ -85,6 +94,8 @@ public:
             reader.items.resize(size_t(ChartReading::ChunkSize));
             ChartReading::readValues(m_sources.at(i), m_firstItem + n,
                                      std::span(reader.items.data(), size_t(reader.count)));
+            for (qint64 j = 0; m_extents && j < reader.count; ++j)
+                (*m_extents)[i].add(reader.items[size_t(j)]);
         }
         const double v = m_heights.normalised(ChartReading::finiteOrZero(reader.items[size_t(n - reader.first)]));
         // A range of distance 0: the bar shows no foreground.
@@ -100,6 +111,7 @@ private:
     };
 
     const QList<ChartDataSource *> &m_sources;
+    QList<SeriesExtent> *m_extents;
     qint64 m_firstItem;
     qint64 m_slotCount;
     ValueRange m_heights;
@@ -162,6 +174,10 @@ struct BarSlots
     }
 };
 
+namespace {
+qint64 slotPosition(bool zeroAtEnd, qint64 slotCount, qint64 n);
+}
+
 BarChart::BarChart(QQuickItem *parent)
     : XYChart(parent)
 {
@@ -169,6 +185,7 @@ BarChart::BarChart(QQuickItem *parent)
     // the data stays would leave the bars on the old scale, out of step with the axes.
     for (RangeGroup *range : {xRange(), yRange()})
         connect(range, &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Values); });
+    connect(this, &XYChart::viewChanged, this, [this] { scheduleChange(Change::Values); });
 }
 
 BarChart::~BarChart() = default;
@@ -326,13 +343,92 @@ void BarChart::updatePolish()
 {
     const Changes changes = beginPass();
     const QPointer<BarChart> self(this);
-    if (changes & Change::Values)
-        readBars();
-    else if (changes & Change::Style)
-        restyleBars();
+    if (changes & Change::Values) {
+        readAndMoveBars();
+    } else {
+        if (changes & Change::Style)
+            restyleBars();
+        if (self && (changes & Change::Animation))
+            moveBars();
+    }
     // A handler of computedRangeChanged may have deleted the chart.
     if (self)
         endPass();
+}
+
+void BarChart::readAndMoveBars()
+{
+    // Where a move stands now, whether or not a frame showed it yet, is where the next starts.
+    if (!m_barEnds.empty())
+        moveBars();
+    m_barStarts.clear();
+    m_barEnds.clear();
+    if (!animatesValues()) {
+        readBars();
+        return;
+    }
+    // Where every bar stood, by the item it showed: a bar of the same item moves on from
+    // there. Columns of reduced bars are matched by position.
+    const QList<QList<BarValue>> shown = m_barValues;
+    const bool byItem = !m_reduced;
+    const qint64 shownFirst = m_firstItem;
+    const qint64 shownSlots = m_readSlots;
+    const bool shownFromEnd = m_readFromEnd;
+    const QPointer<BarChart> self(this);
+    readBars();
+    if (!self)
+        return;
+
+    const bool isStacked = stacked();
+    const qint64 slotCount = m_barValues.size();
+    bool moves = false;
+    for (qint64 j = 0; j < slotCount; ++j) {
+        qint64 from = j;
+        if (byItem && !m_reduced) {
+            const qint64 item = m_firstItem + slotPosition(m_readFromEnd, slotCount, j);
+            const qint64 n = item - shownFirst;
+            from = n >= 0 && n < shownSlots ? slotPosition(shownFromEnd, shownSlots, n) : -1;
+        }
+        const QList<BarValue> *before = from >= 0 && from < shown.size() ? &shown.at(from) : nullptr;
+        QList<BarValue> &slot = m_barValues[j];
+        for (qsizetype i = 0; i < slot.size(); ++i) {
+            // A new bar grows from its base; on a stack, from the top of the one below it.
+            double start = isStacked && i > 0 ? m_barStarts.back() : 0.0;
+            if (before && i < before->size())
+                start = before->at(i).value;
+            m_barStarts.push_back(start);
+            m_barEnds.push_back(slot.at(i).value);
+            moves = moves || start != slot.at(i).value;
+        }
+    }
+    if (!moves) {
+        m_barStarts.clear();
+        m_barEnds.clear();
+        stopValueAnimation();
+        return;
+    }
+    startValueAnimation();
+    moveBars();
+}
+
+void BarChart::moveBars()
+{
+    const double progress = valueAnimationProgress();
+    // At the end exactly the values read, not a sum that rounds next to them.
+    const bool done = !valueAnimationRunning();
+    size_t k = 0;
+    for (QList<BarValue> &slot : m_barValues) {
+        for (BarValue &bar : slot) {
+            if (k >= m_barEnds.size())
+                return;
+            bar.value = done ? m_barEnds[k] : m_barStarts[k] + (m_barEnds[k] - m_barStarts[k]) * progress;
+            ++k;
+        }
+    }
+    if (done) {
+        m_barStarts.clear();
+        m_barEnds.clear();
+    }
 }
 
 void BarChart::restyleBars()
@@ -340,7 +436,7 @@ void BarChart::restyleBars()
     ChartDataSource *colors = colorSource();
     // Bars that were never read with colours have nothing to restyle: they are read now.
     if (!colors || m_barSources.isEmpty()) {
-        readBars();
+        readAndMoveBars();
         return;
     }
     m_colorCache.clear();
@@ -388,10 +484,13 @@ void BarChart::readBars()
         m_barSources.append(source);
     m_colorCache.clear();
 
+    // Filled by the reading; before the item has an extent nothing is read.
+    QList<SeriesExtent> extents(sources.size());
     if (m_reduced)
-        reduceToColumns(sources, colors);
+        reduceToColumns(sources, colors, extents);
     else
-        fillSlots(sources, colors);
+        fillSlots(sources, colors, extents);
+    setSummary(chartSummary(tr("Bar chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, false));
 }
 
 namespace {
@@ -416,10 +515,11 @@ double shownTop(double value)
 }
 }
 
-void BarChart::fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors)
+void BarChart::fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors,
+                         QList<SeriesExtent> &extents)
 {
     const qint64 slotCount = std::clamp<qint64>(computedRange().distanceX, 0, itemLimit());
-    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange());
+    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange(), &extents);
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
     // The lists are refilled in place, so a change of values reallocates nothing.
     m_barValues.resize(slotCount);
@@ -450,7 +550,8 @@ void BarChart::fillSlot(SlotReader &reader, qsizetype sourceCount, ChartDataSour
 
 // Denser than the pixels: each column shows its tallest bar, or the stack with the largest
 // total; the first of equals wins.
-void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors)
+void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors,
+                               QList<SeriesExtent> &extents)
 {
     const qint64 columns = m_columns;
     if (columns == 0) {
@@ -463,7 +564,7 @@ void BarChart::reduceToColumns(const QList<ChartDataSource *> &sources, ChartDat
     const qsizetype sourceCount = sources.size();
     const bool isStacked = stacked();
     const bool zeroAtEnd = direction() == Direction::ZeroAtEnd;
-    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange());
+    SlotReader reader(*this, sources, computedRange().startX, slotCount, valueRange(), &extents);
     const auto columnOf = [&](qint64 bar) { return columnOfBar(bar, columns, m_barCount); };
     std::vector<double> best(size_t(columns), -std::numeric_limits<double>::infinity());
     std::vector<std::pair<qint64, qint64>> winner(size_t(columns), {-1, 0});

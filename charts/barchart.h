@@ -8,6 +8,7 @@
 namespace Plotvane {
 
 class SlotReader;
+struct SeriesExtent;
 // Laid out for the node at every paint; defined with the node, outside the installed headers.
 struct BarItem;
 // Where the slots' bars go along the category axis; defined with the chart.
@@ -104,9 +105,14 @@ private:
     void setLayoutProperty(T &member, const T &value, void (BarChart::*changed)());
     QColor barColor(ChartDataSource *colors, qint64 index);
     void readBars();
+    // readBars(), and when the animation is on, the move from the bars shown to the ones read.
+    void readAndMoveBars();
+    // The bars at the animation's progress.
+    void moveBars();
     void restyleBars();
-    void fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors);
-    void reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors);
+    void fillSlots(const QList<ChartDataSource *> &sources, ChartDataSource *colors, QList<SeriesExtent> &extents);
+    void reduceToColumns(const QList<ChartDataSource *> &sources, ChartDataSource *colors,
+                         QList<SeriesExtent> &extents);
     void fillSlot(SlotReader &reader, qsizetype sourceCount, ChartDataSource *colors, qint64 n, QList<BarValue> &slot);
     // Device pixel columns along the category axis; 0 for an item without extent.
     qint64 columnCount() const;
@@ -146,6 +152,9 @@ private:
     QColor m_backgroundColor = Qt::transparent;
     // Colours of one onDataChanged() pass by colour index: many bars share an index.
     std::vector<std::optional<QColor>> m_colorCache;
+    // While the bars move, per bar in the order of the bar values: where it started, where it goes.
+    std::vector<double> m_barStarts;
+    std::vector<double> m_barEnds;
     // Render thread: the bars of the last paint, refilled in place by the next one.
     QList<BarItem> m_paintBars;
 };

@@ -1,5 +1,7 @@
 #include "chart.h"
 
+#include "valueanimator_p.h"
+
 #include <algorithm>
 
 /*!
@@ -55,6 +57,54 @@ Chart::Chart(QQuickItem *parent)
 {
     setFlag(ItemHasContents);
     connect(this, &Chart::dataChanged, this, &Chart::processDataChange);
+}
+
+Chart::~Chart() = default;
+
+ChartAnimationGroup *Chart::animation() const
+{
+    if (!m_animation) {
+        m_animation = std::make_unique<ChartAnimationGroup>();
+        // Switched off, or down to no duration, midway: the values it was going to show now.
+        auto *self = const_cast<Chart *>(this);
+        const auto follow = [self] {
+            if (!self->m_animation->animates() && self->valueAnimationRunning())
+                self->stopValueAnimation();
+        };
+        connect(m_animation.get(), &ChartAnimationGroup::enabledChanged, self, follow);
+        connect(m_animation.get(), &ChartAnimationGroup::durationChanged, self, follow);
+    }
+    return m_animation.get();
+}
+
+void Chart::startValueAnimation()
+{
+    if (!m_animator) {
+        m_animator = std::make_unique<ValueAnimator>(animation(), [this] {
+            // Starting from inside the pass ticks at once: that pass shows the start itself.
+            if (!m_inPass)
+                scheduleChange(Change::Animation);
+        });
+    }
+    m_animator->restart();
+}
+
+void Chart::stopValueAnimation()
+{
+    if (!valueAnimationRunning())
+        return;
+    m_animator->stop();
+    scheduleChange(Change::Animation);
+}
+
+bool Chart::valueAnimationRunning() const
+{
+    return m_animator && m_animator->isRunning();
+}
+
+double Chart::valueAnimationProgress() const
+{
+    return m_animator ? m_animator->progress() : 1.0;
 }
 
 void Chart::processDataChange()
@@ -587,6 +637,22 @@ QColor Chart::desaturate(const QColor &color)
     float hue = 0, saturation = 0, lightness = 0, alpha = 0;
     color.toHsl().getHslF(&hue, &saturation, &lightness, &alpha);
     return QColor::fromHslF(hue, saturation * 0.5f, lightness * 0.5f, alpha * 0.5f).toRgb();
+}
+
+void Chart::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT titleChanged();
+}
+
+void Chart::setSummary(const QString &summary)
+{
+    if (summary == m_summary)
+        return;
+    m_summary = summary;
+    Q_EMIT summaryChanged();
 }
 
 void Chart::componentComplete()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartanimationgroup.h"
 #include "chartdatasource.h"
 #include "plotvaneglobal.h"
 
@@ -8,7 +9,11 @@
 #include <QtQml/QQmlListProperty>
 #include <QtQuick/QQuickItem>
 
+#include <memory>
+
 namespace Plotvane {
+
+class ValueAnimator;
 
 // Abstract base of every chart item: it holds the sources that feed the chart and funnels
 // every change of them into dataChanged(), which runs the concrete chart's onDataChanged().
@@ -26,6 +31,9 @@ class PLOTVANE_EXPORT Chart : public QQuickItem
     Q_PROPERTY(QColor dimColor READ dimColor WRITE setDimColor RESET resetDimColor NOTIFY dimColorChanged)
     Q_PROPERTY(QList<int> hiddenSeries READ hiddenSeries WRITE setHiddenSeries NOTIFY hiddenSeriesChanged)
     Q_PROPERTY(bool freezeRangeOnHide READ freezeRangeOnHide WRITE setFreezeRangeOnHide NOTIFY freezeRangeOnHideChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
+    Q_PROPERTY(Plotvane::ChartAnimationGroup *animation READ animation CONSTANT)
 
 public:
     // Which index of the name, short-name and colour sources a value uses.
@@ -42,10 +50,12 @@ public:
         Values = 0x1, // the sources' values and the ranges
         Style = 0x2,  // colours and highlight only
         Layout = 0x4, // what is derived from the values, as after a resize: the ranges stay
+        Animation = 0x8, // the animation moved on: the shown values follow, nothing is read
     };
     Q_DECLARE_FLAGS(Changes, Change)
 
     explicit Chart(QQuickItem *parent = nullptr);
+    ~Chart() override;
 
     ChartDataSource *nameSource() const { return m_nameSource; }
     void setNameSource(ChartDataSource *source);
@@ -86,12 +96,22 @@ public:
     bool freezeRangeOnHide() const { return m_freezeRangeOnHide; }
     void setFreezeRangeOnHide(bool freeze);
 
+    // What the chart is called, for screen readers and whatever else names it.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    // What the chart shows in a sentence, for screen readers: its kind, how many series, each
+    // series' name with its range or total. Made by the pass from what it read anyway.
+    QString summary() const { return m_summary; }
+    // How new values are shown: at once (the default) or moving there over a duration.
+    // Made on first use, so a chart that never animates carries none of it.
+    ChartAnimationGroup *animation() const;
+
     Q_INVOKABLE void insertValueSource(int index, ChartDataSource *source);
     Q_INVOKABLE void removeValueSource(int index);
     Q_INVOKABLE void removeValueSource(QObject *source);
 
     // The sources whose changes the chart follows: its value sources and its colour source.
-    QList<const QObject *> inputs() const;
+    virtual QList<const QObject *> inputs() const;
 
     // Saturation, lightness and alpha halved: how entries other than the highlighted one look.
     static QColor desaturate(const QColor &color);
@@ -106,6 +126,8 @@ Q_SIGNALS:
     void dimColorChanged();
     void hiddenSeriesChanged();
     void freezeRangeOnHideChanged();
+    void titleChanged();
+    void summaryChanged();
     void dataChanged();
 
 protected:
@@ -131,12 +153,24 @@ protected:
     Changes beginPass();
     void endPass();
     bool inPass() const { return m_inPass; }
+    // Moving to new values. A pass that reads values asks animatesValues() first: when it
+    // does, it keeps what it showed, reads, and calls startValueAnimation(); every tick
+    // after that schedules a Change::Animation pass, which shows the step at
+    // valueAnimationProgress() of the values it holds. Off, none of it runs.
+    bool animatesValues() const { return m_animation && m_animation->animates(); }
+    void startValueAnimation();
+    void stopValueAnimation();
+    bool valueAnimationRunning() const;
+    // Eased: 0 at the start, 1 at the end and when nothing moves.
+    double valueAnimationProgress() const;
     // For charts that draw nothing without a colour source: says so, once in the chart's life,
     // when values arrive without one.
     void warnWithoutColorSource(const char *typeName);
     // Runs a pending pass at once: for readers of the derived data that cannot wait for a
     // frame (code and tests without a window). Never from the render thread.
     void flushChanges() const;
+    // For the pass: the summary as it now reads; announced only when the text changes.
+    void setSummary(const QString &summary);
 
 private:
     bool refusesSource(const ChartDataSource *source) const;
@@ -170,6 +204,8 @@ private:
     QColor m_dimColor;
     QList<int> m_hiddenSeries;
     bool m_freezeRangeOnHide = false;
+    QString m_title;
+    QString m_summary;
     bool m_warnedWithoutColors = false;
     // A change that arrives while onDataChanged() runs is taken up by another pass after it.
     bool m_processing = false;
@@ -182,6 +218,8 @@ private:
     Changes m_pendingChanges;
     bool m_inPass = false;
     bool m_deferredPassQueued = false;
+    mutable std::unique_ptr<ChartAnimationGroup> m_animation;
+    std::unique_ptr<ValueAnimator> m_animator;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Chart::Changes)

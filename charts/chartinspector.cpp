@@ -47,4 +47,26 @@ QList<QList<QColor>> ChartInspector::sectionColors(const PieChart &chart)
     return chart.m_sectionColors;
 }
 
+std::vector<ScatterMarker> ChartInspector::markers(const ScatterChart &chart, int sourceIndex)
+{
+    chart.flushChanges();
+    if (sourceIndex < 0 || size_t(sourceIndex) >= chart.m_series.size())
+        return {};
+    return chart.m_series[size_t(sourceIndex)].markers;
+}
+
+QSize ChartInspector::pictureSize(const ScatterChart &chart, int sourceIndex)
+{
+    chart.flushChanges();
+    if (sourceIndex < 0 || size_t(sourceIndex) >= chart.m_series.size() || !chart.m_series[size_t(sourceIndex)].dense)
+        return {};
+    return chart.m_series[size_t(sourceIndex)].picture.size();
+}
+
+bool ChartInspector::merged(const ScatterChart &chart, int sourceIndex)
+{
+    chart.flushChanges();
+    return sourceIndex >= 0 && size_t(sourceIndex) < chart.m_series.size() && chart.m_series[size_t(sourceIndex)].dense;
+}
+
 } // namespace Plotvane

@@ -5,10 +5,14 @@
 #include "barchartnode_p.h"
 #include "linechart.h"
 #include "piechart.h"
+#include "scatterchart.h"
+#include "scatternode_p.h"
 
 #include <QtCore/QList>
 #include <QtGui/QColor>
 #include <QtGui/QVector2D>
+
+#include <vector>
 
 namespace Plotvane {
 
@@ -33,6 +37,13 @@ public:
     // Per ring, the fractions of the sweep and their colours.
     static QList<QList<double>> sections(const PieChart &chart);
     static QList<QList<QColor>> sectionColors(const PieChart &chart);
+
+    // The markers of the value source at a position of the list, as the next frame draws them,
+    // and whether they were merged per device pixel.
+    static std::vector<ScatterMarker> markers(const ScatterChart &chart, int sourceIndex);
+    static bool merged(const ScatterChart &chart, int sourceIndex);
+    // The size of a dense series' picture (empty for quads).
+    static QSize pictureSize(const ScatterChart &chart, int sourceIndex);
 };
 
 } // namespace Plotvane

@@ -23,6 +23,18 @@ namespace ChartReading {
 // Values read from a source at a time: the scratch space stays small whatever the count.
 inline constexpr qsizetype ChunkSize = 1024;
 
+// Code elsewhere in the process can leave the upper halves of the AVX registers in use, and
+// until something clears them every SSE instruction waits for the register it writes: the
+// loops over every point then ran 2.5 times slower (the polish pass of a line of 1,000,000
+// points 24.6 instead of 9.8 ms). Called before such loops; the compiler keeps nothing there.
+inline void clearUpperVectorState()
+{
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(__AVX__)
+    if (__builtin_cpu_supports("avx"))
+        asm volatile("vzeroupper");
+#endif
+}
+
 // What does not convert to a finite number is drawn as 0, so no NaN or infinity can reach
 // vertex data or uniforms.
 inline double finiteOrZero(double value)

@@ -5,6 +5,8 @@
 #include "linechartnode_p.h"
 #include "linepoints_p.h"
 #include "monotonesmoothing_p.h"
+#include "pointboundstree_p.h"
+#include "seriesextent_p.h"
 #include "pointdelegates_p.h"
 
 #include <QtQuick/QQuickWindow>
@@ -68,6 +70,13 @@ constexpr double EdgeRamp = 1.0;
 // rounding of values exactly at an end.
 constexpr float DelegateRangeSlack = 1e-5f;
 
+// How far beyond the item's sides, in item pixels, a line that turns back is cut: more than
+// any line is wide, so where it runs along the cut nothing shows.
+constexpr double TurnedClipMargin = 4096.0;
+
+// How far beside the item, in item pixels, a point still counts as on the drawn line.
+constexpr float DelegateEdgeSlack = 1e-3f;
+
 // Device pixel columns at most; a wider item gets wider columns.
 constexpr double MaximumColumns = 1 << 16;
 }
@@ -80,6 +89,8 @@ LineChart::LineChart(QQuickItem *parent)
     // data change.
     connect(xRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
     connect(yRange(), &RangeGroup::rangeChanged, this, [this] { scheduleChange(Change::Layout); });
+    // A view places the visible items again, without reading the extremes.
+    connect(this, &XYChart::viewChanged, this, [this] { scheduleChange(Change::Layout); });
 }
 
 LineChart::~LineChart() = default;
@@ -220,6 +231,7 @@ void LineChart::itemChange(ItemChange change, const ItemChangeData &value)
 // GUI thread: the only place where the value sources are read for drawing.
 void LineChart::updatePolish()
 {
+    ChartReading::clearUpperVectorState();
     // Delegate QML may call ensurePolished(); a nested pass is put off to the next one.
     if (inPass()) {
         scheduleChange(Change::Layout);
@@ -227,13 +239,122 @@ void LineChart::updatePolish()
     }
     const QPointer<LineChart> self(this);
     const Changes changes = beginPass();
-    if (changes & (Change::Values | Change::Layout))
+    if (changes & (Change::Values | Change::Layout)) {
+        // The lines as they stand, to move on from when new values arrive.
+        const bool moving = (changes & Change::Values) && animatesValues() && m_sampling;
+        // Where a move stands now, whether or not a frame showed it yet, is where the next starts.
+        if (moving && !m_lineTargets.isEmpty())
+            moveLines();
+        std::optional<LineSampling> shownSampling;
+        QList<QList<QVector2D>> shown;
+        if (moving) {
+            shownSampling = *m_sampling;
+            shown = !m_sampledPoints.isEmpty() || m_interpolate || m_columnWidth > 0.0f ? m_sampledPoints : m_points;
+        }
+        m_lineStarts.clear();
+        m_lineTargets.clear();
         updatePoints(changes & Change::Values);
-    else if (changes & Change::Style)
-        restylePointDelegates();
+        if (!self)
+            return;
+        // A resize or a new range midway shows where the lines were going.
+        if (moving && shownSampling)
+            startMovingLines(*shownSampling, shown);
+        else
+            stopValueAnimation();
+    } else {
+        if (changes & Change::Style)
+            restylePointDelegates();
+        if (self && (changes & Change::Animation))
+            moveLines();
+    }
     // Handlers of the signals emitted above may have deleted the chart.
     if (self)
         endPass();
+}
+
+namespace {
+// The list position of the point nearest to item on a line sampled so (before the first
+// item the first, past the last the last, between spread points the nearest); -1 on a line
+// without points.
+qsizetype nearestPosition(const LineSampling &sampling, qint64 item)
+{
+    const qsizetype count = sampling.count;
+    if (count < 1)
+        return -1;
+    const ComputedRange &range = sampling.range;
+    const qint64 offset = item - range.startX;
+    double k = double(offset);
+    if (count < range.distanceX && count >= 2)
+        k = std::round(double(offset) * double(count - 1) / double(range.distanceX - 1));
+    const qsizetype clamped = qsizetype(std::clamp(k, 0.0, double(count - 1)));
+    return sampling.fromEnd ? count - 1 - clamped : clamped;
+}
+}
+
+void LineChart::startMovingLines(const LineSampling &shownSampling, const QList<QList<QVector2D>> &shown)
+{
+    // A line denser than the pixels keeps other points per column from one read to the next,
+    // and one placed by x values is cut to what its x range shows: both show new values at once.
+    if (m_columnWidth > 0.0f || shownSampling.columnWidth > 0.0f || !m_sampling || xSource()
+        || m_sampledPoints.size() != m_points.size()) {
+        stopValueAnimation();
+        return;
+    }
+    const LineSampling &sampling = *m_sampling;
+    m_lineTargets = m_sampledPoints;
+    m_lineStarts = m_sampledPoints;
+    bool moves = false;
+    for (qsizetype i = 0; i < m_lineStarts.size(); ++i) {
+        QList<QVector2D> &starts = m_lineStarts[i];
+        const QList<QVector2D> before = shown.value(i);
+        const qsizetype count = starts.size();
+        for (qsizetype p = 0; p < count; ++p) {
+            // A point of an item the line showed moves on from there; a new one comes out of
+            // the nearest point the line had, or up from the base of a line that had none.
+            QVector2D start(starts.at(p).x(), 0.0f);
+            if (before.size() == shownSampling.count && count == sampling.count) {
+                const qint64 item = pointIndex(sampling.range, count, sampling.fromEnd ? count - 1 - p : p);
+                const qsizetype from = nearestPosition(shownSampling, item);
+                if (from >= 0)
+                    start = before.at(from);
+            }
+            moves = moves || start != starts.at(p);
+            starts[p] = start;
+        }
+    }
+    if (!moves) {
+        m_lineStarts.clear();
+        m_lineTargets.clear();
+        stopValueAnimation();
+        return;
+    }
+    startValueAnimation();
+    moveLines();
+}
+
+void LineChart::moveLines()
+{
+    if (m_lineTargets.size() != m_sampledPoints.size() || m_points.size() != m_sampledPoints.size())
+        return;
+    const float progress = float(valueAnimationProgress());
+    // At the end exactly the points read, not a sum that rounds next to them.
+    const bool done = !valueAnimationRunning();
+    for (qsizetype i = 0; i < m_lineTargets.size(); ++i) {
+        const QList<QVector2D> &starts = m_lineStarts.at(i);
+        const QList<QVector2D> &targets = m_lineTargets.at(i);
+        QList<QVector2D> &shown = m_sampledPoints[i];
+        if (done) {
+            shown = targets;
+        } else {
+            for (qsizetype p = 0; p < targets.size() && p < shown.size(); ++p)
+                shown[p] = starts.at(p) + (targets.at(p) - starts.at(p)) * progress;
+        }
+        m_points[i] = m_interpolate ? smoothMonotone(shown, float(height())) : shown;
+    }
+    if (done) {
+        m_lineStarts.clear();
+        m_lineTargets.clear();
+    }
 }
 
 void LineChart::updatePoints(bool readRange)
@@ -258,42 +379,118 @@ void LineChart::updatePoints(bool readRange)
     // A single point has no step to a neighbour: such a line draws nothing. A fixed x range
     // or a generated source can ask for far more points than any source holds; they are cut
     // at itemLimit().
-    const qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
-    const bool dense = m_columns > 0 && count > m_columns;
+    qsizetype count = range.distanceX >= 2 ? std::min<qsizetype>(range.distanceX, itemLimit()) : 0;
+    LineSampling sampling {range, valueRange(), count, width(), direction() == Direction::ZeroAtEnd};
+    // With an x source, point i of every line sits at x item i: the line draws the items the
+    // x source and a value source both have, of those only the ones the x range shows when
+    // the x values never go back.
+    ChartDataSource *xs = xSource();
+    if (xs) {
+        const XPlacement placement {xValueRange(), width(), sampling.fromEnd};
+        const qsizetype items = std::min<qsizetype>({qsizetype(range.distanceX), qsizetype(xs->itemCount()), itemLimit()});
+        // The order of the x values is read again only when they may have changed: a pass
+        // for a new x range (zooming, panning) bisects for its items alone.
+        const bool logarithmic = placement.range.logarithmic;
+        if (readRange || !m_xOrder || m_xOrder->count != items || m_xOrder->logarithmic != logarithmic)
+            m_xOrder = std::make_unique<XOrder>(scanXOrder(xs, std::max<qsizetype>(items, 0), logarithmic));
+        if (m_xOrder->nonPositive > 0)
+            warnNonPositive(Qt::Horizontal);
+        const XWindow window = visibleItems(xs, *m_xOrder, placement);
+        sampling.range.startX = qint32(window.first);
+        sampling.range.endX = qint32(window.first + window.count);
+        sampling.range.distanceX = qint32(window.count);
+        count = window.count >= 2 ? window.count : 0;
+        sampling.count = count;
+        // A reversed fixed range turns increasing x values into a line that runs right to left,
+        // which the dense path does not take.
+        sampling.increasing = m_xOrder->increasing && placement.range.end > placement.range.start;
+        if (count > 0)
+            sampling.xPixels = placeItems(xs, window, placement);
+    }
+    // Only a line that runs left to right can be drawn column by column.
+    const bool dense = m_columns > 0 && count > m_columns && sampling.increasing;
     m_columnWidth = dense ? float(columnWidth) : 0.0f;
-    const LineSampling sampling {range, valueRange(), count, width(), direction() == Direction::ZeroAtEnd,
-                                 m_columnWidth, m_columns};
+    sampling.columnWidth = m_columnWidth;
+    sampling.columns = m_columns;
+    // A view between items places the items read by the double x range.
+    if (viewX() && !xs && count == range.distanceX) {
+        const ValueRange x = xValueRange();
+        sampling.offset = double(range.startX) - x.start;
+        sampling.span = x.end - 1.0 - x.start;
+        if (!(sampling.span > 0.0) || !std::isfinite(sampling.span) || !std::isfinite(sampling.offset))
+            sampling.offset = sampling.span = 0.0;
+    }
     m_sampling = std::make_unique<LineSampling>(sampling);
     const bool withDelegates = m_delegates->component();
+    // The line is cut at the item's sides: exactly there when it runs left to right, else far
+    // enough beyond them that where it runs along the cut nothing shows.
+    const float clipLeft = sampling.increasing ? 0.0f : -float(TurnedClipMargin);
+    const float clipRight = float(width()) - clipLeft;
 
     QList<QList<QVector2D>> lines;
     lines.reserve(sources.size());
+    // Kept for moving on from them while the animation is on; a dense line does not move.
+    const bool keepSampled = animatesValues() && !dense;
+    QList<QList<QVector2D>> sampled;
     // The stacked height of the lines so far at every position (a few bytes per point while
     // the pass runs).
-    std::vector<float> stack;
+    std::vector<double> stack;
     QVariantList values;
+    // The last pass's trees keep their storage for lines of as many points.
+    std::vector<std::unique_ptr<PointBoundsTree>> previous = std::move(m_bounds);
+    std::vector<std::unique_ptr<PointBoundsTree>> bounds;
+    QList<SeriesExtent> extents(sources.size());
     for (int i = 0; i < sources.size(); ++i) {
         ChartDataSource *source = sources.at(i);
+        bounds.emplace_back();
         // A hidden source draws no line and adds nothing to a stack; its point delegates go.
         if (!source || isSeriesHidden(i)) {
+            extents[i].hidden = source != nullptr;
             lines.append(QList<QVector2D>());
+            if (keepSampled)
+                sampled.append(QList<QVector2D>());
             continue;
         }
+        if (size_t(i) < previous.size() && previous[size_t(i)]) {
+            bounds.back() = std::move(previous[size_t(i)]);
+            bounds.back()->reset();
+        } else {
+            bounds.back() = std::make_unique<PointBoundsTree>();
+        }
         // Point delegates sit on the source's own points: those are reduced only after them.
+        // Points placed by x values are cut at the sides before they are reduced.
+        const bool streamed = dense && !withDelegates && !xs;
+        qsizetype leftOut = 0;
         QList<QVector2D> points = samplePoints(source, sampling, stacked() ? &stack : nullptr,
-                                               withDelegates ? &values : nullptr, dense && !withDelegates);
+                                               withDelegates ? &values : nullptr, streamed, &leftOut,
+                                               bounds.back().get(), &extents[i]);
+        if (leftOut > 0)
+            warnNonPositive(Qt::Vertical);
         if (withDelegates) {
             QList<QVector2D> delegatePoints;
             QVariantList delegateValues;
-            selectDelegatePoints(source, range, points, values, &delegatePoints, &delegateValues);
+            selectDelegatePoints(source, sampling.range, points, values, &delegatePoints, &delegateValues);
             m_delegates->update(source, delegatePoints, delegateValues, delegateStyle(i));
             if (!self)
                 return;
-            if (dense)
-                points = ColumnReducer::reduce(points, m_columnWidth, m_columns);
         }
-        lines.append(m_interpolate ? smoothMonotone(points, float(height())) : points);
+        // Placed between items by a view, the line is cut at the sides too; streamed, its points
+        // beyond them lie within the end columns.
+        const bool between = sampling.span > 0.0;
+        if (xs || (between && !streamed))
+            points = clipLine(points, clipLeft, clipRight);
+        else if (leftOut > 0 && !streamed)
+            points = clipLine(points, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
+        if (dense && !streamed)
+            points = ColumnReducer::reduce(points, m_columnWidth, m_columns);
+        if (keepSampled)
+            sampled.append(points);
+        // A line that turns back is drawn straight, in its order.
+        if (m_interpolate && sampling.increasing)
+            points = smoothMonotone(points, float(height()), xs || between ? Spacing::Uneven : Spacing::Even);
+        lines.append(points);
     }
+    m_sampledPoints = std::move(sampled);
 
     QList<ChartDataSource *> current;
     for (int i = 0; i < sources.size(); ++i) {
@@ -301,7 +498,9 @@ void LineChart::updatePoints(bool readRange)
             current.append(sources.at(i));
     }
     m_points = std::move(lines);
+    m_bounds = std::move(bounds);
     m_delegates->prune(current);
+    setSummary(chartSummary(tr("Line chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, false));
 }
 
 void LineChart::restylePointDelegates()
@@ -333,7 +532,10 @@ void LineChart::selectDelegatePoints(ChartDataSource *source, const ComputedRang
         // A point beyond the y range is cut off with the line: its delegate would float
         // outside the item, away from anything drawn.
         const float y = points.at(position).y();
-        const bool onLine = y >= -DelegateRangeSlack && y <= 1.0f + DelegateRangeSlack;
+        const float x = points.at(position).x();
+        // Beside the item, where points placed by their x lie beyond the range, likewise.
+        const bool onLine = y >= -DelegateRangeSlack && y <= 1.0f + DelegateRangeSlack && x >= -DelegateEdgeSlack
+            && x <= float(width()) + DelegateEdgeSlack;
         if (index >= 0 && index < limit && onLine) {
             delegatePoints->append(points.at(position));
             delegateValues->append(values.value(position));
@@ -373,7 +575,15 @@ std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
         return ChartReading::finiteOrZero(value);
     };
     double y = 0.0;
-    if (stacked()) {
+    if (stacked() && heights.logarithmic) {
+        // A logarithmic stack places the sum of the values.
+        double sum = 0.0;
+        for (int s = 0; s <= series; ++s) {
+            if (!isSeriesHidden(s))
+                sum += read(sources.at(s));
+        }
+        y = heights.normalised(sum);
+    } else if (stacked()) {
         // The lowest visible line starts the stack, as samplePoints() placed it.
         bool first = true;
         for (int s = 0; s <= series; ++s) {
@@ -385,8 +595,9 @@ std::optional<QPointF> LineChart::drawnPoint(int series, qsizetype k) const
     } else {
         y = heights.normalised(read(sources.at(series)));
     }
-    const double step = sampling.count > 1 ? sampling.width / double(sampling.count - 1) : 0.0;
-    const double x = sampling.fromEnd ? sampling.width - double(k) * step : double(k) * step;
+    double x = sampling.fromEnd ? sampling.width - sampling.fromLeft(k) : sampling.fromLeft(k);
+    if (!sampling.xPixels.empty())
+        x = sampling.xPixels[size_t(k)];
     const QPointF point(x, (1.0 - y) * height());
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
@@ -412,9 +623,32 @@ qsizetype nearestColumn(const LineSampling &sampling, double x)
 {
     if (sampling.count < 2 || !(sampling.width > 0.0) || !std::isfinite(x))
         return 0;
-    const double step = sampling.width / double(sampling.count - 1);
+    if (!sampling.xPixels.empty()) {
+        const std::vector<float> &pixels = sampling.xPixels;
+        // Placed by x values that never go back: the pixels run left to right and bisect.
+        if (sampling.increasing && !sampling.fromEnd) {
+            const auto after = std::lower_bound(pixels.begin(), pixels.end(), float(x));
+            if (after == pixels.begin())
+                return 0;
+            if (after == pixels.end())
+                return qsizetype(pixels.size()) - 1;
+            const auto before = after - 1;
+            return qsizetype((x - double(*before) <= double(*after) - x ? before : after) - pixels.begin());
+        }
+        // Else the point drawn nearest, in one walk over the pixels.
+        qsizetype nearest = 0;
+        double best = std::numeric_limits<double>::infinity();
+        for (size_t k = 0; k < sampling.xPixels.size(); ++k) {
+            const double distance = std::abs(double(sampling.xPixels[k]) - x);
+            if (distance < best) {
+                best = distance;
+                nearest = qsizetype(k);
+            }
+        }
+        return nearest;
+    }
     const double fromLeft = sampling.fromEnd ? sampling.width - x : x;
-    return qsizetype(std::clamp(std::round(fromLeft / step), 0.0, double(sampling.count - 1)));
+    return qsizetype(std::clamp(std::round(fromLeft / sampling.step() - sampling.offset), 0.0, double(sampling.count - 1)));
 }
 }
 
@@ -432,24 +666,27 @@ QVariantMap LineChart::pointAt(const QPointF &position) const
     flushChanges();
     if (!m_sampling || m_sampling->count < 2)
         return {};
-    // The nearest point is in the column under the position or one beside it.
-    const qsizetype k0 = nearestColumn(*m_sampling, position.x());
-    double best = std::numeric_limits<double>::infinity();
-    std::pair<int, qsizetype> found {-1, 0};
-    const int series = int(valueSources().size());
-    for (qsizetype k = std::max<qsizetype>(k0 - 1, 0); k <= std::min(k0 + 1, m_sampling->count - 1); ++k) {
-        for (int s = 0; s < series; ++s) {
-            if (const std::optional<QPointF> point = drawnPoint(s, k)) {
-                const QPointF d = *point - position;
-                const double distance = d.x() * d.x() + d.y() * d.y();
-                if (distance < best) {
-                    best = distance;
-                    found = {s, k};
-                }
-            }
+    const qsizetype count = m_sampling->count;
+    const bool fromEnd = m_sampling->fromEnd;
+    // Positions count from the left; items from the left, or with ZeroAtEnd from the right.
+    const auto item = [count, fromEnd](qsizetype p) { return fromEnd ? count - 1 - p : p; };
+    PointBoundsTree::Nearest best;
+    int found = -1;
+    const int series = int(std::min<size_t>(valueSources().size(), m_bounds.size()));
+    for (int s = 0; s < series; ++s) {
+        const PointBoundsTree *tree = m_bounds[size_t(s)].get();
+        if (!tree || tree->count() != count)
+            continue;
+        // Only a nearer point than the other lines' best counts.
+        PointBoundsTree::Nearest nearest {-1, best.distance};
+        tree->findNearest(position, height(), [this, s, &item](qsizetype p) { return drawnPoint(s, item(p)); },
+                          nearest);
+        if (nearest.position >= 0) {
+            best = nearest;
+            found = s;
         }
     }
-    return found.first < 0 ? QVariantMap() : describePoint(found.first, found.second);
+    return found < 0 ? QVariantMap() : describePoint(found, item(best.position));
 }
 
 /*!

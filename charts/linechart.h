@@ -14,8 +14,10 @@
 namespace Plotvane {
 
 class LineChartNode;
+class PointBoundsTree;
 class PointDelegates;
 struct LineSampling;
+struct XOrder;
 struct PointDelegateStyle;
 
 // One line per value source with the area below it filled, optionally stacked on the
@@ -23,6 +25,14 @@ struct PointDelegateStyle;
 //
 // Sources are read in the polish pass (GUI thread), which turns them into point lists;
 // a frame only copies those lists into the line nodes.
+//
+// With an x source, point i of every line sits at x item i. x values that never go back draw
+// only the items the x range shows (a dense line still exact per pixel column, smoothed with
+// tangents for uneven steps); x values that go back draw the line in their order, unsmoothed,
+// each stretch that runs one way filled below itself (fills that overlap add up), and a
+// repeated x where the line turns is drawn at half the line's width. Points without a place
+// (an x that is not a finite number, a value at or below 0 on a logarithmic range) are left
+// out: the line joins their neighbours.
 class PLOTVANE_EXPORT LineChart : public Plotvane::XYChart
 {
     Q_OBJECT
@@ -66,12 +76,15 @@ public:
     // of series (its position in valueSources), index (the item of its source), value (as
     // the source gives it) and position (where it is drawn); stacked lines give their own
     // value at the height of the stack. Each costs a few reads, whatever the count of points.
-    // The point nearest to position, of any line; empty when no line has points.
+    // The point nearest to position, of any line, exactly, also among the points of a line
+    // denser than the pixels; empty when no line has points.
     Q_INVOKABLE QVariantMap pointAt(const QPointF &position) const;
     // Per line, in list order, the point nearest to x.
     Q_INVOKABLE QVariantList pointsAt(qreal x) const;
     // Where item index of the source at series is drawn; undefined when it is not.
     Q_INVOKABLE QVariant positionOf(int series, int index) const;
+
+    bool placesBetweenItems() const override { return true; }
 
 Q_SIGNALS:
     void interpolateChanged();
@@ -97,6 +110,10 @@ private:
                               QVariantList *delegateValues) const;
     PointDelegateStyle delegateStyle(int sourceIndex) const;
     void restylePointDelegates();
+    // From the lines shown, sampled so, to the ones read, when the animation is on.
+    void startMovingLines(const LineSampling &shownSampling, const QList<QList<QVector2D>> &shown);
+    // The lines at the animation's progress, smoothed when they are.
+    void moveLines();
     // Picking: the drawn position of point k (0 ... count - 1 from the left) of a series.
     std::optional<QPointF> drawnPoint(int series, qsizetype k) const;
     QVariantMap describePoint(int series, qsizetype k) const;
@@ -113,11 +130,20 @@ private:
     QPointer<ChartDataSource> m_fillColorSource;
     // One list per value source, in list order, so that a source listed twice keeps both lines.
     QList<QList<QVector2D>> m_points;
+    // While the animation is on, the points as sampled before smoothing, as they are shown; and
+    // while the lines move, where each point started and where it goes.
+    QList<QList<QVector2D>> m_sampledPoints;
+    QList<QList<QVector2D>> m_lineStarts;
+    QList<QList<QVector2D>> m_lineTargets;
     // Item pixels per device pixel column when the lines are denser than the columns, else 0.
     float m_columnWidth = 0.0f;
     int m_columns = 0;
     // How the last pass placed the points, for reading them back.
     std::unique_ptr<LineSampling> m_sampling;
+    // Per value source, the heights of its points for finding the nearest (null: no line).
+    std::vector<std::unique_ptr<PointBoundsTree>> m_bounds;
+    // How the x source's values run, as the last pass that read the values found it.
+    std::unique_ptr<XOrder> m_xOrder;
     std::unique_ptr<PointDelegates> m_delegates;
 
     // Render thread only: the source whose line was moved to the end of the root's

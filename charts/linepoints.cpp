@@ -3,8 +3,12 @@
 #include "chartdatasource.h"
 #include "chartreading_p.h"
 #include "columnreducer_p.h"
+#include "pointboundstree_p.h"
+#include "seriesextent_p.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <span>
@@ -18,8 +22,139 @@ qint64 pointIndex(const ComputedRange &range, qsizetype count, qsizetype k)
     return qint64(range.startX) + qint64(k) * (qint64(range.distanceX) - 1) / (qint64(count) - 1);
 }
 
-QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<float> *stack,
-                              QVariantList *values, bool reduce)
+namespace {
+// Pixels beyond this are no place on screen; bounded, they stay finite as floats.
+constexpr double FarPixel = 1e30;
+constexpr float NoPlace = std::numeric_limits<float>::quiet_NaN();
+}
+
+double XPlacement::pixel(double x) const
+{
+    double fraction = 0.5;
+    if (range.logarithmic) {
+        if (!(x > 0.0) || !(range.start > 0.0) || !(range.end > 0.0))
+            return std::numeric_limits<double>::quiet_NaN();
+        if (range.end != range.start)
+            fraction = std::log(x / range.start) / std::log(range.end / range.start);
+    } else if (range.distance != 0.0) {
+        fraction = (x - range.start) / range.distance;
+    }
+    if (!std::isfinite(fraction))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double offset = std::clamp(fraction * width, -FarPixel, FarPixel);
+    return fromEnd ? width - offset : offset;
+}
+
+XOrder scanXOrder(const ChartDataSource *xSource, qsizetype count, bool logarithmic)
+{
+    XOrder order {count, logarithmic, true, 0};
+    double previous = -std::numeric_limits<double>::infinity();
+    std::array<double, ChartReading::ChunkSize> chunk;
+    for (qsizetype first = 0; first < count; first += ChartReading::ChunkSize) {
+        const qsizetype n = std::min(ChartReading::ChunkSize, count - first);
+        ChartReading::readValues(xSource, first, std::span(chunk.data(), size_t(n)));
+        for (qsizetype k = 0; k < n; ++k) {
+            const double x = chunk[size_t(k)];
+            if (!std::isfinite(x) || (logarithmic && !(x > 0.0))) {
+                if (logarithmic && std::isfinite(x))
+                    ++order.nonPositive;
+                order.increasing = false;
+            } else if (x < previous) {
+                order.increasing = false;
+            } else {
+                previous = x;
+            }
+        }
+    }
+    return order;
+}
+
+XWindow visibleItems(const ChartDataSource *xSource, const XOrder &order, const XPlacement &placement)
+{
+    const qsizetype count = order.count;
+    XWindow window {0, count};
+    if (!order.increasing || count < 2)
+        return window;
+    const auto at = [xSource](qsizetype i) {
+        double x = 0.0;
+        ChartReading::readValues(xSource, i, std::span(&x, 1));
+        return x;
+    };
+    const double low = std::min(placement.range.start, placement.range.end);
+    const double high = std::max(placement.range.start, placement.range.end);
+    // The first item inside the range and the first beyond it; one more on either side
+    // carries the line to the edges.
+    qsizetype a = 0;
+    qsizetype b = count;
+    while (a < b) {
+        const qsizetype m = a + (b - a) / 2;
+        if (at(m) <= low)
+            a = m + 1;
+        else
+            b = m;
+    }
+    const qsizetype begin = std::max<qsizetype>(a - 1, 0);
+    b = count;
+    while (a < b) {
+        const qsizetype m = a + (b - a) / 2;
+        if (at(m) < high)
+            a = m + 1;
+        else
+            b = m;
+    }
+    const qsizetype end = std::min<qsizetype>(a + 1, count);
+    window.first = begin;
+    window.count = end - begin;
+    return window;
+}
+
+std::vector<float> placeItems(const ChartDataSource *xSource, const XWindow &window, const XPlacement &placement)
+{
+    std::vector<float> pixels(size_t(window.count));
+    std::array<double, ChartReading::ChunkSize> chunk;
+    for (qsizetype first = 0; first < window.count; first += ChartReading::ChunkSize) {
+        const qsizetype n = std::min(ChartReading::ChunkSize, window.count - first);
+        ChartReading::readValues(xSource, window.first + first, std::span(chunk.data(), size_t(n)));
+        for (qsizetype k = 0; k < n; ++k)
+            pixels[size_t(first + k)] = float(placement.pixel(chunk[size_t(k)]));
+    }
+    return pixels;
+}
+
+QList<QVector2D> clipLine(const QList<QVector2D> &points, float left, float right)
+{
+    QList<QVector2D> line;
+    line.reserve(points.size());
+    const auto inside = [&](const QVector2D &p) { return p.x() >= left && p.x() <= right; };
+    // Where the span from a to b crosses x, computed in double: a point far beyond the edge
+    // keeps its slope.
+    const auto crossing = [](const QVector2D &a, const QVector2D &b, float x) {
+        const double t = (double(x) - a.x()) / (double(b.x()) - a.x());
+        return QVector2D(x, float(a.y() + t * (double(b.y()) - a.y())));
+    };
+    std::optional<QVector2D> previous;
+    for (const QVector2D &point : points) {
+        if (std::isnan(point.x()) || std::isnan(point.y()))
+            continue;
+        if (previous) {
+            const QVector2D &a = *previous;
+            // The edges the span crosses, in its own direction.
+            const bool rightwards = point.x() > a.x();
+            for (const float edge : rightwards ? std::array {left, right} : std::array {right, left}) {
+                if ((a.x() < edge) != (point.x() < edge) && a.x() != edge && point.x() != edge)
+                    line.append(crossing(a, point, edge));
+            }
+        }
+        if (inside(point))
+            line.append(point);
+        previous = point;
+    }
+    return line;
+}
+
+QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<double> *stack,
+                              QVariantList *values, bool reduce, qsizetype *leftOut, PointBoundsTree *bounds,
+                              SeriesExtent *extent)
 {
     const ComputedRange &range = sampling.range;
     const qsizetype count = sampling.count;
@@ -30,16 +165,24 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
     if (count == 0)
         return {};
 
-    const float step = float(sampling.width / double(count - 1));
+    const float step = float(sampling.step());
+    const bool between = sampling.offset != 0.0;
     const bool fromEnd = sampling.fromEnd;
     const float right = float(sampling.width);
     // A stacked value starts where the lines below it are, so only the line at the bottom is
     // offset by the range's start.
     const bool onStack = stack && qsizetype(stack->size()) == count;
     if (stack && !onStack)
-        stack->assign(size_t(count), 0.0f);
+        stack->assign(size_t(count), 0.0);
     const ValueRange &heights = sampling.heights;
     const bool unscaled = heights.scale == 1.0;
+    const bool logarithmic = heights.logarithmic;
+    // By the logarithm, nothing has a place on a range that does not lie above 0.
+    const double logStart = std::log(heights.start);
+    const double logDistance = std::log(heights.end) - logStart;
+    const bool logPlaces = heights.start > 0.0 && heights.end > 0.0 && std::isfinite(logDistance);
+    const bool placed = !sampling.xPixels.empty();
+    qsizetype unplaced = 0;
 
     QList<QVector2D> points;
     std::optional<ColumnReducer> reducer;
@@ -69,28 +212,56 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
             // What does not convert to a finite number draws at 0, as realValue() reads it.
             const double value = buffer[size_t(k - k0)];
             const double v = ChartReading::finiteOrZero(value);
+            if (extent)
+                extent->add(value);
             float y = 0.0f;
-            // Placed in double: values beyond single precision are only narrowed once they
-            // are a fraction of the range. A scale of 1 divides exactly, so it is left out.
-            if (heights.distance != 0.0) {
+            bool hasPlace = true;
+            if (logarithmic) {
+                // A stack adds the values and places their sum; at or below 0 it has no place.
+                const double sum = onStack ? (*stack)[position] + v : v;
+                if (stack)
+                    (*stack)[position] = sum;
+                hasPlace = sum > 0.0 && logPlaces;
+                if (!(sum > 0.0))
+                    ++unplaced;
+                if (hasPlace && logDistance != 0.0)
+                    y = ChartReading::finiteOrZero(float((std::log(sum) - logStart) / logDistance));
+            } else if (heights.distance != 0.0) {
+                // Placed in double: values beyond single precision are only narrowed once they
+                // are a fraction of the range. A scale of 1 divides exactly, so it is left out.
                 const double scaled = unscaled ? v : v / heights.scale;
                 y = float(onStack ? (*stack)[position] + scaled / heights.distance
                                   : (scaled - heights.start) / heights.distance);
             }
-            const float x = fromEnd ? right - float(k) * step : float(k) * step;
+            const float fromLeft = between ? float(sampling.fromLeft(k)) : float(k) * step;
+            float x = fromEnd ? right - fromLeft : fromLeft;
+            if (placed) {
+                x = sampling.xPixels[size_t(k)];
+                hasPlace = hasPlace && !std::isnan(x);
+            }
             const QVector2D point(ChartReading::finiteOrZero(x), ChartReading::finiteOrZero(y));
-            if (stack)
+            if (stack && !logarithmic)
                 (*stack)[position] = point.y();
-            if (reducer)
+            if (bounds)
+                bounds->add(hasPlace ? point : QVector2D(NoPlace, NoPlace));
+            if (!hasPlace) {
+                if (!reducer)
+                    points[position] = QVector2D(NoPlace, NoPlace);
+            } else if (reducer) {
                 reducer->add(point);
-            else
+            } else {
                 points[position] = point;
+            }
             if (values) {
                 const qint64 index = pointIndex(range, count, k);
                 (*values)[position] = index <= std::numeric_limits<int>::max() ? source->item(int(index)) : QVariant();
             }
         }
     }
+    if (bounds)
+        bounds->finish();
+    if (leftOut)
+        *leftOut = unplaced;
     return reducer ? reducer->take() : points;
 }
 

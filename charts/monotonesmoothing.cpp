@@ -15,14 +15,16 @@ constexpr float MonotoneLimit = 9.0f;
 constexpr float MaximumSpanSamples = float(1 << 20);
 }
 
-QList<QVector2D> smoothMonotone(const QList<QVector2D> &points, float height)
+QList<QVector2D> smoothMonotone(const QList<QVector2D> &points, float height, Spacing spacing)
 {
+    const bool uneven = spacing == Spacing::Uneven;
     const qsizetype n = points.size();
     if (n < 2 || !(height > 0.0f) || !std::isfinite(height))
         return points;
     for (qsizetype k = 0; k < n; ++k) {
         const QVector2D &p = points.at(k);
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || (k > 0 && p.x() == points.at(k - 1).x()))
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || (k > 0 && p.x() == points.at(k - 1).x())
+            || (uneven && k > 0 && p.x() < points.at(k - 1).x()))
             return points;
     }
 
@@ -36,8 +38,17 @@ QList<QVector2D> smoothMonotone(const QList<QVector2D> &points, float height)
 
     std::vector<float> tangents(n);
     tangents[0] = secants[0];
-    for (qsizetype k = 1; k + 1 < n; ++k)
-        tangents[k] = secants[k - 1] * secants[k] < 0.0f ? 0.0f : (secants[k - 1] + secants[k]) * 0.5f;
+    for (qsizetype k = 1; k + 1 < n; ++k) {
+        if (secants[k - 1] * secants[k] < 0.0f) {
+            tangents[k] = 0.0f;
+        } else if (uneven) {
+            const float before = X(k) - X(k - 1);
+            const float after = X(k + 1) - X(k);
+            tangents[k] = (secants[k - 1] * after + secants[k] * before) / (before + after);
+        } else {
+            tangents[k] = (secants[k - 1] + secants[k]) * 0.5f;
+        }
+    }
     tangents[n - 1] = secants[n - 2];
 
     for (qsizetype k = 0; k + 1 < n; ++k) {
@@ -63,11 +74,12 @@ QList<QVector2D> smoothMonotone(const QList<QVector2D> &points, float height)
 
     QList<QVector2D> result;
     // About one sample per 2 pixels, plus the points themselves.
-    const float span = std::max(0.0f, X(n - 1));
+    const float span = std::max(0.0f, X(n - 1) - (uneven ? X(0) : 0.0f));
     result.reserve(n + 2 + qsizetype(std::min(span * 0.5f, MaximumSpanSamples)));
-    // The curve starts at the left edge.
-    result.append(QVector2D(0.0f, points.first().y()));
-    float previousX = 0.0f;
+    // The curve of items starts at the left edge, that of x values at its first point.
+    const float startX = uneven ? X(0) : 0.0f;
+    result.append(QVector2D(startX, points.first().y()));
+    float previousX = startX;
     float previousY = Y(0);
     for (qsizetype k = 1; k < n; ++k) {
         const float x = X(k);

@@ -2,6 +2,7 @@
 
 #include "chartreading_p.h"
 #include "piechartnode_p.h"
+#include "seriesextent_p.h"
 
 #include <QtCore/QHash>
 
@@ -73,6 +74,17 @@ std::vector<double> drawnValues(const ChartDataSource *source)
     for (double &value : values)
         value = ChartReading::finiteOrZero(value);
     return values;
+}
+
+// Where each section ends, as a fraction of the sweep: summed as the node sums them, in double.
+QList<double> sectionEnds(const QList<double> &sections)
+{
+    QList<double> ends;
+    ends.reserve(sections.size());
+    double end = 0.0;
+    for (double section : sections)
+        ends.append(end += ChartReading::finiteOrZero(section));
+    return ends;
 }
 }
 
@@ -196,18 +208,88 @@ void PieChart::onDataChanged()
 void PieChart::updatePolish()
 {
     const Changes changes = beginPass();
-    if (changes & Change::Values)
-        readSections();
-    else if (changes & Change::Style)
-        restyleSections();
+    if (changes & Change::Values) {
+        readAndMoveSections();
+    } else {
+        if (changes & Change::Style)
+            restyleSections();
+        if (changes & Change::Animation)
+            moveSections();
+    }
     endPass();
+}
+
+void PieChart::readAndMoveSections()
+{
+    // Where a move stands now, whether or not a frame showed it yet, is where the next starts.
+    if (!m_sectionTargets.empty())
+        moveSections();
+    m_sectionStarts.clear();
+    m_sectionTargets.clear();
+    if (!animatesValues()) {
+        readSections();
+        return;
+    }
+    // Where every segment stood, by the item it showed: a segment of the same item sweeps on
+    // from there, a new one grows from nothing.
+    const QList<QList<double>> shown = m_sections;
+    const QList<QList<int>> shownItems = m_sectionItems;
+    readSections();
+
+    bool moves = false;
+    for (qsizetype ring = 0; ring < m_sections.size(); ++ring) {
+        const QList<double> &sections = m_sections.at(ring);
+        const QList<int> &items = m_sectionItems.at(ring);
+        const QList<int> noItems;
+        const QList<int> &before = ring < shownItems.size() ? shownItems.at(ring) : noItems;
+        for (qsizetype j = 0; j < sections.size(); ++j) {
+            double start = 0.0;
+            // A ring's items ascend.
+            const auto found = std::lower_bound(before.cbegin(), before.cend(), items.at(j));
+            if (items.at(j) >= 0 && found != before.cend() && *found == items.at(j))
+                start = shown.at(ring).at(found - before.cbegin());
+            m_sectionStarts.push_back(start);
+            m_sectionTargets.push_back(sections.at(j));
+            moves = moves || start != sections.at(j);
+        }
+    }
+    if (!moves) {
+        m_sectionStarts.clear();
+        m_sectionTargets.clear();
+        stopValueAnimation();
+        return;
+    }
+    startValueAnimation();
+    moveSections();
+}
+
+void PieChart::moveSections()
+{
+    const double progress = valueAnimationProgress();
+    // At the end exactly the fractions read, not a sum that rounds next to them.
+    const bool done = !valueAnimationRunning();
+    size_t k = 0;
+    for (qsizetype ring = 0; ring < m_sections.size() && k < m_sectionTargets.size(); ++ring) {
+        for (double &section : m_sections[ring]) {
+            if (k >= m_sectionTargets.size())
+                break;
+            section = done ? m_sectionTargets[k]
+                           : m_sectionStarts[k] + (m_sectionTargets[k] - m_sectionStarts[k]) * progress;
+            ++k;
+        }
+        m_sectionEnds[ring] = sectionEnds(m_sections.at(ring));
+    }
+    if (done) {
+        m_sectionStarts.clear();
+        m_sectionTargets.clear();
+    }
 }
 
 void PieChart::restyleSections()
 {
     ChartDataSource *colors = colorSource();
     if (!colors || m_sections.isEmpty()) {
-        readSections();
+        readAndMoveSections();
         return;
     }
     for (qsizetype ring = 0; ring < m_sectionColors.size(); ++ring) {
@@ -316,12 +398,7 @@ void PieChart::readSections()
             for (double &section : ringSections)
                 section /= range.distance;
         }
-        // Summed as the node sums them, in double.
-        QList<double> ends;
-        ends.reserve(ringSections.size());
-        double end = 0.0;
-        for (double section : std::as_const(ringSections))
-            ends.append(end += ChartReading::finiteOrZero(section));
+        const QList<double> ends = sectionEnds(ringSections);
         m_sections.append(ringSections);
         m_sectionColors.append(ringColors);
         m_sectionColorIndices.append(ringIndices);
@@ -334,6 +411,16 @@ void PieChart::readSections()
         else if (mode == IndexEachSource)
             ++colorIndex;
     }
+
+    QList<SeriesExtent> extents(qsizetype(values.size()));
+    for (qsizetype ring = 0; ring < extents.size(); ++ring) {
+        extents[ring].hidden = isSeriesHidden(int(ring));
+        if (!extents[ring].hidden) {
+            for (double value : values[size_t(ring)])
+                extents[ring].add(value);
+        }
+    }
+    setSummary(chartSummary(tr("Pie chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, true));
 }
 
 namespace {
@@ -342,6 +429,91 @@ constexpr double Turn = 2.0 * std::numbers::pi;
 // Far past any sweep a chart shows: beyond it the single-precision angles of the shader no
 // longer tell the sections apart.
 constexpr double MaximumTurns = 1024.0;
+// The shader's widening of a rounded background over its segments, in uv units.
+constexpr double BackgroundRounding = 0.001;
+
+// The shader's distance to a ring segment from start to end (radians), in uv units.
+double torusSegment(QPointF point, double start, double end, double inner, double outer)
+{
+    start = std::min(std::max(start, end - Turn), end);
+    end = std::min(std::max(end, start), start + Turn);
+    const double angle = (end - start) / 2.0;
+    const double rotation = (start + end) / 2.0;
+    double x = point.x() * std::cos(rotation) - point.y() * std::sin(rotation);
+    const double y = point.x() * std::sin(rotation) + point.y() * std::cos(rotation);
+    x = std::abs(x);
+    const double cx = std::sin(angle);
+    const double cy = std::cos(angle);
+    const double t = (outer - inner) / 2.0;
+    const double l = std::abs(std::hypot(x, y) - (inner + t)) - t;
+    const double along = std::min(std::max(x * cx + y * cy, inner), outer);
+    const double m = std::hypot(x - cx * along, y - cy * along);
+    const double side = cy * x - cx * y;
+    return std::max(l, m * (side > 0.0 ? 1.0 : side < 0.0 ? -1.0 : 0.0));
+}
+
+// A segment with round ends, as the shader draws it: shrunk by rounding, then grown back.
+double roundedSegment(QPointF point, double from, double to, double inner, double outer, double rounding)
+{
+    return torusSegment(point, from + rounding, to - rounding, inner + rounding, outer - rounding) - rounding;
+}
+}
+
+PieChart::RingShape PieChart::ringShape(qsizetype ring) const
+{
+    const qsizetype count = valueSources().size();
+    double size = std::min(width(), height());
+    RingShape shape;
+    for (qsizetype i = 0; i <= ring && i < count; ++i) {
+        const float outer = float(size);
+        const float inner = (i == count - 1 && m_filled) ? 0.0f : float(outer - 2.0 * m_thickness);
+        shape = {std::max(double(inner), 0.0), double(outer), double(inner)};
+        size = inner - 2.0 * m_spacing;
+    }
+    return shape;
+}
+
+qsizetype PieChart::roundedSectionAt(qsizetype ring, const QPointF &uv, double rounding) const
+{
+    const QList<double> &ends = m_sectionEnds.at(ring);
+    const QList<QColor> &colors = m_sectionColors.at(ring);
+    const double start = m_fromAngle * DegreesToRadians;
+    const double sweep = m_toAngle * DegreesToRadians - start;
+    if (m_emptyRings.at(ring) || ends.isEmpty() || !std::isfinite(start) || !std::isfinite(sweep) || sweep == 0.0)
+        return -1;
+    const RingShape shape = ringShape(ring);
+    const double side = std::min(width(), height());
+    const double inner = shape.drawnInner / side;
+    const double outer = shape.outer / side;
+    const auto covers = [&](qsizetype section) {
+        const double from = float(start + (section > 0 ? ends.at(section - 1) : 0.0) * sweep);
+        const double to = float(start + ends.at(section) * sweep);
+        return colors.at(section).isValid() && roundedSegment(uv, from, to, inner, outer, rounding) <= 0.0;
+    };
+    // A rounded segment is the band along its shrunk sweep, which ends rounding (as an angle)
+    // inside its own or, when short, before its start, grown by discs of radius rounding on
+    // the ring's middle: only the segments whose sweep comes that close are looked at.
+    const double middle = (inner + outer) / 2.0;
+    const double window = rounding < middle ? rounding + std::asin(rounding / middle) : Turn;
+    const double radius = std::hypot(uv.x(), uv.y());
+    const double theta = radius > 0.0 ? std::atan2(uv.x(), uv.y()) : 0.0;
+    const double turns = std::min(std::ceil(std::abs(sweep) / Turn) + 1.0, MaximumTurns);
+    qsizetype found = -1;
+    for (double k = -turns; k <= turns; ++k) {
+        const double fraction = (theta + k * Turn - start) / sweep;
+        const double reach = window / std::abs(sweep);
+        if (!(fraction + reach >= 0.0 && fraction - reach <= ends.last()))
+            continue;
+        // The segments that end after the window's start, up to the first that starts after its end.
+        qsizetype section = std::lower_bound(ends.cbegin(), ends.cend(), fraction - reach) - ends.cbegin();
+        for (; section < ends.size(); ++section) {
+            if (section > found && covers(section))
+                found = section;
+            if ((section > 0 ? ends.at(section - 1) : 0.0) > fraction + reach)
+                break;
+        }
+    }
+    return found;
 }
 
 qsizetype PieChart::sectionAt(qsizetype ring, double theta) const
@@ -394,45 +566,61 @@ QVariantMap PieChart::segmentAt(const QPointF &position) const
         return {};
 
     // The rings as the paint lays them out, in diameters; a later ring is drawn over an
-    // earlier one, its background too.
-    struct Ring
-    {
-        double inner;
-        double outer;
-    };
-    QList<Ring> rings;
-    rings.reserve(count);
-    double size = std::min(width(), height());
-    for (qsizetype i = 0; i < count; ++i) {
-        const float outer = float(size);
-        const float inner = (i == count - 1 && m_filled) ? 0.0f : float(outer - 2.0 * m_thickness);
-        rings.append({std::max(double(inner), 0.0), double(outer)});
-        size = inner - 2.0 * m_spacing;
-    }
+    // earlier one, its background too. Round ends are drawn as the shader draws them, in uv
+    // units: half the smaller side is one, +y up.
+    const double side = std::min(width(), height());
+    const QPointF uv(2.0 * offset.x() / side, -2.0 * offset.y() / side);
     const double diameter = 2.0 * distance;
     const double sweepFrom = m_fromAngle * DegreesToRadians;
     const double sweep = m_toAngle * DegreesToRadians - sweepFrom;
     for (qsizetype i = count - 1; i >= 0; --i) {
-        if (!(diameter >= rings.at(i).inner && diameter <= rings.at(i).outer))
+        const RingShape ring = ringShape(i);
+        if (!(diameter >= ring.inner && diameter <= ring.outer))
             continue;
-        const qsizetype section = sectionAt(i, theta);
-        if (section >= 0) {
-            const int item = m_sectionItems.at(i).at(section);
-            const double span = m_toAngle - m_fromAngle;
-            const double from = section > 0 ? m_sectionEnds.at(i).at(section - 1) : 0.0;
-            return {{QStringLiteral("ring"), int(i)},
-                    {QStringLiteral("index"), item},
-                    {QStringLiteral("value"), sources.at(i)->item(item)},
-                    {QStringLiteral("fromAngle"), m_fromAngle + from * span},
-                    {QStringLiteral("toAngle"), m_fromAngle + m_sectionEnds.at(i).at(section) * span}};
-        }
+        const double rounding = m_smoothEnds ? std::max((ring.outer - ring.drawnInner) / side / 2.0, 0.0) : 0.0;
+        const qsizetype section = rounding > 0.0 ? roundedSectionAt(i, uv, rounding) : sectionAt(i, theta);
+        if (section >= 0)
+            return describeSegment(int(i), section);
         // The ring's background covers the rings below it over its sweep.
+        if (m_backgroundColor.alpha() == 0)
+            continue;
+        if (rounding > 0.0 && std::abs(sweep) < Turn - 1e-5) {
+            if (roundedSegment(uv, float(sweepFrom), float(sweepFrom + sweep), ring.drawnInner / side, ring.outer / side,
+                               rounding + BackgroundRounding) <= 0.0)
+                return {};
+            continue;
+        }
         double along = std::fmod((theta - sweepFrom) * (sweep < 0.0 ? -1.0 : 1.0), Turn);
         along += along < 0.0 ? Turn : 0.0;
-        if (m_backgroundColor.alpha() > 0 && (std::abs(sweep) >= Turn || along <= std::abs(sweep)))
+        if (std::abs(sweep) >= Turn || along <= std::abs(sweep))
             return {};
     }
     return {};
+}
+
+QVariantMap PieChart::describeSegment(int ring, qsizetype section) const
+{
+    const int item = m_sectionItems.at(ring).at(section);
+    const double span = m_toAngle - m_fromAngle;
+    const double from = section > 0 ? m_sectionEnds.at(ring).at(section - 1) : 0.0;
+    return {{QStringLiteral("ring"), ring},
+            {QStringLiteral("index"), item},
+            {QStringLiteral("value"), valueSources().at(ring)->item(item)},
+            {QStringLiteral("fromAngle"), m_fromAngle + from * span},
+            {QStringLiteral("toAngle"), m_fromAngle + m_sectionEnds.at(ring).at(section) * span}};
+}
+
+QVariantMap PieChart::segmentOf(int ring, int index) const
+{
+    flushChanges();
+    if (ring < 0 || ring >= valueSources().size() || ring >= m_sectionItems.size() || m_emptyRings.value(ring, true))
+        return {};
+    const QList<int> &items = m_sectionItems.at(ring);
+    // The items of a ring's sections ascend: the drawn ones, in source order.
+    const auto found = std::lower_bound(items.cbegin(), items.cend(), index);
+    if (found == items.cend() || *found != index || !m_sectionColors.at(ring).at(found - items.cbegin()).isValid())
+        return {};
+    return describeSegment(ring, found - items.cbegin());
 }
 
 QSGNode *PieChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)

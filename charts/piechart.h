@@ -4,6 +4,7 @@
 #include "rangegroup.h"
 
 #include <memory>
+#include <vector>
 
 namespace Plotvane {
 
@@ -53,7 +54,11 @@ public:
     // of its source), value (as the source gives it) and the segment's fromAngle and toAngle
     // in degrees, measured as the chart's own angles are; empty over the background, between
     // rings and outside the sweep. A binary search per ring, whatever the count of segments.
+    // Round ends (smoothEnds) are read as drawn: a segment's round end over its neighbour is it.
     Q_INVOKABLE QVariantMap segmentAt(const QPointF &position) const;
+    // The segment that item index of the source at ring is drawn as, as segmentAt() gives it;
+    // empty when nothing of it is drawn (a value of 0, a hidden ring).
+    Q_INVOKABLE QVariantMap segmentOf(int ring, int index) const;
 
 
 Q_SIGNALS:
@@ -73,11 +78,27 @@ protected:
 private:
     friend class ChartInspector;
     void readSections();
+    // readSections(), and when the animation is on, the sweep from the segments shown to the
+    // ones read.
+    void readAndMoveSections();
+    // The sections at the animation's progress.
+    void moveSections();
     void restyleSections();
     template<typename T>
     void setDrawingProperty(T &member, const T &value, void (PieChart::*changed)());
     // The section of ring drawn at theta (radians, clockwise from twelve o'clock), or -1.
     qsizetype sectionAt(qsizetype ring, double theta) const;
+    // The same with round ends, at uv (the shader's units) with the rounding in them.
+    qsizetype roundedSectionAt(qsizetype ring, const QPointF &uv, double rounding) const;
+    // The ring's diameters as the paint lays them out; drawnInner as handed to the node.
+    struct RingShape
+    {
+        double inner = 0.0;
+        double outer = 0.0;
+        double drawnInner = 0.0;
+    };
+    RingShape ringShape(qsizetype ring) const;
+    QVariantMap describeSegment(int ring, qsizetype section) const;
 
     std::unique_ptr<RangeGroup> m_range;
     bool m_filled = false;
@@ -97,6 +118,9 @@ private:
     // of the sweep where each section ends.
     QList<QList<int>> m_sectionItems;
     QList<QList<double>> m_sectionEnds;
+    // While the segments move, per section in ring order: where it started, where it goes.
+    std::vector<double> m_sectionStarts;
+    std::vector<double> m_sectionTargets;
 };
 
 } // namespace Plotvane

@@ -59,7 +59,8 @@ RangeGroup::RangeGroup(QObject *parent)
 {
     for (auto changed : {&RangeGroup::fromChanged, &RangeGroup::toChanged, &RangeGroup::automaticChanged,
                          &RangeGroup::minimumChanged, &RangeGroup::incrementChanged, &RangeGroup::roundedChanged,
-                         &RangeGroup::roundedStepsChanged}) {
+                         &RangeGroup::roundedStepsChanged, &RangeGroup::scaleChanged,
+                         &RangeGroup::logBaseChanged}) {
         connect(this, changed, this, &RangeGroup::rangeChanged);
     }
 }
@@ -170,6 +171,27 @@ void RangeGroup::setRoundedSteps(int steps)
     Q_EMIT roundedStepsChanged();
 }
 
+void RangeGroup::setScale(Scale scale)
+{
+    // QML can hand over any integer: what is not a scale is the default.
+    if (scale != Logarithmic)
+        scale = Linear;
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    Q_EMIT scaleChanged();
+}
+
+void RangeGroup::setLogBase(double base)
+{
+    if (!std::isfinite(base) || !(base > 1.0))
+        base = DefaultLogBase;
+    if (base == m_logBase)
+        return;
+    m_logBase = base;
+    Q_EMIT logBaseChanged();
+}
+
 bool RangeGroup::isValid() const
 {
     return m_automatic || m_to > m_from;
@@ -189,6 +211,28 @@ CalculatedRange RangeGroup::roundedRange(const CalculatedRange &range, int steps
     CalculatedRange result;
     result.start = unscaled ? ticks.first() / scale : ticks.first();
     result.end = unscaled ? ticks.last() / scale : ticks.last();
+    result.distance = result.end - result.start;
+    return result;
+}
+
+CalculatedRange RangeGroup::calculateSpan(double low, double high) const
+{
+    CalculatedRange result {m_from, m_to, m_to - m_from};
+    if (!m_automatic)
+        return result;
+    result = {low, high, high - low};
+    if (!m_rounded)
+        return result;
+    if (!logarithmic())
+        return roundedRange(result, m_roundedSteps);
+    // Whole powers of the base around the values; what would leave the doubles stays as found.
+    const double logBase = std::log(m_logBase);
+    const double start = std::pow(m_logBase, std::floor(std::log(low) / logBase));
+    const double end = std::pow(m_logBase, std::ceil(std::log(high) / logBase));
+    if (std::isfinite(start) && start > 0.0 && start <= low)
+        result.start = start;
+    if (std::isfinite(end) && end >= high)
+        result.end = end;
     result.distance = result.end - result.start;
     return result;
 }

@@ -34,8 +34,20 @@ class PLOTVANE_EXPORT RangeGroup : public QObject
     Q_PROPERTY(qreal increment READ increment WRITE setIncrement NOTIFY incrementChanged)
     Q_PROPERTY(bool rounded READ rounded WRITE setRounded NOTIFY roundedChanged)
     Q_PROPERTY(int roundedSteps READ roundedSteps WRITE setRoundedSteps NOTIFY roundedStepsChanged)
+    Q_PROPERTY(Scale scale READ scale WRITE setScale NOTIFY scaleChanged)
+    Q_PROPERTY(qreal logBase READ logBase WRITE setLogBase NOTIFY logBaseChanged)
 
 public:
+    // How a chart places values along the axis; the names and values are ValueAxisSource's.
+    enum Scale : qint32 {
+        Linear = 0,      // evenly, by the value
+        Logarithmic = 2, // by the value's logarithm: only values above 0 have a place
+    };
+    Q_ENUM(Scale)
+
+    // A logarithmic range's base unless another is set.
+    static constexpr double DefaultLogBase = 10.0;
+
     using SourceValue = std::function<double(ChartDataSource *)>;
 
     // The range's end never starts below zero: a running maximum begins just above it.
@@ -69,6 +81,18 @@ public:
     int roundedSteps() const { return m_roundedSteps; }
     void setRoundedSteps(int steps);
 
+    // On a Logarithmic scale an automatic range runs from the smallest value above 0 to the
+    // largest, rounded (when rounded is set) to whole powers of logBase; minimum and increment
+    // do not apply. Only the charts' placement follows the scale: the axis sources have their own.
+    Scale scale() const { return m_scale; }
+    void setScale(Scale scale);
+    bool logarithmic() const { return m_scale == Logarithmic; }
+
+    // The base whose powers a rounded logarithmic range ends on; what is not finite and above
+    // 1 is the default, 10.
+    double logBase() const { return m_logBase; }
+    void setLogBase(double base);
+
     bool isValid() const;
 
     // With a scale, the callbacks return values divided by it and the result is in those
@@ -76,6 +100,11 @@ public:
     // where the range of the values themselves would overflow a double.
     CalculatedRange calculateRange(const QList<ChartDataSource *> &sources, SourceValue minimumCallback,
                                    SourceValue maximumCallback, double scale = 1.0) const;
+    // The range of values found between low and high, for an axis that is not counted in items
+    // (x values from an x source, a logarithmic axis): low ... high when automatic (widened to
+    // round bounds, or whole powers of logBase, when rounded), else from ... to. minimum and
+    // increment, which bound the end of a range that starts at 0, do not apply.
+    CalculatedRange calculateSpan(double low, double high) const;
     // The range widened to round bounds of about steps steps; unchanged when it has none.
     static CalculatedRange roundedRange(const CalculatedRange &range, int steps, double scale = 1.0);
 
@@ -87,6 +116,8 @@ Q_SIGNALS:
     void incrementChanged();
     void roundedChanged();
     void roundedStepsChanged();
+    void scaleChanged();
+    void logBaseChanged();
     void rangeChanged();
 
 private:
@@ -97,6 +128,8 @@ private:
     double m_increment = 0.0;
     bool m_rounded = false;
     int m_roundedSteps = 5;
+    Scale m_scale = Linear;
+    double m_logBase = DefaultLogBase;
 };
 
 } // namespace Plotvane

@@ -98,6 +98,45 @@ Extremes drawnExtremes(ChartDataSource *source, qint64 limit)
     return extremes;
 }
 
+// The smallest and largest finite value of a source (above 0 only, for a logarithmic range),
+// as far as a chart reads; none when it holds no such value.
+std::optional<Extremes> finiteExtremes(ChartDataSource *source, qint64 limit, bool positiveOnly)
+{
+    double low = 0.0;
+    double high = 0.0;
+    if (source->readExtremes(&low, &high) && std::isfinite(low) && std::isfinite(high) && low <= high
+        && (!positiveOnly || low > 0.0))
+        return Extremes {low, high};
+    const qint64 count = std::min<qint64>(source->itemCount(), limit);
+    Extremes extremes {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    bool found = false;
+    std::array<double, ChartReading::ChunkSize> chunk;
+    for (qint64 first = 0; first < count; first += ChartReading::ChunkSize) {
+        const qint64 n = std::min<qint64>(ChartReading::ChunkSize, count - first);
+        ChartReading::readValues(source, first, std::span(chunk.data(), size_t(n)));
+        for (qint64 k = 0; k < n; ++k) {
+            const double value = chunk[size_t(k)];
+            if (!std::isfinite(value) || (positiveOnly && !(value > 0.0)))
+                continue;
+            extremes.minimum = std::min(extremes.minimum, value);
+            extremes.maximum = std::max(extremes.maximum, value);
+            found = true;
+        }
+    }
+    return found ? std::optional(extremes) : std::nullopt;
+}
+
+// A span of values for an axis with nothing to place on it: 0 ... 1, or 1 ... base on a
+// logarithmic one.
+ValueRange valueSpan(const RangeGroup &group, std::optional<Extremes> extremes)
+{
+    const bool logarithmic = group.logarithmic();
+    if (!extremes)
+        extremes = Extremes {logarithmic ? 1.0 : 0.0, logarithmic ? group.logBase() : 1.0};
+    const CalculatedRange span = group.calculateSpan(extremes->minimum, extremes->maximum);
+    return {span.start, span.end, span.distance, 1.0, logarithmic};
+}
+
 bool isFinite(const CalculatedRange &range)
 {
     return std::isfinite(range.start) && std::isfinite(range.end) && std::isfinite(range.distance);
@@ -159,11 +198,60 @@ void XYChart::setStacked(bool stacked)
     Q_EMIT stackedChanged();
 }
 
+void XYChart::setXSource(ChartDataSource *source)
+{
+    if (source == m_xSource)
+        return;
+    // Read by the chart, a source that follows the chart would recompute it without end.
+    if (source && ChartDataSource::leadsTo(source, this)) {
+        qCWarning(lcDataSource) << "XYChart: an x source that leads back to the chart is ignored";
+        return;
+    }
+    if (m_xSource)
+        disconnect(m_xSource, nullptr, this, nullptr);
+    m_xSource = source;
+    // A view's x bounds in items mean nothing in x values, and the other way round.
+    const bool viewMoved = m_viewX.has_value();
+    m_viewX.reset();
+    if (source) {
+        connect(source, &ChartDataSource::dataChanged, this, [this] { scheduleChange(Change::Values); });
+        // The guard reads null by then: the points go back to their indices.
+        connect(source, &QObject::destroyed, this, [this] { scheduleChange(Change::Values); });
+    }
+    scheduleChange(Change::Values);
+    if (viewMoved)
+        Q_EMIT viewChanged();
+    Q_EMIT xSourceChanged();
+}
+
+QList<const QObject *> XYChart::inputs() const
+{
+    QList<const QObject *> objects = Chart::inputs();
+    if (m_xSource)
+        objects.append(m_xSource.data());
+    return objects;
+}
+
+void XYChart::warnNonPositive(Qt::Orientation axis)
+{
+    bool &warned = axis == Qt::Horizontal ? m_warnedNonPositiveX : m_warnedNonPositiveY;
+    if (warned)
+        return;
+    warned = true;
+    qCWarning(lcDataSource).nospace() << "XYChart: values at or below 0 on the logarithmic "
+                                      << (axis == Qt::Horizontal ? "x" : "y") << " range are left out";
+}
+
 void XYChart::setComputedRange(const ComputedRange &range)
 {
     if (range == m_computedRange)
         return;
     m_computedRange = range;
+    announceRange();
+}
+
+void XYChart::announceRange()
+{
     // A handler that moves the range again is answered by another announcement after its
     // own, not from inside it; a range that never settles is announced a bounded number of times.
     if (m_announcingRange) {
@@ -200,13 +288,24 @@ void XYChart::updateComputedRange()
     if (sources.isEmpty())
         return;
 
-    const CalculatedRange x = m_xRange->calculateRange(
-        sources, [](ChartDataSource *) { return 0.0; },
-        [](ChartDataSource *source) { return double(source->itemCount()); });
+    // With an x source the x range is in x values; the items read are all of them.
+    ChartDataSource *xs = m_xSource;
+    const qint64 limit = itemLimit();
+    CalculatedRange x;
+    if (xs) {
+        for (ChartDataSource *source : sources)
+            x.end = std::max(x.end, double(source->itemCount()));
+        x.distance = x.end;
+    } else {
+        x = m_xRange->calculateRange(
+            sources, [](ChartDataSource *) { return 0.0; },
+            [](ChartDataSource *source) { return double(source->itemCount()); });
+    }
+    const ValueRange xValues = xs ? valueSpan(*m_xRange, finiteExtremes(xs, limit, m_xRange->logarithmic()))
+                                  : ValueRange {x.start, x.end, x.distance};
 
     // Read only when asked: a fixed range needs no extremes.
     QHash<ChartDataSource *, Extremes> extremes;
-    const qint64 limit = itemLimit();
     const auto extremesOf = [&](ChartDataSource *source) {
         auto it = extremes.find(source);
         if (it == extremes.end())
@@ -252,6 +351,21 @@ void XYChart::updateComputedRange()
             scale);
     };
 
+    if (m_yRange->logarithmic()) {
+        // The smallest value above 0 and the largest of any source, or of the stack.
+        std::optional<Extremes> found;
+        for (ChartDataSource *source : sources) {
+            if (const std::optional<Extremes> e = finiteExtremes(source, limit, true)) {
+                found = Extremes {std::min(found ? found->minimum : e->minimum, e->minimum),
+                                  std::max(found ? found->maximum : e->maximum, e->maximum)};
+            }
+        }
+        if (found && m_stacked)
+            found->maximum = std::max(found->maximum, stackedMax());
+        declareRanges(x, xValues, valueSpan(*m_yRange, found));
+        return;
+    }
+
     CalculatedRange y = calculateY();
     if (!isFinite(y)) {
         // Values near the largest double, their sums or their spread overflow: the range is
@@ -265,15 +379,90 @@ void XYChart::updateComputedRange()
         if (scale != 1.0)
             y = calculateY();
     }
-    m_valueRange = {y.start, y.end, y.distance, scale};
+    declareRanges(x, xValues, {y.start, y.end, y.distance, scale});
+}
+
+void XYChart::declareRanges(const CalculatedRange &x, const ValueRange &xValues, const ValueRange &y)
+{
+    m_declaredX = x;
+    m_declaredXValues = xValues;
+    m_declaredY = y;
+    applyView();
+}
+
+void XYChart::setViewBounds(std::optional<AxisBounds> x, std::optional<AxisBounds> y)
+{
+    if (x == m_viewX && y == m_viewY)
+        return;
+    m_viewX = x;
+    m_viewY = y;
+    applyView();
+    Q_EMIT viewChanged();
+}
+
+AxisBounds XYChart::declaredX() const
+{
+    return m_xSource ? AxisBounds {m_declaredXValues.start, m_declaredXValues.end}
+                     : AxisBounds {m_declaredX.start, m_declaredX.end};
+}
+
+AxisBounds XYChart::declaredY() const
+{
+    return {m_declaredY.start * m_declaredY.scale, m_declaredY.end * m_declaredY.scale};
+}
+
+// The ranges as declared with the view's bounds in place of theirs.
+void XYChart::applyView()
+{
+    CalculatedRange x = m_declaredX;
+    ValueRange xValues = m_declaredXValues;
+    ValueRange y = m_declaredY;
+    if (m_viewX && m_xSource) {
+        // In x values; the items read stay all of them.
+        xValues.start = m_viewX->from;
+        xValues.end = m_viewX->to;
+        xValues.distance = xValues.end - xValues.start;
+    } else if (m_viewX && placesBetweenItems()) {
+        // The items read reach from the one at or before the view's start to the one at or
+        // past its end; the double x range places them between the edges.
+        x.start = std::floor(m_viewX->from);
+        x.end = std::ceil(m_viewX->to);
+        x.distance = x.end - x.start;
+        xValues = {m_viewX->from, m_viewX->to, m_viewX->to - m_viewX->from};
+    } else if (m_viewX) {
+        // Items are whole: a view's bounds go to the nearest ones.
+        x.start = std::round(m_viewX->from);
+        x.end = std::round(m_viewX->to);
+        x.distance = x.end - x.start;
+        xValues = {x.start, x.end, x.distance};
+    }
+    if (m_viewY) {
+        y.start = m_viewY->from / y.scale;
+        y.end = m_viewY->to / y.scale;
+        y.distance = y.end - y.start;
+    }
+    setRanges(x, xValues, y);
+}
+
+void XYChart::setRanges(const CalculatedRange &x, const ValueRange &xValues, const ValueRange &y)
+{
+    m_valueRange = y;
+    const bool xMoved = xValues != m_xValueRange;
+    m_xValueRange = xValues;
 
     ComputedRange range;
     range.startX = toIndex(x.start);
     range.endX = toIndex(x.end);
     range.distanceX = toIndex(x.distance);
-    range.startY = toFloat(y.start * scale);
-    range.endY = toFloat(y.end * scale);
-    range.distanceY = toFloat(y.distance * scale);
+    range.startY = toFloat(y.start * y.scale);
+    range.endY = toFloat(y.end * y.scale);
+    range.distanceY = toFloat(y.distance * y.scale);
+    // x values that move while the items stay are a change of the range too.
+    if (xMoved && range == m_computedRange) {
+        m_computedRange = range;
+        announceRange();
+        return;
+    }
     setComputedRange(range);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 /*!
@@ -169,7 +170,10 @@ void AxisLabels::setSource(ChartDataSource *source)
     if (m_source) {
         connect(m_source, &ChartDataSource::dataChanged, this, &AxisLabels::onSourceDataChanged);
         connect(m_source, &QObject::destroyed, this, &AxisLabels::onSourceDestroyed);
+        if (auto *values = qobject_cast<ValueAxisSource *>(m_source.data()))
+            connect(values, &ValueAxisSource::chartChanged, this, &AxisLabels::followChart);
     }
+    followChart();
     rebuildLabels();
     Q_EMIT sourceChanged();
 }
@@ -266,6 +270,7 @@ void AxisLabels::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
 void AxisLabels::updatePolish()
 {
     QQuickItem::updatePolish();
+    m_labelsMarked = false;
     if (m_placement != EvenlySpread)
         runLayout();
 }
@@ -318,8 +323,57 @@ void AxisLabels::onSourceDestroyed()
 {
     // The source is only a QObject by now: it is never read again.
     m_source = nullptr;
+    followChart();
     rebuildLabels();
     Q_EMIT sourceChanged();
+}
+
+void AxisLabels::followChart()
+{
+    if (m_followedChart) {
+        disconnect(m_followedChart, nullptr, this, nullptr);
+        disconnect(m_followedChart->xRange(), nullptr, this, nullptr);
+        disconnect(m_followedChart->yRange(), nullptr, this, nullptr);
+    }
+    const auto *values = qobject_cast<const ValueAxisSource *>(m_source.data());
+    m_followedChart = values ? values->chart() : nullptr;
+    if (!m_followedChart)
+        return;
+    // Data and range setters run before the frame; the chart's pass that follows moves the labels.
+    connect(m_followedChart, &Chart::dataChanged, this, &AxisLabels::markLabelsForPass);
+    connect(m_followedChart->xRange(), &RangeGroup::rangeChanged, this, &AxisLabels::markLabelsForPass);
+    connect(m_followedChart->yRange(), &RangeGroup::rangeChanged, this, &AxisLabels::markLabelsForPass);
+}
+
+// Qt 6.4's basic render loop presents a second frame when an item first changes during the
+// polish pass, although the frame under way shows the change. Labels marked as changed before
+// the pass (position, size, content and visibility, all set back at once) are in the frame already, and
+// moving them in the pass asks for nothing more.
+void AxisLabels::markLabelsForPass()
+{
+    if (m_placement == EvenlySpread || m_labelsMarked || !m_builder->isFinished())
+        return;
+    m_labelsMarked = true;
+    const bool layingOut = std::exchange(m_layingOut, true);
+    const QList<std::shared_ptr<QQuickItem>> labels = m_builder->items();
+    for (const std::shared_ptr<QQuickItem> &label : labels) {
+        if (!label)
+            continue;
+        const qreal x = label->x();
+        label->setX(x + 1.0);
+        label->setX(x);
+        // A label whose width follows its text changes size with it.
+        const qreal implicitWidth = label->implicitWidth();
+        label->setImplicitWidth(implicitWidth + 1.0);
+        label->setImplicitWidth(implicitWidth);
+        label->update();
+        // Thinning shows and hides labels.
+        const bool visible = label->isVisible();
+        label->setVisible(!visible);
+        label->setVisible(visible);
+    }
+    m_layingOut = layingOut;
+    polish();
 }
 
 void AxisLabels::onBeginCreate(int index, QQuickItem *item)

@@ -4,6 +4,7 @@
 #include "chartdatasource.h"
 #include "itembuilder.h"
 #include "plotvanecontrolsglobal.h"
+#include "xychart.h"
 
 #include <QtCore/QPointer>
 #include <QtQml/QQmlComponent>
@@ -100,6 +101,9 @@ private:
     // False when the labels are not all there yet; their arrival schedules the pass again.
     bool layoutLabels();
     QPointF labelPosition(qreal offset, const QSizeF &label) const;
+    // The chart whose range the source follows: its changes announce a pass that moves labels.
+    void followChart();
+    void markLabelsForPass();
 
     Direction m_direction = HorizontalLeftRight;
     // Guarded: a destroyed source reads as none, and its labels go with it.
@@ -117,6 +121,9 @@ private:
     // Something that places the labels changed since the last pass: new labels, a label's or
     // the item's size, or a layout setting. Only when nothing did may a pass skip the moves.
     bool m_layoutStale = false;
+    QPointer<XYChart> m_followedChart;
+    // The labels are marked as changed for the coming frame (cleared by its polish pass).
+    bool m_labelsMarked = false;
 };
 
 } // namespace Plotvane

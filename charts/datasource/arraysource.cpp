@@ -1,6 +1,13 @@
 #include "arraysource.h"
 
+#include "chartreading_p.h"
+
+#include <QtQml/QJSEngine>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <span>
 
 /*!
@@ -52,6 +59,32 @@ int storedInt(const QVariant &value)
     return *static_cast<const int *>(value.constData());
 }
 
+// Whole numbers within int range, negative zero excepted, as QML hands over literals.
+bool isScriptInt(double value)
+{
+    return value >= double(std::numeric_limits<int>::min()) && value <= double(std::numeric_limits<int>::max())
+        && value == std::trunc(value) && !(value == 0.0 && std::signbit(value));
+}
+
+// Typed arrays and arrays of finite numbers (NaN and infinities would need the engine's own
+// types, holes are told by the NaN they turn into) are copied by the engine's native code.
+// A Float64Array of its own buffer is read as it is.
+constexpr char scriptReader[] = R"((function () {
+    let numbers = new Float64Array(0);
+    return function (array) {
+        const typed = ArrayBuffer.isView(array) && !(array instanceof DataView);
+        if (!typed && !(Array.isArray(array) && array.every(Number.isFinite)))
+            return null;
+        if (array instanceof Float64Array && array.byteOffset === 0
+                && array.byteLength === array.buffer.byteLength)
+            return array.buffer;
+        if (numbers.length !== array.length)
+            numbers = new Float64Array(array.length);
+        numbers.set(array);
+        return numbers.buffer;
+    };
+})())";
+
 // The first smallest and the first largest of the numbers added in order, as variantCompare
 // orders them: NaN is unordered, so a NaN first stays and a later NaN is passed over.
 struct NumericExtremes
@@ -92,7 +125,18 @@ int ArraySource::itemCount() const
 
 bool ArraySource::isIntAt(qsizetype index) const
 {
-    return m_storage == Storage::Ints || (m_storage == Storage::Mixed && m_isInt[size_t(index)]);
+    switch (m_storage) {
+    case Storage::Ints:
+        return true;
+    case Storage::Mixed:
+        return m_isInt[size_t(index)];
+    case Storage::Script:
+        return isScriptInt(m_values[size_t(index)]);
+    case Storage::Variants:
+    case Storage::Doubles:
+        break;
+    }
+    return false;
 }
 
 QVariant ArraySource::storedItem(qsizetype index) const
@@ -306,12 +350,77 @@ void ArraySource::findVariantExtremes() const
     m_extremesKnown = true;
 }
 
-/*!
-    \qmlproperty list ArraySource::array
+// A JavaScript value is what QML hands over; a C++ caller may write any list.
+void ArraySource::writeArray(const QVariant &array)
+{
+    if (array.metaType() != QMetaType::fromType<QJSValue>()) {
+        if (!array.isValid())
+            setArray({});
+        else if (array.canConvert<QVariantList>())
+            setArray(array.toList());
+        return;
+    }
+    const QJSValue value = array.value<QJSValue>();
+    if (storeScriptNumbers(value))
+        return;
+    ++m_variantConversions;
+    QJSEngine *engine = qjsEngine(this);
+    setArray(engine ? engine->fromScriptValue<QVariantList>(value) : value.toVariant().toList());
+}
 
-    The elements; empty by default. Numbers are read back with the type they came with.
-    Assigning an equal list emits nothing; any other change emits \c dataChanged.
-    Qt 6.4 hands a typed array (\c Float64Array) over as an empty list: pass a plain array.
+// True when the value was a typed array or an array of finite numbers, stored (or equal to
+// what is stored).
+bool ArraySource::storeScriptNumbers(const QJSValue &array)
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine || !array.isObject())
+        return false;
+    if (m_scriptReader.isUndefined())
+        m_scriptReader = engine->evaluate(QString::fromLatin1(scriptReader));
+    if (!m_scriptReader.isCallable())
+        return false;
+    const QJSValue buffer = m_scriptReader.call({array});
+    if (!buffer.isObject() || buffer.isError())
+        return false;
+    const QByteArray bytes = engine->fromScriptValue<QByteArray>(buffer);
+    ChartReading::clearUpperVectorState();
+    const qsizetype count = bytes.size() / qsizetype(sizeof(double));
+    // The bytes of a QByteArray need not be aligned for doubles: each is read by memcpy.
+    const auto at = [&bytes](qsizetype index) {
+        double value;
+        std::memcpy(&value, bytes.constData() + index * qsizetype(sizeof(double)), sizeof value);
+        return value;
+    };
+    const bool plainArray = array.isArray();
+    bool equal = isNumeric() && count == qsizetype(m_values.size());
+    for (qsizetype i = 0; i < count && (equal || plainArray); ++i) {
+        const double value = at(i);
+        if (plainArray && std::isnan(value))
+            return false;
+        equal = equal && value == m_values[size_t(i)];
+    }
+    if (equal || (count == 0 && itemCount() == 0))
+        return true;
+    if (m_values.size() != size_t(count))
+        std::vector<double>(size_t(count)).swap(m_values);
+    if (count > 0)
+        std::memcpy(m_values.data(), bytes.constData(), size_t(count) * sizeof(double));
+    m_storage = Storage::Script;
+    m_isInt = {};
+    m_array = QVariantList();
+    findNumericExtremes();
+    Q_EMIT dataChanged();
+    return true;
+}
+
+/*!
+    \qmlproperty var ArraySource::array
+
+    The elements; empty by default. A JavaScript array of finite numbers, or a typed array
+    such as \c Float64Array, is read straight into doubles; any other list (colours, names) is
+    kept as given. Read back, it is a list, numbers with the type they came with (whole
+    numbers from JavaScript as \c int). Assigning an equal list emits nothing; any other
+    change emits \c dataChanged.
 */
 
 void ArraySource::setArray(const QVariantList &array)
@@ -326,10 +435,9 @@ void ArraySource::setArray(const QVariantList &array)
 /*!
     \qmlproperty list<real> ArraySource::numbers
 
-    The elements as numbers: what does not convert reads as 0. The fastest way to hand over
-    numbers from QML, as the engine converts a JavaScript array into a \c list<real> faster
-    than into a list of variants. Shares its storage with \l array; changes emit
-    \c dataChanged.
+    The elements as numbers: what does not convert reads as 0. The engine converts every
+    element of a JavaScript array on the way in, so \l array is the faster way to hand over
+    numbers. Shares its storage with \l array; changes emit \c dataChanged.
 */
 
 QList<qreal> ArraySource::numbers() const
@@ -372,6 +480,7 @@ QList<qreal> ArraySource::numbers() const
 
 void ArraySource::setValues(const double *data, qsizetype count)
 {
+    ChartReading::clearUpperVectorState();
     const std::span<const double> values(data, size_t(std::max<qsizetype>(count, 0)));
     if (equalsStored(data, count))
         return;

@@ -2,6 +2,8 @@
 
 #include "chartdatasource.h"
 
+#include <QtQml/QJSValue>
+
 #include <vector>
 
 namespace Plotvane {
@@ -13,9 +15,13 @@ class PLOTVANE_EXPORT ArraySource : public Plotvane::ChartDataSource
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList array READ array WRITE setArray NOTIFY dataChanged)
-    // The fast way in from QML for numbers: the engine converts a JavaScript array into a
-    // list<real> in about 60 % of the time it takes for a list of variants.
+    // A var, so that a JavaScript array reaches the source as it is: one of finite numbers, or
+    // a typed array, is read into doubles by the engine's own typed-array code, several times
+    // faster than its conversion into a list of variants; anything else is converted as a
+    // list property would convert it. Read back, it is a list.
+    Q_PROPERTY(QVariant array READ array WRITE writeArray NOTIFY dataChanged)
+    // Numbers as a list<real>, which QML writes back element by element; the engine converts
+    // every element on the way in, so `array` is the faster way in.
     Q_PROPERTY(QList<qreal> numbers READ numbers WRITE setNumbers NOTIFY dataChanged)
     Q_PROPERTY(bool wrap READ wrap WRITE setWrap NOTIFY dataChanged)
 
@@ -55,7 +61,9 @@ public:
 private:
     // How the elements are kept. QML gives whole JavaScript numbers as int and the others as
     // double, so a list of numbers may mix the two; item() gives each the type it came with.
-    enum class Storage : quint8 { Variants, Doubles, Ints, Mixed };
+    // Numbers from JavaScript carry no type of their own: there, whole numbers within int
+    // range read back as int, as QML hands over the numbers it keeps as integers.
+    enum class Storage : quint8 { Variants, Doubles, Ints, Mixed, Script };
 
     bool isNumeric() const { return m_storage != Storage::Variants; }
     bool isIntAt(qsizetype index) const;
@@ -67,6 +75,8 @@ private:
     void storeVariants(const QVariantList &array);
     void findNumericExtremes();
     void findVariantExtremes() const;
+    void writeArray(const QVariant &array);
+    bool storeScriptNumbers(const QJSValue &array);
 
     Storage m_storage = Storage::Variants;
     QVariantList m_array;           // the elements, when they are not all numbers
@@ -78,10 +88,16 @@ private:
     mutable qsizetype m_maximumIndex = -1;
     mutable bool m_extremesKnown = true;
     bool m_wrap = false;
+    // Copies a JavaScript array of finite numbers, or a typed array, into a Float64Array of
+    // the source's own (kept for the next array of the same length) and hands back its
+    // buffer; null for anything else. Made in the source's engine when first needed.
+    QJSValue m_scriptReader;
 
-    // Test hook: how often the extremes were searched.
+    // Test hooks: how often the extremes were searched, and how often a JavaScript value was
+    // converted into a list of variants.
     friend class ArraySourceProbe;
     mutable int m_extremeSearches = 0;
+    int m_variantConversions = 0;
 };
 
 } // namespace Plotvane

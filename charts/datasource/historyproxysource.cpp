@@ -1,6 +1,12 @@
 #include "historyproxysource.h"
 
+#include "historytimessource_p.h"
+
+#include <QtCore/QDateTime>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <span>
 
 /*!
@@ -65,6 +71,33 @@ HistoryProxySource::HistoryProxySource(QObject *parent)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &HistoryProxySource::update);
+}
+
+HistoryProxySource::~HistoryProxySource() = default;
+
+ChartDataSource *HistoryProxySource::times() const
+{
+    // Made when first asked for; it follows every change of the history.
+    if (!m_timesSource) {
+        auto *self = const_cast<HistoryProxySource *>(this);
+        self->m_timesSource = std::make_unique<HistoryTimesSource>(this);
+        self->m_timesSource->setParent(self);
+        connect(self, &ChartDataSource::dataChanged, m_timesSource.get(), &ChartDataSource::dataChanged);
+    }
+    return m_timesSource.get();
+}
+
+double HistoryProxySource::sampleTime(int index) const
+{
+    return index >= 0 && index < m_count ? m_times[size_t((m_head + index) % qsizetype(m_times.size()))]
+                                         : std::numeric_limits<double>::quiet_NaN();
+}
+
+double HistoryProxySource::timeOf(int index) const
+{
+    // Where sample 0 sits among the items, as in readValues().
+    const int shift = m_fillMode == FillFromEnd && m_count < m_maximumHistory ? m_maximumHistory - m_count : 0;
+    return sampleTime(index - shift);
 }
 
 int HistoryProxySource::itemCount() const
@@ -325,6 +358,7 @@ void HistoryProxySource::pushSample(const QVariant &value)
     const qsizetype size = qsizetype(m_ring.size());
     m_head = (m_head + size - 1) % size;
     m_ring[m_head] = value;
+    m_times[size_t(m_head)] = double(QDateTime::currentMSecsSinceEpoch());
     if (m_count < size)
         ++m_count;
 }
@@ -334,9 +368,14 @@ void HistoryProxySource::relocate(qsizetype capacity)
 {
     const int kept = int(std::min<qsizetype>(m_count, capacity));
     std::vector<QVariant> ring(capacity);
-    for (int i = 0; i < kept; ++i)
-        ring[i] = std::move(m_ring[(m_head + i) % qsizetype(m_ring.size())]);
+    std::vector<double> times(ring.size());
+    for (int i = 0; i < kept; ++i) {
+        const qsizetype slot = (m_head + i) % qsizetype(m_ring.size());
+        ring[i] = std::move(m_ring[slot]);
+        times[size_t(i)] = m_times[size_t(slot)];
+    }
     m_ring = std::move(ring);
+    m_times = std::move(times);
     m_head = 0;
     m_count = kept;
 }
@@ -344,6 +383,7 @@ void HistoryProxySource::relocate(qsizetype capacity)
 void HistoryProxySource::resetHistory()
 {
     m_ring = {};
+    m_times = {};
     m_head = 0;
     m_count = 0;
 }

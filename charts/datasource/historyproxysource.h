@@ -5,9 +5,12 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
+#include <memory>
 #include <vector>
 
 namespace Plotvane {
+
+class HistoryTimesSource;
 
 // The recent history of one value of another source, newest first, sampled on each change of
 // that source or on a timer.
@@ -20,6 +23,7 @@ class PLOTVANE_EXPORT HistoryProxySource : public Plotvane::ChartDataSource
     Q_PROPERTY(int maximumHistory READ maximumHistory WRITE setMaximumHistory NOTIFY maximumHistoryChanged)
     Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
     Q_PROPERTY(FillMode fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
+    Q_PROPERTY(Plotvane::ChartDataSource *times READ times CONSTANT)
 
 public:
     // How the series is completed to its full length while the history is still short.
@@ -31,6 +35,7 @@ public:
     Q_ENUM(FillMode)
 
     explicit HistoryProxySource(QObject *parent = nullptr);
+    ~HistoryProxySource() override;
 
     int itemCount() const override;
     QVariant item(int index) const override;
@@ -61,6 +66,15 @@ public:
     void setFillMode(FillMode mode);
 
     Q_INVOKABLE void clear();
+
+    // When each item was sampled, in milliseconds since the epoch, item for item: a line
+    // chart's xSource that charts the history against the wall clock. Items filled in have
+    // no time (NaN) and are left out there.
+    ChartDataSource *times() const;
+    // The time of item index (NaN for a filled-in item or none), of sample index (newest
+    // first, below storedItemCount()).
+    double timeOf(int index) const;
+    double sampleTime(int index) const;
 
     // Takes one sample of the source's item.
     void update();
@@ -95,11 +109,15 @@ private:
     QTimer m_timer;
 
     std::vector<QVariant> m_ring;
+    // When each slot of the ring was sampled.
+    std::vector<double> m_times;
     qsizetype m_head = 0; // slot of the newest sample
     int m_count = 0;
     // Set while a sample is announced: a change that this announcement causes in the source
     // takes no second sample from inside the first.
     bool m_sampling = false;
+    // Last, so that it goes first: it reads the history until then.
+    std::unique_ptr<HistoryTimesSource> m_timesSource;
 };
 
 } // namespace Plotvane

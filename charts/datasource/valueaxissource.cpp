@@ -5,6 +5,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// Digits after the point beyond which a read-out shows noise rather than data.
+constexpr int MaximumValueDecimals = 12;
+
+// The fewest digits after the point, up to at most, that write the value as at most does:
+// 62 stays "62" where "62.0" would claim a digit the data does not have.
+int decimalsNeeded(double value, int at)
+{
+    const double scale = std::pow(10.0, at);
+    const double full = std::round(value * scale);
+    for (int d = 0; d < at; ++d) {
+        const double step = std::pow(10.0, at - d);
+        if (std::round(full / step) * step == full)
+            return d;
+    }
+    return at;
+}
+}
 /*!
     \qmltype ValueAxisSource
     \instantiates Plotvane::ValueAxisSource
@@ -238,6 +256,27 @@ QString ValueAxisSource::label(int index) const
         break;
     }
     return formatted(value, m_ticks.decimals());
+}
+
+QString ValueAxisSource::valueText(double value) const
+{
+    if (!std::isfinite(value))
+        return {};
+    switch (m_scale) {
+    case DateTime:
+        return formatted(value, 0);
+    case Logarithmic: {
+        // Three significant digits, as many as a logarithmic axis tells apart between its ticks.
+        const int magnitude = value != 0.0 ? int(std::floor(std::log10(std::abs(value)))) : 0;
+        const int decimals = decimalsNeeded(value, std::clamp(2 - magnitude, 0, MaximumValueDecimals));
+        if (m_formatter.isCallable())
+            return formatted(value, decimals);
+        return m_prefix + m_locale.toString(value, 'f', decimals) + m_suffix;
+    }
+    case Linear:
+        break;
+    }
+    return formatted(value, decimalsNeeded(value, std::min(m_ticks.decimals() + 1, MaximumValueDecimals)));
 }
 
 QString ValueAxisSource::formatted(double value, int decimals) const
@@ -517,7 +556,14 @@ void ValueAxisSource::refresh()
     double end = m_to;
     if (m_chart) {
         const ComputedRange range = m_chart->computedRange();
-        if (m_axis == XAxis) {
+        if (m_axis == XAxis && m_chart->xSource()) {
+            start = m_chart->xValueRange().start;
+            end = m_chart->xValueRange().end;
+        } else if (m_axis == XAxis && m_chart->viewX() && m_chart->placesBetweenItems()) {
+            // A view between items: its first item at the left edge, its last at the right one.
+            start = m_chart->xValueRange().start;
+            end = m_chart->xValueRange().end - 1.0;
+        } else if (m_axis == XAxis) {
             // A line chart puts its first item at the left edge and its last at the right one.
             start = double(range.startX);
             end = start + std::max(double(range.distanceX) - 1.0, 0.0);
@@ -531,10 +577,10 @@ void ValueAxisSource::refresh()
             }
         }
     }
-    // Items are whole along x, so the values there are too.
+    // Items are whole along x, so the values there are too; x values need not be.
     // Only a logarithmic scale has minor ticks: the others then give none.
     const RoundTicks ticks = m_scale == Linear && !m_minor
-        ? RoundTicks::inside(start, end, m_steps, m_chart && m_axis == XAxis)
+        ? RoundTicks::inside(start, end, m_steps, m_chart && m_axis == XAxis && !m_chart->xSource())
         : RoundTicks();
     const TimeTicks timeTicks = m_scale == DateTime && !m_minor ? TimeTicks::inside(start, end, m_steps, m_timeZone)
                                                                 : TimeTicks();

@@ -127,6 +127,10 @@ public:
     Q_INVOKABLE double positionOf(double value) const;
     // The text of value index, empty for an index out of range.
     Q_INVOKABLE QString label(int index) const;
+    // Any value as the labels write it (locale, formatter, prefix and suffix), at most one digit
+    // finer than the step, as a read-out between the labels needs, without trailing zeros;
+    // empty for what is not finite.
+    Q_INVOKABLE QString valueText(double value) const;
 
 Q_SIGNALS:
     void chartChanged();

@@ -23,10 +23,12 @@ qt_add_shaders(Plotvane "plotvane_shaders"
         shaders/linechart.frag
         shaders/denseline.vert
         shaders/denseline.frag
+        shaders/scatter.vert
+        shaders/scatter.frag
 )
 # The shader baker does not report what a shader includes: re-bake the fragment shaders
 # when the shared SDF functions change.
-foreach(pack IN ITEMS barchart.frag linechart.frag piechart.frag denseline.frag)
+foreach(pack IN ITEMS barchart.frag linechart.frag piechart.frag denseline.frag scatter.frag)
     add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/.qsb/shaders/${pack}.qsb" APPEND
         DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/shaders/sdf.glsl")
 endforeach()

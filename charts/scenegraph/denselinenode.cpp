@@ -162,9 +162,17 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
         }
         return false;
     };
+    const DenseLineMaterial *m = m_material;
+    const bool filled = m->fillColor.alpha() > 0;
+    const float rectBottom = float(rect.bottom());
+    const QRectF clip = m_clipRect.isEmpty() ? rect : m_clipRect;
+    const float clipBottom = std::max(float(clip.bottom()), rectBottom);
+    // A filled line may reach below the area, where there is no fill: a second quad of line
+    // alone for each group that does, so that a line on the bottom edge is drawn whole.
+    const bool below = filled && clipBottom > rectBottom;
     int quads = 0;
     for (int g = 0; g < groups; ++g)
-        quads += drawn(g) ? 1 : 0;
+        quads += drawn(g) ? (below ? 2 : 1) : 0;
 
     if (m_geometry->vertexCount() != 4 * quads || m_geometry->indexCount() != 6 * quads) {
         m_geometry->allocate(4 * quads, 6 * quads);
@@ -179,7 +187,6 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
     if (quads == 0)
         return;
 
-    const DenseLineMaterial *m = m_material;
     // How far from a column's stroke the shader can still draw, in item pixels.
     const float reach = m->halfWidth > 0.0f ? m->halfWidth + m->smoothing : 0.0f;
     const auto band = [&](int c) { return c >= 0 && c < columns ? Band {m_top[c], m_bottom[c]} : Band {}; };
@@ -205,12 +212,8 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
         return result;
     };
 
-    const bool filled = m->fillColor.alpha() > 0;
     const float rectTop = float(rect.top());
-    const float rectBottom = float(rect.bottom());
-    const QRectF clip = m_clipRect.isEmpty() ? rect : m_clipRect;
     const float clipTop = std::min(float(clip.top()), rectTop);
-    const float clipBottom = std::max(float(clip.bottom()), rectBottom);
     const float rectRight = float(rect.right());
     auto *vertex = static_cast<Vertex *>(m_geometry->vertexData());
     for (int g = 0; g < groups; ++g) {
@@ -235,13 +238,23 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
         const float bottom = filled ? rectBottom : std::clamp(all.bottom + reach + RowMargin, top, clipBottom);
         const float x0 = float(rect.left()) + float(first) * columnWidth;
         const float x1 = std::min(x0 + GroupColumns * columnWidth, rectRight);
-        const float corners[4][2] = {{x0, top}, {x1, top}, {x0, bottom}, {x1, bottom}};
-        for (const auto &corner : corners) {
-            *vertex = shared;
-            vertex->x = corner[0];
-            vertex->y = corner[1];
-            vertex->offset = corner[0] - x0;
-            ++vertex;
+        const auto quad = [&](const Vertex &data, float upper, float lower) {
+            const float corners[4][2] = {{x0, upper}, {x1, upper}, {x0, lower}, {x1, lower}};
+            for (const auto &corner : corners) {
+                *vertex = data;
+                vertex->x = corner[0];
+                vertex->y = corner[1];
+                vertex->offset = corner[0] - x0;
+                ++vertex;
+            }
+        };
+        quad(shared, top, bottom);
+        if (below) {
+            // Empty when the line stays above the bottom edge.
+            const float lineBottom = std::clamp(all.bottom + reach + RowMargin, rectBottom, clipBottom);
+            Vertex lineOnly = shared;
+            std::fill(std::begin(lineOnly.fillTops), std::end(lineOnly.fillTops), NoTop);
+            quad(lineOnly, rectBottom, lineBottom);
         }
     }
 }

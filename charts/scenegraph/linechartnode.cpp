@@ -3,12 +3,15 @@
 #include "denselinenode_p.h"
 #include "linesegmentnode_p.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Plotvane {
 
 namespace {
 constexpr double NoLineWidth = 1e-12;
+// A first point within this of the rect's left edge, in item pixels, starts the line at the edge.
+constexpr double StartSlack = 0.5;
 }
 
 LineChartNode::LineChartNode() = default;
@@ -99,16 +102,53 @@ void LineChartNode::rebuild()
         m_segmentsDirty = false;
     }
 
+    // Where x turns back the line is cut into stretches that each run one way; a step back
+    // smaller than this (rounding in a smoothed curve) does not turn it.
+    constexpr float TurnTolerance = 1e-3f;
     const qsizetype count = m_points.size();
+    QSGNode *child = firstChild();
+    qsizetype begin = 0;
+    while (begin < count) {
+        float direction = 0.0f;
+        qsizetype end = begin + 1;
+        for (; end < count; ++end) {
+            const float dx = m_points.at(end).x() - m_points.at(end - 1).x();
+            if (direction == 0.0f && std::abs(dx) > TurnTolerance)
+                direction = dx > 0.0f ? 1.0f : -1.0f;
+            else if (dx * direction < -TurnTolerance)
+                break;
+        }
+        // The turning point ends one stretch and starts the next.
+        std::span<const QVector2D> run(m_points.constData() + begin, size_t(end - begin));
+        if (direction < 0.0f) {
+            m_reversed.assign(run.rbegin(), run.rend());
+            run = std::span<const QVector2D>(m_reversed);
+        }
+        child = buildRun(run, child, begin == 0);
+        begin = end < count ? end - 1 : end;
+    }
+    while (child) {
+        QSGNode *next = child->nextSibling();
+        removeChildNode(child);
+        delete child;
+        child = next;
+    }
+}
+
+QSGNode *LineChartNode::buildRun(std::span<const QVector2D> points, QSGNode *child, bool first)
+{
+    const qsizetype count = qsizetype(points.size());
     const qsizetype segments = (count + LineSegmentNode::MaximumPoints - 1) / LineSegmentNode::MaximumPoints;
     const double chartWidth = m_rect.width();
     const float lineWidth = std::abs(m_lineWidth) <= NoLineWidth || chartWidth <= 0.0
         ? 0.0f
         : float(m_lineWidth * 0.5 / chartWidth);
-    double x0 = m_rect.x();
+    // A line that starts at the left edge is drawn from it, as it always was; one that starts
+    // further in (x values, a stretch after a turn) from its first point.
+    const float start = points.front().x();
+    double x0 = first && start <= m_rect.x() + StartSlack ? m_rect.x() : double(start);
 
     // Children are walked, not indexed: counting or indexing them is linear in QSGNode.
-    QSGNode *child = firstChild();
     for (qsizetype i = 0; i < segments; ++i) {
         if (!child) {
             child = new LineSegmentNode;
@@ -117,7 +157,7 @@ void LineChartNode::rebuild()
         auto *segment = static_cast<LineSegmentNode *>(child);
         const qsizetype offset = i * LineSegmentNode::MaximumPoints;
         const qsizetype size = std::min<qsizetype>(LineSegmentNode::MaximumPoints, count - offset);
-        const double width = m_points.at(offset + size - 1).x() - x0;
+        const double width = points[size_t(offset + size - 1)].x() - x0;
 
         segment->setRect(QRectF(x0, m_rect.y(), width, m_rect.height()));
         segment->setClipRect(m_clipRect);
@@ -126,24 +166,18 @@ void LineChartNode::rebuild()
         segment->setLineWidth(lineWidth);
         segment->setLineColor(m_lineColor);
         segment->setFillColor(m_fillColor);
-        segment->setPoints(std::span(m_points.constData() + offset, size_t(size)));
+        segment->setPoints(points.subspan(size_t(offset), size_t(size)));
         // The neighbours on both sides continue the line across the quad's edges, so
         // that the band of the line joins the next segment's without a notch.
-        segment->setFarLeft(m_points.at(std::max<qsizetype>(offset - 1, 0)));
-        segment->setBeforeFarLeft(offset >= 2 ? std::optional(m_points.at(offset - 2)) : std::nullopt);
-        segment->setFarRight(m_points.at(std::min<qsizetype>(offset + size, count - 1)));
+        segment->setFarLeft(points[size_t(std::max<qsizetype>(offset - 1, 0))]);
+        segment->setBeforeFarLeft(offset >= 2 ? std::optional(points[size_t(offset - 2)]) : std::nullopt);
+        segment->setFarRight(points[size_t(std::min<qsizetype>(offset + size, count - 1))]);
         segment->rebuild();
 
         x0 += width;
         child = child->nextSibling();
     }
-
-    while (child) {
-        QSGNode *next = child->nextSibling();
-        removeChildNode(child);
-        delete child;
-        child = next;
-    }
+    return child;
 }
 
 void LineChartNode::updateDenseLine()

@@ -8,6 +8,9 @@
 #include <QtGui/QVector2D>
 #include <QtQuick/QSGNode>
 
+#include <span>
+#include <vector>
+
 namespace Plotvane {
 
 class DenseLineNode;
@@ -15,6 +18,8 @@ class LineSegmentNode;
 
 // One line of a line chart: its points cut into LineSegmentNode children of at most six points,
 // or, for a line denser than the pixels, one DenseLineNode child drawing it column by column.
+// Points whose x turns back are drawn in their order: the line is cut where it turns, and each
+// stretch that runs one way is drawn from left to right with the area below it.
 class PLOTVANE_AUTOTEST_EXPORT LineChartNode : public QSGNode
 {
 public:
@@ -28,7 +33,8 @@ public:
     void setFillColor(const QColor &color);
     // In item pixels.
     void setLineWidth(float width);
-    // x in item pixels, y normalised: 0 at the bottom, 1 at the top.
+    // x in item pixels, y normalised: 0 at the bottom, 1 at the top. In order along the line;
+    // only the dense path needs them from left to right.
     void setPoints(const QList<QVector2D> &points);
     // Item pixels per column of the dense path; 0 draws the line in segments.
     void setColumnWidth(float width);
@@ -51,6 +57,8 @@ public:
 
 private:
     void updateDenseLine();
+    // The segments of points (a stretch running left to right) from child on; the child after them.
+    QSGNode *buildRun(std::span<const QVector2D> points, QSGNode *child, bool first);
 
     QRectF m_rect;
     QRectF m_clipRect;
@@ -62,6 +70,8 @@ private:
     QList<QVector2D> m_points;
     float m_columnWidth = 0.0f;
     DenseLineNode *m_denseLine = nullptr;
+    // A stretch running right to left, turned round (reused from rebuild to rebuild).
+    std::vector<QVector2D> m_reversed;
     // A frame in which nothing changed leaves the segments alone.
     bool m_segmentsDirty = true;
 };

@@ -195,7 +195,10 @@ Control {
         // Horizontal bars and their grid are drawn mirrored as a whole: the chart has no
         // direction for values that grow to the left.
         readonly property real flip: mirrored && control.horizontal ? -1 : 1
-        readonly property real sideRoom: sideTitleWidth + sideLabels.width + spacing
+        // From the labels' implicit sizes, which the side and bottom axes take in either
+        // orientation: their widths and heights follow the chart in the other, and while
+        // `horizontal` turns, a binding still on the old branch would lead back here.
+        readonly property real sideRoom: sideTitleWidth + sideLabels.implicitWidth + spacing
 
         FontMetrics {
             id: metrics
@@ -310,6 +313,11 @@ Control {
 
         Legend {
             id: legend
+            // Values written as the value axis writes them (locale, formatter, prefix, suffix),
+            // a digit finer than its step; reading its step redoes the texts when it changes.
+            formatValue: function(value, index) {
+                return typeof value === "number" && valueTicks.decimals >= 0 ? valueTicks.valueText(value) : value
+            }
             anchors.left: parent.left
             anchors.leftMargin: barChart.x
             anchors.right: parent.right
@@ -328,7 +336,7 @@ Control {
             x: !content.mirrored ? content.sideRoom : control.horizontal ? content.endRoom : content.spacing
             y: content.titleHeight + (control.horizontal ? content.spacing : content.endRoom)
             width: Math.max(0, content.width - content.sideRoom - (control.horizontal ? content.endRoom : content.spacing))
-            height: Math.max(0, legend.y - content.spacing - content.bottomTitleHeight - content.bottomLabels.height
+            height: Math.max(0, legend.y - content.spacing - content.bottomTitleHeight - content.bottomLabels.implicitHeight
                                 - content.spacing - y)
             orientation: control.horizontal ? Charts.BarChart.HorizontalOrientation : Charts.BarChart.VerticalOrientation
             direction: content.mirrored && !control.horizontal ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
@@ -347,12 +355,17 @@ Control {
             highlight: legend.highlightedIndex
             // Halving the lightness of the other series would sink them into a dark background.
             dimColor: Theme.dark ? Theme.backgroundColor : undefined
+            title: control.title
         }
 
         ChartHover {
             id: chartHover
             chart: barChart
             enabled: control.hoverEnabled
+            // A bar is announced with its group's category.
+            labelFormatter: function(series, index) {
+                return index < categorySource.count ? categorySource.valueAt(index) : String(index)
+            }
         }
     }
 }

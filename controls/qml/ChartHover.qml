@@ -26,6 +26,14 @@ import org.orvik.plotvane.controls
     the chart by default, and the tool tip stays inside the window. The three controls have
     one each.
 
+    It takes the focus (Tab) and stands for its chart to accessibility tools: a chart named by
+    the chart's \l {Chart::title}{title} and described by its \l {Chart::summary}{summary}.
+    The arrow keys then walk the drawn elements: left and right the points (bars, segments) of
+    a series, up and down the series (rings); with horizontal bars, up and down walk the
+    groups. Home and End go to the first and last, Escape lets go. The element reached shows
+    as under the pointer and takes the focus as an accessible element of its own, named by its
+    series, label and value, so that a screen reader announces each one.
+
     \qml
     import QtQuick
     import org.orvik.plotvane
@@ -51,6 +59,14 @@ import org.orvik.plotvane.controls
     }
     \endqml
 */
+//
+// Keyboard and screen readers: it takes focus (Tab) and stands for its chart to accessibility
+// tools, a chart named by the chart's title and described by its summary. The arrow keys then
+// walk the drawn elements: left and right the points (bars, segments) of a series, up and down
+// the series (rings); with horizontal bars up and down walk the groups. Home and End go to the
+// first and last, Escape lets go. The element reached shows as under the pointer and takes the
+// focus as an accessible element of its own, named by its series, label and value, so that a
+// screen reader announces each one.
 Item {
     id: hover
 
@@ -97,14 +113,47 @@ Item {
         item as \c hover, as \l toolTipDelegate is.
     */
     property Component crosshairDelegate: defaultCrosshair
+    // Whether the arrow keys walk the chart's elements while it has the focus.
+    /*!
+        \qmlproperty bool ChartHover::keyboardEnabled
+        Whether the arrow keys walk the chart's elements while this item has the focus; true by
+        default.
+    */
+    property bool keyboardEnabled: true
+    // A function of (series, index) returning the label an element is announced with (the
+    // category of a bar, the x of a point); when unset the index, and nothing for a segment.
+    /*!
+        \qmlproperty var ChartHover::labelFormatter
+        A function of \c{(series, index)} returning the label an element is announced with (a
+        bar's category, a point's x); unset by default, and then the index is used, and nothing
+        for a pie segment.
+    */
+    property var labelFormatter: null
 
-    // Shown: the pointer (or a held finger) is over something the chart draws.
+    // Shown: the pointer (or a held finger) is over something the chart draws, or the keyboard
+    // has reached an element.
     /*!
         \qmlproperty bool ChartHover::active
         \readonly
-        Whether it shows: the pointer (or a held finger) is over something the chart draws.
+        Whether it shows: the pointer (or a held finger) is over something the chart draws, or
+        the keyboard has reached an element.
     */
     readonly property bool active: _pointerInside && entries.length > 0
+    // The element the keyboard reached, as an entry (see entries), or null.
+    /*!
+        \qmlproperty var ChartHover::focusedEntry
+        \readonly
+        The element the keyboard reached, as an entry of \l entries has it; null when none.
+    */
+    readonly property var focusedEntry: _keyEntry
+    // What a screen reader says of the element the keyboard reached: "name, label: value".
+    /*!
+        \qmlproperty string ChartHover::announcement
+        \readonly
+        What a screen reader says of the element the keyboard reached, as
+        \c{"name, label: value"}; empty when none.
+    */
+    readonly property string announcement: _keyEntry ? _announce(_keyEntry) : ""
     // What is under the pointer: one entry per series for a line chart, else the bar or segment.
     /*!
         \qmlproperty list ChartHover::entries
@@ -118,9 +167,11 @@ Item {
     /*!
         \qmlproperty point ChartHover::position
         \readonly
-        The pointer in this item's coordinates, while hovered or held.
+        The pointer in this item's coordinates, while hovered or held; the element's place
+        while the keyboard leads.
     */
-    readonly property point position: _touchHeld ? _touchPosition : hoverHandler.point.position
+    readonly property point position: _keyDriven ? _keyPosition : _touchHeld ? _touchPosition
+                                                                          : hoverHandler.point.position
     // The drawn x the crosshair marks in this item's coordinates, NaN when there is none.
     /*!
         \qmlproperty real ChartHover::crosshairX
@@ -154,10 +205,22 @@ Item {
     property int _hoveredIndex: -1
     property bool _touchHeld: false
     property point _touchPosition
-    readonly property bool _pointerInside: enabled && (hoverHandler.hovered || _touchHeld)
+    // The keyboard's element: its series (ring) and index, while _keyEntry is set.
+    property var _keyEntry: null
+    property int _keySeries: -1
+    property int _keyIndex: -1
+    property point _keyPosition
+    property bool _keyDriven: false
+    readonly property bool _pointerInside: enabled && (hoverHandler.hovered || _touchHeld || _keyDriven)
 
     anchors.fill: chart && (chart === parent || chart.parent === parent) ? chart : undefined
     z: 1
+    activeFocusOnTab: keyboardEnabled && enabled
+
+    Accessible.role: Accessible.Chart
+    Accessible.name: chart ? chart.title : ""
+    Accessible.description: chart ? chart.summary : ""
+    Accessible.focusable: keyboardEnabled
 
     // The locale's number: about four significant digits after the point, none of them
     // trailing zeros, so that 1.5 reads "1.5" and 2 reads "2".
@@ -242,6 +305,10 @@ Item {
             _clear()
             return
         }
+        if (_keyDriven) {
+            _showKeyElement()
+            return
+        }
         const at = hover.mapToItem(chart, position.x, position.y)
         const found = []
         let crossX = NaN
@@ -275,6 +342,219 @@ Item {
         _hoveredIndex = emphasised
     }
 
+    function _label(series, index) {
+        const format = labelFormatter
+        if (typeof format === "function") {
+            const label = format(series, index)
+            return label === undefined || label === null ? "" : String(label)
+        }
+        return (chart as Charts.PieChart) ? "" : String(index)
+    }
+
+    function _announce(entry) {
+        const label = _label(entry.series, entry.index)
+        const parts = [entry.name, label].filter(part => part.length > 0)
+        return parts.length > 0 ? parts.join(", ") + ": " + entry.text : entry.text
+    }
+
+    // The element at (series, index) as the chart draws it: the entries to show, the one
+    // reached, and where it is in the chart; null where nothing is drawn.
+    function _element(series, index) {
+        if (!chart || series < 0 || series >= chart.valueSources.length || index < 0)
+            return null
+        const lineChart = chart as Charts.LineChart
+        const barChart = chart as Charts.BarChart
+        const pieChart = chart as Charts.PieChart
+        if (lineChart) {
+            const place = lineChart.positionOf(series, index)
+            if (place === undefined)
+                return null
+            const found = []
+            let reached = null
+            for (const point of lineChart.pointsAt(place.x)) {
+                const entry = _entry(point.series, point.index, point.value, point.position)
+                found.push(entry)
+                if (point.series === series)
+                    reached = entry
+            }
+            return reached ? { entries: found, reached: reached, at: place } : null
+        }
+        if (barChart) {
+            const rect = barChart.rectOf(series, index)
+            if (rect === undefined)
+                return null
+            const at = Qt.point(rect.x + rect.width / 2, rect.y + rect.height / 2)
+            const entry = _entry(series, index, chart.valueSources[series].valueAt(index), at)
+            return { entries: [entry], reached: entry, at: at }
+        }
+        if (pieChart) {
+            const segment = pieChart.segmentOf(series, index)
+            if (segment.index === undefined)
+                return null
+            // The middle of the segment, halfway across its ring, as the rings are laid out.
+            const ringWidth = 2 * pieChart.thickness + 2 * pieChart.spacing
+            const radius = Math.max(0, (Math.min(pieChart.width, pieChart.height) - series * ringWidth) / 2
+                                    - pieChart.thickness / 2)
+            const angle = (segment.fromAngle + segment.toAngle) / 2 * Math.PI / 180
+            const at = Qt.point(pieChart.width / 2 + radius * Math.sin(angle), pieChart.height / 2 - radius * Math.cos(angle))
+            const entry = _entry(series, index, segment.value, at)
+            return { entries: [entry], reached: entry, at: at }
+        }
+        return null
+    }
+
+    function _showKeyElement() {
+        const element = _element(_keySeries, _keyIndex)
+        if (!element) {
+            _letGo()
+            return
+        }
+        _keyEntry = element.reached
+        _keyPosition = hover.mapFromItem(chart, element.at.x, element.at.y)
+        _entries = element.entries
+        const lineChart = chart as Charts.LineChart
+        _crosshairX = lineChart ? hover.mapFromItem(chart, element.at.x, 0).x : NaN
+        _hoveredIndex = element.reached.item
+    }
+
+    function _letGo() {
+        _keyDriven = false
+        _keyEntry = null
+        _keySeries = -1
+        _keyIndex = -1
+        // The chart keeps the focus; the element, named after nothing now, gives it back.
+        if (keyElement.activeFocus)
+            hover.forceActiveFocus()
+        update()
+    }
+
+    // Steps through the indices from index by step (at most a bounded number of them: a line
+    // spread over a wide range draws some items only) for one that series draws.
+    function _findIndex(series, index, step) {
+        const source = chart.valueSources[series]
+        const count = source ? source.count : 0
+        for (let tries = 0, i = index; tries < hover._maximumSkip && i >= 0 && i < count; ++tries, i += step) {
+            if (_element(series, i))
+                return i
+        }
+        return -1
+    }
+
+    function _reach(series, index) {
+        _keySeries = series
+        _keyIndex = index
+        if (_keyDriven)
+            _showKeyElement()
+        else
+            _keyDriven = true // shows the element through update()
+        keyElement.forceActiveFocus()
+        return true
+    }
+
+    // The first element drawn: the leftmost point of the first line drawn, the first bar or
+    // segment of the first series drawn.
+    function _start() {
+        const lineChart = chart as Charts.LineChart
+        if (lineChart) {
+            const fromEnd = lineChart.direction === Charts.XYChart.ZeroAtEnd
+            const points = lineChart.pointsAt(fromEnd ? lineChart.width : 0)
+            return points.length > 0 ? _reach(points[0].series, points[0].index) : false
+        }
+        for (let s = 0; s < chart.valueSources.length; ++s) {
+            const i = _findIndex(s, 0, 1)
+            if (i >= 0)
+                return _reach(s, i)
+        }
+        return false
+    }
+
+    // A key: the next element that way, if there is one; whether the key was used.
+    function _key(key) {
+        if (!chart || !keyboardEnabled)
+            return false
+        if (key === Qt.Key_Escape) {
+            if (!_keyDriven)
+                return false
+            _letGo()
+            return true
+        }
+        const navigation = [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down, Qt.Key_Home, Qt.Key_End]
+        if (!navigation.includes(key))
+            return false
+        if (!_keyDriven || !_element(_keySeries, _keyIndex))
+            return _start()
+        const lineChart = chart as Charts.LineChart
+        const barChart = chart as Charts.BarChart
+        // Along the drawn order: backwards where the first item is at the right.
+        const reversed = (lineChart || (barChart && barChart.orientation === Charts.BarChart.VerticalOrientation))
+            && chart.direction === Charts.XYChart.ZeroAtEnd
+        const alongVertical = barChart && barChart.orientation === Charts.BarChart.HorizontalOrientation
+        const forward = reversed ? -1 : 1
+        let itemStep = 0
+        let seriesStep = 0
+        if (key === Qt.Key_Left || key === Qt.Key_Right) {
+            const step = key === Qt.Key_Right ? 1 : -1
+            if (alongVertical)
+                seriesStep = step
+            else
+                itemStep = step * forward
+        } else if (key === Qt.Key_Up || key === Qt.Key_Down) {
+            const step = key === Qt.Key_Down ? 1 : -1
+            if (alongVertical)
+                itemStep = step
+            else
+                seriesStep = step
+        } else {
+            const source = chart.valueSources[_keySeries]
+            const last = source ? source.count - 1 : -1
+            const index = key === Qt.Key_Home ? _findIndex(_keySeries, 0, 1) : _findIndex(_keySeries, last, -1)
+            return index >= 0 ? _reach(_keySeries, index) : true
+        }
+        if (itemStep !== 0) {
+            const index = _findIndex(_keySeries, _keyIndex + itemStep, itemStep)
+            return index >= 0 ? _reach(_keySeries, index) : true
+        }
+        for (let s = _keySeries + seriesStep; s >= 0 && s < chart.valueSources.length; s += seriesStep) {
+            if (_element(s, _keyIndex))
+                return _reach(s, _keyIndex)
+        }
+        return true
+    }
+
+    readonly property int _maximumSkip: 64
+
+    Keys.onPressed: (event) => { event.accepted = hover._key(event.key) }
+    // Once the focus has settled: it passes from this item to the element and back.
+    onActiveFocusChanged: Qt.callLater(hover._followFocus)
+    function _followFocus() {
+        if (!hover.activeFocus && !keyElement.activeFocus && _keyDriven)
+            _letGo()
+    }
+
+    // The element the keyboard reached, for accessibility tools: it takes the focus from the
+    // chart, so that its name is announced as it changes; its keys go on to the chart.
+    Item {
+        id: keyElement
+        objectName: "chartHoverElement"
+        x: hover._keyDriven ? hover.position.x : 0
+        y: hover._keyDriven ? hover.position.y : 0
+        width: 1
+        height: 1
+        Accessible.role: Accessible.StaticText
+        Accessible.name: hover.announcement
+        Accessible.focusable: true
+        onActiveFocusChanged: Qt.callLater(hover._followFocus)
+    }
+
+    // The pointer takes over from the keyboard.
+    Connections {
+        target: hoverHandler
+        function onPointChanged() {
+            if (hover._keyDriven && hoverHandler.hovered)
+                hover._letGo()
+        }
+    }
+
     onPositionChanged: update()
     on_PointerInsideChanged: update()
     onChartChanged: update()
@@ -284,6 +564,14 @@ Item {
         enabled: hover._pointerInside
         // New values move what lies under a still pointer; read them once the pass has run.
         function onDataChanged() { dataTimer.restart() }
+    }
+    Connections {
+        target: hover.chart
+        enabled: hover._pointerInside
+        // Only XY charts have a view.
+        ignoreUnknownSignals: true
+        // A zoom or pan moves what lies under a still pointer.
+        function onViewChanged() { dataTimer.restart() }
     }
     Timer {
         id: dataTimer

@@ -163,6 +163,19 @@ Control {
 
     default property alias _children: layout.children
 
+    // Gives the focus to entry index (scrolled into view); whether there is one.
+    function focusEntry(index) {
+        const entry = index >= 0 ? repeater.itemAt(index) : null
+        if (!entry || entry.focusPolicy === Qt.NoFocus)
+            return false
+        entry.forceActiveFocus(Qt.TabFocusReason)
+        if (entry.y < flickable.contentY)
+            flickable.contentY = entry.y
+        else if (entry.y + entry.height > flickable.contentY + flickable.height)
+            flickable.contentY = Math.min(entry.y + entry.height - flickable.height, flickable.contentHeight - flickable.height)
+        return true
+    }
+
     /*!
         \qmlmethod void Legend::toggle(int index)
         Hides or shows the series of entry \a index, through the model's \c toggle() where it has
@@ -197,6 +210,11 @@ Control {
     contentItem: Flickable {
         id: flickable
 
+        // The list of the entries for accessibility tools: on an item of its own, since Qt Quick
+        // Controls 6.4 give a Control the role of its type whatever Accessible.role says.
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Legend")
+
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         contentHeight: layout.implicitHeight
@@ -228,7 +246,7 @@ Control {
                     shortName: legend._textOf(itemData?.[legend.shortNameRole])
                     color: legend._colorOf(itemData?.[legend.colorRole])
                     value: legend._textOf(legend.formatValue(itemData?.[legend.valueRole] ?? "", index))
-                    highlighted: legend.highlightEnabled && hovered
+                    highlighted: legend.highlightEnabled && (hovered || activeFocus)
                     valueBesideName: legend.valueBesideName
                     hidden: itemData?.[legend.hiddenRole] === true
                     toggleEnabled: legend.toggleEnabled
@@ -242,10 +260,27 @@ Control {
                     LegendLayout.preferredWidth: preferredWidth
                     LegendLayout.maximumWidth: Math.max(legend.maximumDelegateWidth, preferredWidth)
 
-                    onHoveredChanged: {
+                    // The arrow keys move the focus along the entries, in their order.
+                    Keys.onPressed: (event) => {
+                        let step = 0
+                        switch (event.key) {
+                        case Qt.Key_Down: step = 1; break
+                        case Qt.Key_Up: step = -1; break
+                        case Qt.Key_Right: step = legend.mirrored ? -1 : 1; break
+                        case Qt.Key_Left: step = legend.mirrored ? 1 : -1; break
+                        default: return
+                        }
+                        // At either end the focus stays.
+                        legend.focusEntry(index + step)
+                        event.accepted = true
+                    }
+
+                    onHoveredChanged: _emphasise()
+                    onActiveFocusChanged: _emphasise()
+                    function _emphasise() {
                         if (!legend.highlightEnabled)
                             return
-                        if (hovered)
+                        if (hovered || activeFocus)
                             legend.highlightedIndex = index
                         else if (legend.highlightedIndex === index)
                             legend.highlightedIndex = -1

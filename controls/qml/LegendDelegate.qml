@@ -177,6 +177,15 @@ Control {
             delegate.toggleRequested()
     }
 
+    // A list entry whose check mark is its series shown. (Qt Quick Controls 6.4 give a Control
+    // the role of its type whatever Accessible.role says: the list's entries read as clients.)
+    Accessible.name: name
+    Accessible.description: value
+    Accessible.checkable: toggleEnabled
+    Accessible.checked: !hidden
+    Accessible.onToggleAction: if (toggleEnabled) toggleRequested()
+    Accessible.onPressAction: if (toggleEnabled) toggleRequested()
+
     ToolTip.visible: hovered && (nameLabel.truncated || valueLabel.truncated)
     ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval
     ToolTip.text: "%1: %2".arg(name).arg(value)

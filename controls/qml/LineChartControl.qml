@@ -81,6 +81,13 @@ Control {
         Whether the lines are stacked; false by default.
     */
     property alias stacked: lineChart.stacked
+    // The x values of the points (null: the item index), and how each axis is scaled and
+    // labelled: ValueAxisSource.Linear, DateTime (x values in milliseconds since the epoch) or
+    // Logarithmic (the chart's range placing by the logarithm too, of xTicks.logBase or
+    // yTicks.logBase).
+    property alias xSource: lineChart.xSource
+    property int xScale: Charts.ValueAxisSource.Linear
+    property int yScale: Charts.ValueAxisSource.Linear
 
     /*!
         \qmlproperty LineChart LineChartControl::chart
@@ -190,7 +197,15 @@ Control {
         The crosshair and tool tip under the pointer, shown while \c hoverEnabled.
     */
     property alias hover: chartHover
+    // What the chart is called, for screen readers (the chart's title).
+    property alias title: lineChart.title
+    // Zoom and pan by wheel, drag, a rectangle dragged with Shift, pinch and keys; while zoomed
+    // the view holds (a live chart stops following its data) until a double click or the
+    // reset button brings back the declared ranges.
+    property bool zoomEnabled: false
+    property alias viewport: viewport
 
+    readonly property bool _measuresEnds: xSource !== null || xScale !== Charts.ValueAxisSource.Linear
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
                                          && seriesColors.length > 0 && Qt.colorEqual(color, Theme.highlightColor)
 
@@ -225,6 +240,12 @@ Control {
         readonly property real contentTop: Math.max(yAxisLabels.visible ? labelHeight / 2 : 0, lineRoom)
         readonly property real xLabelsGap: Math.max(yAxisLabels.visible ? labelHeight / 2 : spacing / 2, lineRoom)
 
+        // The first or last of xEnds' labels; reading its count makes a binding follow it.
+        function endLabel(last) {
+            const count = xEnds.itemCount
+            return count > 0 ? xEnds.label(last ? count - 1 : 0) : ""
+        }
+
         FontMetrics {
             id: metrics
             font: control.font
@@ -232,14 +253,31 @@ Control {
         TextMetrics {
             id: firstXLabel
             font: control.font
-            text: xTicks.prefix + Math.round(xTicks.start) + xTicks.suffix
+            text: control._measuresEnds ? content.endLabel(false) : xTicks.prefix + Math.round(xTicks.start) + xTicks.suffix
         }
         // The range's last item as text: at least as wide as the last label, and independent
         // of how many labels the width makes room for.
         TextMetrics {
             id: lastXLabel
             font: control.font
-            text: xTicks.prefix + Math.round(xTicks.end) + xTicks.suffix
+            text: control._measuresEnds ? content.endLabel(true) : xTicks.prefix + Math.round(xTicks.end) + xTicks.suffix
+        }
+
+        // x values or another scale label otherwise than item numbers: the room for the end
+        // labels is measured on the texts of a few of the axis' ticks, whose count does not
+        // follow the width (which follows that room).
+        Charts.ValueAxisSource {
+            id: xEnds
+            chart: lineChart
+            axis: Charts.ValueAxisSource.XAxis
+            scale: control.xScale
+            steps: 2
+            prefix: xTicks.prefix
+            suffix: xTicks.suffix
+            locale: xTicks.locale
+            formatter: xTicks.formatter
+            timeZone: xTicks.timeZone
+            logBase: xTicks.logBase
         }
 
         Charts.ColorGradientSource {
@@ -301,6 +339,7 @@ Control {
                 id: yTicks
                 chart: lineChart
                 axis: Charts.ValueAxisSource.YAxis
+                scale: control.yScale
                 // About one label per two and a half label heights.
                 steps: Math.max(1, Math.floor(lineChart.height / Math.max(1, content.labelHeight * 2.5)))
             }
@@ -326,6 +365,7 @@ Control {
                 id: xTicks
                 chart: lineChart
                 axis: Charts.ValueAxisSource.XAxis
+                scale: control.xScale
                 // About one label and one vertical line per four grid units.
                 steps: Math.max(1, Math.floor(lineChart.width / (Theme.boundedSize(Theme.gridUnit, 20, 200) * 4)))
             }
@@ -333,6 +373,11 @@ Control {
 
         Legend {
             id: legend
+            // Values written as the value axis writes them (locale, formatter, prefix, suffix),
+            // a digit finer than its step; reading its step redoes the texts when it changes.
+            formatValue: function(value, index) {
+                return typeof value === "number" && yTicks.decimals >= 0 ? yTicks.valueText(value) : value
+            }
             anchors.left: parent.left
             anchors.leftMargin: content.contentLeft
             anchors.right: parent.right
@@ -357,7 +402,13 @@ Control {
             direction: control.mirrored ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
             overdrawEdges: true
             xRange.automatic: true
+            xRange.scale: control.xScale === Charts.ValueAxisSource.Logarithmic ? Charts.Range.Logarithmic
+                                                                               : Charts.Range.Linear
+            xRange.logBase: xTicks.logBase
             yRange.automatic: true
+            yRange.scale: control.yScale === Charts.ValueAxisSource.Logarithmic ? Charts.Range.Logarithmic
+                                                                               : Charts.Range.Linear
+            yRange.logBase: yTicks.logBase
             yRange.rounded: true
             // The same count of steps as the labels, so that both ends of the range are labelled.
             yRange.roundedSteps: yTicks.steps
@@ -371,10 +422,33 @@ Control {
             dimColor: Theme.dark ? Theme.backgroundColor : undefined
         }
 
+        ChartViewport {
+            id: viewport
+            anchors.fill: lineChart
+            chart: lineChart
+            enabled: control.zoomEnabled
+            visible: control.zoomEnabled
+            selectionColor: Qt.rgba(Theme.highlightColor.r, Theme.highlightColor.g, Theme.highlightColor.b, 0.25)
+        }
+
         ChartHover {
             id: chartHover
             chart: lineChart
             enabled: control.hoverEnabled
+        }
+
+        // The way back from a zoomed or panned view.
+        ToolButton {
+            id: resetButton
+            objectName: "resetZoomButton"
+            anchors.top: lineChart.top
+            anchors.right: control.mirrored ? undefined : lineChart.right
+            anchors.left: control.mirrored ? lineChart.left : undefined
+            visible: control.zoomEnabled && viewport.zoomed
+            z: 2
+            text: qsTr("Reset zoom")
+            font: control.font
+            onClicked: viewport.reset()
         }
     }
 }

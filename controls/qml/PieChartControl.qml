@@ -88,6 +88,8 @@ Control {
         The tool tip of the segment under the pointer, shown while \c hoverEnabled.
     */
     property alias hover: chartHover
+    // What the chart is called, for screen readers (the chart's title).
+    property alias title: pieChart.title
 
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
                                          && seriesColors.length > 0 && Qt.colorEqual(color, Theme.highlightColor)

@@ -22,6 +22,8 @@ Rectangle {
     property bool indexLabelsVisible: true
     // HorizontalRightLeft for charts whose index 0 is at the right edge (XYChart.ZeroAtEnd).
     property int indexDirection: AxisLabels.HorizontalLeftRight
+    // The labels along the bottom instead of the chart's indices (x values, say).
+    property DataSource xLabelSource: null
     // One name per bar slot, centred under the slot; empty for an index axis.
     property var categories: []
     // Vertical lines at every indexLineFrequency-th point of a line chart (not with categories).
@@ -108,7 +110,7 @@ Rectangle {
         visible: frame.indexLabelsVisible
         direction: frame.indexDirection
         constrainToBounds: false
-        source: frame.categories.length > 0 ? categorySource : indexSource
+        source: frame.categories.length > 0 ? categorySource : (frame.xLabelSource ?? indexSource)
         delegate: AxisText {
             text: frame.categories.length > 0 ? AxisLabels.label : frame.formatIndex.call(frame, AxisLabels.label)
         }

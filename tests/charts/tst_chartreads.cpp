@@ -4,6 +4,7 @@
 #include <chartdatasource.h>
 #include <linechart.h>
 #include <piechart.h>
+#include <scatterchart.h>
 #include <xychart.h>
 #include <arraysource.h>
 
@@ -12,6 +13,7 @@
 #include <QtTest/QTest>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Plotvane;
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void oneFramePerChange();
     void fixedRangeReadsNoExtremes_data();
     void fixedRangeReadsNoExtremes();
+    void animatedChangeReadsOnce_data();
+    void animatedChangeReadsOnce();
 
 private:
     std::unique_ptr<RenderFixture> m_fixture;
@@ -89,7 +93,7 @@ private:
     std::vector<double> m_values;
 };
 
-enum class Kind { Bar, Line, Pie };
+enum class Kind { Bar, Line, Pie, Scatter };
 
 // A chart of the kind over two sources of 1,000 values, in the fixture's window.
 struct Scene
@@ -113,6 +117,9 @@ struct Scene
             chart = std::make_unique<PieChart>();
             chart->setIndexingMode(Chart::IndexEachSource);
             break;
+        case Kind::Scatter:
+            chart = std::make_unique<ScatterChart>();
+            break;
         }
         chart->setParentItem(fixture.rootItem());
         chart->setSize(fixture.rootItem()->size());
@@ -134,6 +141,7 @@ void addKinds()
     QTest::newRow("bar") << Kind::Bar;
     QTest::newRow("line") << Kind::Line;
     QTest::newRow("pie") << Kind::Pie;
+    QTest::newRow("scatter") << Kind::Scatter;
 }
 
 // Turns the event loop until no frame has been presented for a while.
@@ -219,16 +227,31 @@ void tst_ChartReads::highlightReadsNoValues()
 
 void tst_ChartReads::oneFramePerChange_data()
 {
-    addKinds();
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("animatedBefore");
+    for (const auto &[name, kind] : {std::pair("bar", Kind::Bar), std::pair("line", Kind::Line), std::pair("pie", Kind::Pie)}) {
+        QTest::addRow("%s", name) << kind << false;
+        // Animation that ran and was switched off again costs nothing more.
+        QTest::addRow("%s, animation switched off", name) << kind << true;
+    }
 }
 
 void tst_ChartReads::oneFramePerChange()
 {
     QFETCH(Kind, kind);
+    QFETCH(bool, animatedBefore);
     Scene scene(*m_fixture, kind);
     QQuickWindow *window = m_fixture->view();
+    if (animatedBefore)
+        scene.chart->animation()->setEnabled(true);
     m_fixture->grab();
     waitUntilIdle(window);
+    if (animatedBefore) {
+        scene.first->change(11);
+        waitUntilIdle(window);
+        scene.chart->animation()->setEnabled(false);
+        waitUntilIdle(window);
+    }
 
     QAtomicInt swaps;
     connect(window, &QQuickWindow::frameSwapped, window, [&swaps] { swaps.fetchAndAddRelaxed(1); },
@@ -286,6 +309,49 @@ void tst_ChartReads::fixedRangeReadsNoExtremes()
     m_fixture->grab();
     QVERIFY(scene.first->extremeReads > 0);
     QVERIFY(scene.first->extremeReads <= 2);
+}
+
+void tst_ChartReads::animatedChangeReadsOnce_data()
+{
+    // A line of 1,000 points is denser than the window's pixels: it shows new values at once.
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("bar") << Kind::Bar;
+    QTest::newRow("pie") << Kind::Pie;
+}
+
+// With animation on, a change is still read once; the frames of the move step between what
+// was read, one per tick of the window's animation clock, and end with it.
+void tst_ChartReads::animatedChangeReadsOnce()
+{
+    QFETCH(Kind, kind);
+    Scene scene(*m_fixture, kind);
+    QQuickWindow *window = m_fixture->view();
+    m_fixture->grab();
+    waitUntilIdle(window);
+
+    scene.first->resetCounts();
+    scene.first->change(5);
+    m_fixture->grab();
+    waitUntilIdle(window);
+    const int readsOnce = scene.first->reads();
+    QVERIFY(readsOnce > 0);
+
+    constexpr int Duration = 300;
+    scene.chart->animation()->setEnabled(true);
+    scene.chart->animation()->setDuration(Duration);
+    QAtomicInt swaps;
+    connect(window, &QQuickWindow::frameSwapped, window, [&swaps] { swaps.fetchAndAddRelaxed(1); },
+            Qt::DirectConnection);
+    scene.first->resetCounts();
+    scene.first->change(16);
+    QTRY_VERIFY_WITH_TIMEOUT(scene.chart->animation()->isRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!scene.chart->animation()->isRunning(), 20000);
+    waitUntilIdle(window);
+    QCOMPARE(scene.first->reads(), readsOnce);
+    // More than the one frame of a change; and waitUntilIdle() came back: nothing runs on
+    // after the end.
+    const int frames = swaps.loadRelaxed();
+    QVERIFY2(frames > 2, qPrintable(QString::number(frames)));
 }
 
 QTEST_MAIN(tst_ChartReads)

@@ -41,6 +41,12 @@ private Q_SLOTS:
     void densePointsKeepEveryColumn_data();
     void densePointsKeepEveryColumn();
     void denseLineIsBoundedByColumns();
+    void xSourcePoints_data();
+    void xSourcePoints();
+    void xSourceSmoothingStaysWithinItsPoints();
+    void xSourceDenseLineKeepsEveryColumn();
+    void xSourcePicking();
+    void xRangeChangeReadsOnlyTheVisibleItems();
 
 private:
     ArraySource m_fills;
@@ -554,6 +560,246 @@ void tst_LineChart::denseLineIsBoundedByColumns()
     dirtyMarks().clear();
     chart.updatePaintNode(root.get(), nullptr);
     QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
+}
+
+void tst_LineChart::xSourcePoints_data()
+{
+    QTest::addColumn<QVariantList>("xs");
+    QTest::addColumn<QList<double>>("first");
+    QTest::addColumn<QList<double>>("second"); // stacked on the first; empty: none
+    QTest::addColumn<QList<double>>("xRange"); // from, to; empty: automatic
+    QTest::addColumn<bool>("logY");
+    QTest::addColumn<QList<QVector2D>>("expected"); // the last line's stored points
+
+    const QList<double> none;
+    // Width 200, height 100, y fixed 0 ... 4 (log: 1 ... 10000).
+    QTest::newRow("uneven") << QVariantList {0.0, 1.0, 4.0} << QList<double> {0, 2, 4} << none << none << false
+                            << QList<QVector2D> {{0, 0}, {50, 0.5f}, {200, 1}};
+    QTest::newRow("stacked") << QVariantList {0.0, 1.0, 4.0} << QList<double> {1, 1, 1} << QList<double> {1, 2, 3}
+                             << none << false << QList<QVector2D> {{0, 0.5f}, {50, 0.75f}, {200, 1}};
+    // Cut at the sides, where the line crosses them.
+    QTest::newRow("fixed range") << QVariantList {0.0, 1.0, 4.0} << QList<double> {0, 2, 4} << none
+                                 << QList<double> {0.5, 2.5} << false
+                                 << QList<QVector2D> {{0, 0.25f}, {50, 0.5f}, {200, 0.75f}};
+    QTest::newRow("reversed range") << QVariantList {0.0, 1.0, 4.0} << QList<double> {0, 2, 4} << none
+                                    << QList<double> {4.0, 0.0} << false
+                                    << QList<QVector2D> {{200, 0}, {150, 0.5f}, {0, 1}};
+    QTest::newRow("turning back") << QVariantList {0.0, 4.0, 2.0} << QList<double> {0, 4, 2} << none << none << false
+                                  << QList<QVector2D> {{0, 0}, {200, 1}, {100, 0.5f}};
+    // An x without a place leaves its point out.
+    QTest::newRow("NaN x") << QVariantList {0.0, qQNaN(), 4.0} << QList<double> {0, 3, 4} << none << none << false
+                           << QList<QVector2D> {{0, 0}, {200, 1}};
+    QTest::newRow("log y") << QVariantList {0.0, 1.0, 2.0, 3.0} << QList<double> {1, 0, 100, 10000} << none << none
+                           << true << QList<QVector2D> {{0, 0}, {400.0f / 3.0f, 0.5f}, {200, 1}};
+}
+
+void tst_LineChart::xSourcePoints()
+{
+    QFETCH(QVariantList, xs);
+    QFETCH(QList<double>, first);
+    QFETCH(QList<double>, second);
+    QFETCH(QList<double>, xRange);
+    QFETCH(bool, logY);
+    QFETCH(QList<QVector2D>, expected);
+
+    ArraySource x;
+    x.setArray(xs);
+    ArraySource a;
+    a.setArray(variants(first));
+    ArraySource b;
+    b.setArray(variants(second));
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setFrom(logY ? 1.0 : 0.0);
+    chart.yRange()->setTo(logY ? 10000.0 : 4.0);
+    chart.yRange()->setScale(logY ? RangeGroup::Logarithmic : RangeGroup::Linear);
+    if (xRange.size() == 2) {
+        chart.xRange()->setAutomatic(false);
+        chart.xRange()->setFrom(xRange.at(0));
+        chart.xRange()->setTo(xRange.at(1));
+    }
+    chart.setXSource(&x);
+    chart.insertValueSource(0, &a);
+    if (!second.isEmpty()) {
+        chart.setStacked(true);
+        chart.insertValueSource(1, &b);
+    }
+    if (logY)
+        QTest::ignoreMessage(QtWarningMsg, "XYChart: values at or below 0 on the logarithmic y range are left out");
+    chart.updatePolish();
+    const QList<QVector2D> points = ChartInspector::points(chart, second.isEmpty() ? 0 : 1);
+    QVERIFY2(samePoints(points, expected), qPrintable(describe(points) + QStringLiteral(" instead of ") + describe(expected)));
+}
+
+// Uneven steps, smoothed: the curve starts at its first point (not the left edge), its x never
+// goes back and it stays between its neighbours' heights.
+void tst_LineChart::xSourceSmoothingStaysWithinItsPoints()
+{
+    ArraySource x;
+    x.setArray({2.0, 2.5, 6.0, 6.2, 10.0});
+    ArraySource values;
+    values.setArray({1.0, 3.0, 3.5, 0.5, 2.0});
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(400, 100));
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setFrom(0.0);
+    chart.yRange()->setTo(4.0);
+    chart.xRange()->setAutomatic(false);
+    chart.xRange()->setFrom(0.0);
+    chart.xRange()->setTo(10.0);
+    chart.setXSource(&x);
+    chart.setInterpolate(true);
+    chart.insertValueSource(0, &values);
+    chart.updatePolish();
+
+    const QList<QVector2D> points = ChartInspector::points(chart, 0);
+    QVERIFY(points.size() > 20);
+    QCOMPARE(points.first().x(), 80.0f);
+    QCOMPARE(points.last().x(), 400.0f);
+    const QList<double> xs {80, 100, 240, 248, 400};
+    const QList<double> ys {0.25, 0.75, 0.875, 0.125, 0.5};
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        QVERIFY(points[i].x() >= points[i - 1].x());
+        // Within the span that holds it, between the heights of its ends.
+        const auto k = std::upper_bound(xs.cbegin(), xs.cend(), double(points[i].x()) - 1e-3) - xs.cbegin();
+        const qsizetype span = std::clamp<qsizetype>(k - 1, 0, xs.size() - 2);
+        const double low = std::min(ys[span], ys[span + 1]);
+        const double high = std::max(ys[span], ys[span + 1]);
+        QVERIFY2(points[i].y() >= low - 1e-4 && points[i].y() <= high + 1e-4,
+                 qPrintable(QStringLiteral("(%1, %2)").arg(points[i].x()).arg(points[i].y())));
+    }
+}
+
+// 100,000 increasing x bunched into a few places, zoomed in: the dense line reduces by x
+// column, so every column the zoomed range shows keeps its own lowest and highest point,
+// and the items far outside the range are not part of the line.
+void tst_LineChart::xSourceDenseLineKeepsEveryColumn()
+{
+    constexpr int count = 100000;
+    std::vector<double> xs(count);
+    std::vector<double> ys(count);
+    for (int k = 0; k < count; ++k) {
+        xs[size_t(k)] = double(k) * 0.001 + (k > count / 2 ? 1000.0 : 0.0);
+        ys[size_t(k)] = k % 2 ? 3.0 + double(k % 7) * 0.1 : 1.0 - double(k % 5) * 0.1;
+    }
+    ArraySource x;
+    x.setValues(xs.data(), count);
+    ArraySource values;
+    values.setValues(ys.data(), count);
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(100, 100));
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setFrom(0.0);
+    chart.yRange()->setTo(4.0);
+    chart.xRange()->setAutomatic(false);
+    chart.xRange()->setFrom(10.0);
+    chart.xRange()->setTo(20.0);
+    chart.setXSource(&x);
+    chart.insertValueSource(0, &values);
+    chart.updatePolish();
+
+    const QList<QVector2D> points = ChartInspector::points(chart, 0);
+    // 10,000 items in 100 columns: a few points per column, not per item.
+    QVERIFY2(points.size() <= 4 * 100 + 2, qPrintable(QString::number(points.size())));
+    std::vector<float> lowest(100, 10.0f);
+    std::vector<float> highest(100, -10.0f);
+    for (const QVector2D &p : points) {
+        QVERIFY(p.x() >= 0.0f && p.x() <= 100.0f);
+        const int c = std::clamp(int(p.x()), 0, 99);
+        lowest[size_t(c)] = std::min(lowest[size_t(c)], p.y());
+        highest[size_t(c)] = std::max(highest[size_t(c)], p.y());
+    }
+    // The data's own extremes in each column: items 10,000 + 100 c ... of x 10 + 0.1 c ...
+    for (int c = 0; c < 100; ++c) {
+        float low = 10.0f;
+        float high = -10.0f;
+        for (int k = 10000 + 100 * c; k < 10000 + 100 * (c + 1); ++k) {
+            low = std::min(low, float(ys[size_t(k)] / 4.0));
+            high = std::max(high, float(ys[size_t(k)] / 4.0));
+        }
+        QVERIFY2(std::abs(lowest[size_t(c)] - low) < 1e-5f && std::abs(highest[size_t(c)] - high) < 1e-5f,
+                 qPrintable(QStringLiteral("column %1: %2 ... %3, expected %4 ... %5")
+                                .arg(c).arg(lowest[size_t(c)]).arg(highest[size_t(c)]).arg(low).arg(high)));
+    }
+}
+
+// Picking reads the points where the x values put them: nearest by x, not by index.
+void tst_LineChart::xSourcePicking()
+{
+    ArraySource x;
+    x.setArray({0.0, 1.0, qQNaN(), 4.0});
+    ArraySource values;
+    values.setArray({0.0, 2.0, 3.0, 4.0});
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setFrom(0.0);
+    chart.yRange()->setTo(4.0);
+    chart.setXSource(&x);
+    chart.insertValueSource(0, &values);
+    chart.updatePolish();
+
+    QCOMPARE(chart.positionOf(0, 1).toPointF(), QPointF(50, 50));
+    QCOMPARE(chart.positionOf(0, 3).toPointF(), QPointF(200, 0));
+    // No place, no position.
+    QVERIFY(!chart.positionOf(0, 2).isValid());
+    // At x 60 the item at x 1 (pixel 50) is nearest, though item 2 is nearer by index.
+    const QVariantList points = chart.pointsAt(60);
+    QCOMPARE(points.size(), 1);
+    QCOMPARE(points.first().toMap().value(QStringLiteral("index")).toInt(), 1);
+    QCOMPARE(chart.pointAt(QPointF(190, 5)).value(QStringLiteral("index")).toInt(), 3);
+}
+
+namespace {
+// Counts the values read from it in bulk.
+class CountingArraySource : public ArraySource
+{
+public:
+    void readValues(int first, int count, double *values) const override
+    {
+        read += count;
+        ArraySource::readValues(first, count, values);
+    }
+    mutable qint64 read = 0;
+};
+}
+
+// A new x range over x values that increase (zooming, panning) reads the items it shows and a
+// bisection's worth, not the whole source again; a change of the x values reads them all.
+void tst_LineChart::xRangeChangeReadsOnlyTheVisibleItems()
+{
+    constexpr int count = 200000;
+    std::vector<double> xs(count);
+    for (int k = 0; k < count; ++k)
+        xs[size_t(k)] = double(k);
+    CountingArraySource x;
+    x.setValues(xs.data(), count);
+    ArraySource values;
+    values.setValues(xs.data(), count);
+    PolishedLineChart chart;
+    chart.setSize(QSizeF(200, 100));
+    chart.setXSource(&x);
+    chart.insertValueSource(0, &values);
+    chart.updatePolish();
+    QVERIFY(x.read >= count);
+
+    x.read = 0;
+    chart.xRange()->setAutomatic(false);
+    chart.xRange()->setFrom(1000.0);
+    chart.xRange()->setTo(1100.0);
+    chart.updatePolish();
+    QVERIFY2(x.read < 1000, qPrintable(QString::number(x.read)));
+    const QList<QVector2D> points = ChartInspector::points(chart, 0);
+    QVERIFY(!points.isEmpty());
+    QCOMPARE(points.first().x(), 0.0f);
+    QCOMPARE(points.last().x(), 200.0f);
+
+    x.read = 0;
+    xs[0] = -1.0;
+    x.setValues(xs.data(), count);
+    chart.updatePolish();
+    QVERIFY(x.read >= count);
 }
 
 QTEST_MAIN(tst_LineChart)

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void delegateShowsItsPointValue_data();
     void delegateShowsItsPointValue();
     void declaredInQml();
+    void placedByTheXSource();
 
 private:
     std::unique_ptr<QQmlComponent> component(const QByteArray &root);
@@ -477,6 +478,33 @@ void tst_LineChartDelegates::declaredInQml()
     const auto *values = chart->findChild<ChartDataSource *>(QStringLiteral("values"));
     QTRY_COMPARE(ChartInspector::pointDelegateItems(*chart, values).size(), 3);
     QCOMPARE(ChartInspector::pointDelegateItems(*chart, values)[1]->property("text").toString(), QStringLiteral("3"));
+}
+
+// With x values the delegates sit where the x values put their points and carry their own
+// items' values; a point without a place, or beyond a fixed x range, has none.
+void tst_LineChartDelegates::placedByTheXSource()
+{
+    Scene scene;
+    ArraySource x;
+    // Items 0 ... 4 at x 0, 1, NaN, 3, 8; the fixed range 0 ... 4 leaves out x 8.
+    x.setArray({0.0, 1.0, qQNaN(), 3.0, 8.0});
+    scene.chart.xRange()->setAutomatic(false);
+    scene.chart.xRange()->setFrom(0.0);
+    scene.chart.xRange()->setTo(4.0);
+    scene.chart.setXSource(&x);
+    const auto dot = component(Dot);
+    scene.chart.setPointDelegate(dot.get());
+    scene.chart.updatePolish();
+
+    const QList<QQuickItem *> items = ChartInspector::pointDelegateItems(scene.chart, scene.first.get());
+    QCOMPARE(items.size(), 3);
+    const QList<std::pair<double, int>> expected {{0.0, 0}, {1.0, 1}, {3.0, 3}}; // x, item
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const auto [xValue, item] = expected.at(i);
+        const QPointF centre(xValue / 4.0 * scene.chart.width(), (1.0 - item / 4.0) * scene.chart.height());
+        QCOMPARE(centreOf(items[i]), centre);
+        QCOMPARE(items[i]->property("shown").toInt(), item);
+    }
 }
 
 QTEST_MAIN(tst_LineChartDelegates)

@@ -41,6 +41,8 @@ void tst_RangeGroup::defaults()
     QVERIFY(range.automatic());
     QCOMPARE(range.minimum(), 2.2250738585072014e-308);
     QCOMPARE(range.increment(), 0.0);
+    QCOMPARE(range.scale(), RangeGroup::Linear);
+    QCOMPARE(range.logBase(), 10.0);
     QCOMPARE(range.distance(), 100.0);
     QVERIFY(range.isValid());
 
@@ -78,6 +80,14 @@ void tst_RangeGroup::setters_data()
     QTest::newRow("rounded, same") << QByteArray("rounded") << QVariant(true) << QVariant(true) << false;
     QTest::newRow("roundedSteps") << QByteArray("roundedSteps") << QVariant(5) << QVariant(8) << true;
     QTest::newRow("roundedSteps, same") << QByteArray("roundedSteps") << QVariant(8) << QVariant(8) << false;
+    QTest::newRow("scale") << QByteArray("scale") << QVariant::fromValue(RangeGroup::Linear)
+                           << QVariant::fromValue(RangeGroup::Logarithmic) << true;
+    // What is not a scale reads as Linear, as ValueAxisSource's DateTime (1) would.
+    QTest::newRow("scale, not a scale") << QByteArray("scale") << QVariant::fromValue(RangeGroup::Linear)
+                                        << QVariant::fromValue(RangeGroup::Scale(1)) << false;
+    QTest::newRow("logBase") << QByteArray("logBase") << QVariant(10.0) << QVariant(2.0) << true;
+    QTest::newRow("logBase, at most 1") << QByteArray("logBase") << QVariant(10.0) << QVariant(1.0) << false;
+    QTest::newRow("logBase, NaN") << QByteArray("logBase") << QVariant(10.0) << QVariant(qQNaN()) << false;
 }
 
 void tst_RangeGroup::setters()

@@ -1,4 +1,5 @@
 #include "arraysource.h"
+#include "valueaxissource.h"
 #include "countingchart.h"
 #include "signalrecorder.h"
 #include "xychart.h"
@@ -33,6 +34,12 @@ private Q_SLOTS:
     void rangeGroupChanges();
     void directionAndStacked_data();
     void directionAndStacked();
+    void xSourceRange_data();
+    void xSourceRange();
+    void xSourceFollowsItsSource();
+    void xSourceThatLeadsBackIsRefused();
+    void logarithmicValueRange_data();
+    void logarithmicValueRange();
 };
 
 namespace {
@@ -375,6 +382,187 @@ void tst_XYChart::directionAndStacked()
     recorder.clear();
     QVERIFY(chart.setProperty(property, value));
     QVERIFY(recorder.entries().isEmpty());
+}
+
+void tst_XYChart::xSourceRange_data()
+{
+    QTest::addColumn<QVariantList>("xs");
+    QTest::addColumn<QList<double>>("fixed"); // from, to; empty: automatic
+    QTest::addColumn<bool>("rounded");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+
+    const QList<double> automatic;
+    QTest::newRow("uneven") << QVariantList {3.5, 4.0, 10.25, 7.0} << automatic << false << false << 3.5 << 10.25;
+    // No end floor at 0, unlike a range of items.
+    QTest::newRow("all negative") << QVariantList {-9.0, -4.0, -2.5} << automatic << false << false << -9.0 << -2.5;
+    QTest::newRow("decreasing") << QVariantList {5.0, 1.0, -1.0} << automatic << false << false << -1.0 << 5.0;
+    // Values without a place take none in the range, wherever they stand.
+    QTest::newRow("NaN first") << QVariantList {qQNaN(), 2.0, 6.0} << automatic << false << false << 2.0 << 6.0;
+    QTest::newRow("infinities") << QVariantList {2.0, qInf(), -qInf(), 6.0} << automatic << false << false << 2.0 << 6.0;
+    QTest::newRow("number text") << QVariantList {QStringLiteral("12.5"), 2.0} << automatic << false << false << 2.0 << 12.5;
+    QTest::newRow("nothing finite") << QVariantList {qQNaN(), qInf()} << automatic << false << false << 0.0 << 1.0;
+    QTest::newRow("empty") << QVariantList {} << automatic << false << false << 0.0 << 1.0;
+    QTest::newRow("rounded") << QVariantList {3.5, 97.0} << automatic << true << false << 0.0 << 100.0;
+    QTest::newRow("fixed") << QVariantList {3.5, 97.0} << QList<double> {-20.0, 20.0} << false << false << -20.0 << 20.0;
+    // Timestamps keep their precision: a second in 2027 in milliseconds.
+    QTest::newRow("timestamps") << QVariantList {1798761600000.0, 1798761601000.0} << automatic << false << false
+                                << 1798761600000.0 << 1798761601000.0;
+    QTest::newRow("log") << QVariantList {-5.0, 0.0, 0.02, 300.0} << automatic << false << true << 0.02 << 300.0;
+    QTest::newRow("log rounded") << QVariantList {0.02, 300.0} << automatic << true << true << 0.01 << 1000.0;
+    QTest::newRow("log nothing above 0") << QVariantList {-1.0, 0.0} << automatic << false << true << 1.0 << 10.0;
+}
+
+void tst_XYChart::xSourceRange()
+{
+    QFETCH(QVariantList, xs);
+    QFETCH(QList<double>, fixed);
+    QFETCH(bool, rounded);
+    QFETCH(bool, logarithmic);
+    QFETCH(double, start);
+    QFETCH(double, end);
+
+    TestXYChart chart;
+    ArraySource values;
+    values.setArray({1, 2, 3, 4, 5});
+    ArraySource x;
+    x.setArray(xs);
+    chart.insertValueSource(0, &values);
+    const ComputedRange indexRange = chart.computedRange();
+    chart.xRange()->setRounded(rounded);
+    chart.xRange()->setScale(logarithmic ? RangeGroup::Logarithmic : RangeGroup::Linear);
+    if (fixed.size() == 2) {
+        chart.xRange()->setAutomatic(false);
+        chart.xRange()->setFrom(fixed.at(0));
+        chart.xRange()->setTo(fixed.at(1));
+    }
+    chart.setXSource(&x);
+    QCOMPARE(chart.xSource(), &x);
+    chart.updateComputedRange();
+
+    const ValueRange range = chart.xValueRange();
+    QCOMPARE(range.start, start);
+    QCOMPARE(range.end, end);
+    QCOMPARE(range.distance, end - start);
+    QCOMPARE(range.logarithmic, logarithmic);
+    // The items read stay those of the value sources, whatever the x range says.
+    QVERIFY2(sameFields(chart.computedRange(), indexRange), qPrintable(describe(chart.computedRange())));
+}
+
+void tst_XYChart::xSourceFollowsItsSource()
+{
+    TestXYChart chart;
+    ArraySource values;
+    values.setArray({1, 2, 3});
+    chart.insertValueSource(0, &values);
+    QSignalSpy sourceChanged(&chart, &XYChart::xSourceChanged);
+    QSignalSpy rangeChanged(&chart, &XYChart::computedRangeChanged);
+
+    auto x = std::make_unique<ArraySource>();
+    x->setArray({10.0, 20.0, 40.0});
+    chart.setXSource(x.get());
+    chart.setXSource(x.get());
+    QCOMPARE(sourceChanged.size(), 1);
+    QCOMPARE(chart.inputs().count(x.get()), 1);
+    chart.updateComputedRange();
+    QCOMPARE(chart.xValueRange().end, 40.0);
+    // Axis sources follow the x values, not the items.
+    ValueAxisSource axis;
+    axis.setChart(&chart);
+    QCOMPARE(axis.start(), 10.0);
+    QCOMPARE(axis.end(), 40.0);
+    // x values that move while the items and the y range stay are announced.
+    QCOMPARE(rangeChanged.size(), 1);
+    x->setArray({10.0, 20.0, 80.0});
+    chart.updateComputedRange();
+    QCOMPARE(rangeChanged.size(), 2);
+    QCOMPARE(chart.xValueRange().end, 80.0);
+    QCOMPARE(axis.end(), 80.0);
+    chart.updateComputedRange();
+    QCOMPARE(rangeChanged.size(), 2);
+
+    // A destroyed x source leaves the points at their indices.
+    x.reset();
+    QVERIFY(!chart.xSource());
+    QVERIFY(!chart.inputs().contains(nullptr));
+    chart.updateComputedRange();
+    QCOMPARE(chart.xValueRange().start, 0.0);
+    QCOMPARE(chart.xValueRange().end, 3.0);
+    QCOMPARE(rangeChanged.size(), 3);
+}
+
+void tst_XYChart::xSourceThatLeadsBackIsRefused()
+{
+    TestXYChart chart;
+    ArraySource values;
+    values.setArray({1, 2, 3});
+    chart.insertValueSource(0, &values);
+    ValueAxisSource axis;
+    axis.setChart(&chart);
+    QTest::ignoreMessage(QtWarningMsg, "XYChart: an x source that leads back to the chart is ignored");
+    chart.setXSource(&axis);
+    QVERIFY(!chart.xSource());
+
+    // The other way round: a chart that reads the axis source through its x source.
+    TestXYChart other;
+    other.insertValueSource(0, &values);
+    ValueAxisSource otherAxis;
+    other.setXSource(&otherAxis);
+    QCOMPARE(other.xSource(), &otherAxis);
+    QTest::ignoreMessage(QtWarningMsg, "ValueAxisSource: a chart that leads back to itself is ignored");
+    otherAxis.setChart(&other);
+    QVERIFY(!otherAxis.chart());
+}
+
+void tst_XYChart::logarithmicValueRange_data()
+{
+    QTest::addColumn<QList<QVariantList>>("values");
+    QTest::addColumn<bool>("stacked");
+    QTest::addColumn<bool>("rounded");
+    QTest::addColumn<double>("base");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+
+    QTest::newRow("decay") << QList<QVariantList> {{1000.0, 100.0, 3.0, 0.5}} << false << false << 10.0 << 0.5 << 1000.0;
+    // Values without a place on the axis take none in its range.
+    QTest::newRow("with zero and negatives") << QList<QVariantList> {{0.0, -4.0, 0.25, 8.0}, {qQNaN(), 2.0}} << false
+                                             << false << 10.0 << 0.25 << 8.0;
+    QTest::newRow("rounded base 2") << QList<QVariantList> {{0.3, 5.0}} << false << true << 2.0 << 0.25 << 8.0;
+    QTest::newRow("rounded base 10") << QList<QVariantList> {{0.3, 5.0}} << false << true << 10.0 << 0.1 << 10.0;
+    QTest::newRow("stacked") << QList<QVariantList> {{1.0, 2.0}, {4.0, 8.0}} << true << false << 10.0 << 1.0 << 10.0;
+    QTest::newRow("nothing above 0") << QList<QVariantList> {{0.0, -1.0}} << false << false << 2.0 << 1.0 << 2.0;
+}
+
+void tst_XYChart::logarithmicValueRange()
+{
+    QFETCH(QList<QVariantList>, values);
+    QFETCH(bool, stacked);
+    QFETCH(bool, rounded);
+    QFETCH(double, base);
+    QFETCH(double, start);
+    QFETCH(double, end);
+
+    TestXYChart chart;
+    chart.setStacked(stacked);
+    chart.yRange()->setScale(RangeGroup::Logarithmic);
+    chart.yRange()->setLogBase(base);
+    chart.yRange()->setRounded(rounded);
+    std::vector<std::unique_ptr<ArraySource>> sources;
+    for (const QVariantList &list : values) {
+        sources.push_back(std::make_unique<ArraySource>());
+        sources.back()->setArray(list);
+        chart.insertValueSource(int(sources.size()) - 1, sources.back().get());
+    }
+    const ValueRange range = chart.valueRange();
+    QVERIFY(range.logarithmic);
+    QCOMPARE(range.start, start);
+    QCOMPARE(range.end, end);
+    QCOMPARE(chart.computedRange().startY, float(start));
+    QCOMPARE(chart.computedRange().endY, float(end));
+    // The logarithm places: the geometric middle of the range is half way up.
+    QCOMPARE(range.normalised(std::sqrt(start * end)) + 1.0, 1.5);
+    QVERIFY(!std::isfinite(range.normalised(0.0)));
 }
 
 QTEST_MAIN(tst_XYChart)

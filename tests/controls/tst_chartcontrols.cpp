@@ -11,6 +11,7 @@
 #include <QtTest/QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace Plotvane;
@@ -43,12 +44,15 @@ private Q_SLOTS:
     void pieColoursEverySegment();
     void denseLineKeepsItsGridSparse();
     void liveRangeKeepsItsLabels();
+    void liveControlOneFramePerUpdate();
+    void legendValuesFollowTheAxis();
     void themeSizesAreBounded_data();
     void themeSizesAreBounded();
     void barControl_data();
     void barControl();
     void mirroredWhole();
     void seriesOnTheRangeEdgesDrawnWhole();
+    void timeAndLogarithmicAxes();
 };
 
 namespace {
@@ -1095,6 +1099,158 @@ void tst_ChartControls::liveRangeKeepsItsLabels()
     QCOMPARE(yLabels->childItems().size(), items.size());
 }
 
+namespace {
+constexpr int LiveSeries = 4;
+
+// The values of each series in a live update: waves in bands of their own that move along, so
+// that the legend's latest values change too.
+QVariantList liveValues(int series, int step)
+{
+    QVariantList values;
+    for (int i = 0; i < 300; ++i)
+        values.append((series + 0.5 + 0.35 * std::sin(0.06 * i + 0.25 * step + series)) / LiveSeries);
+    return values;
+}
+}
+
+// Every update of a live control, its y range moving by no round amount, is presented as one
+// frame in either render loop, and each frame shows the labels at their values with the label
+// items made at the start.
+void tst_ChartControls::liveControlOneFramePerUpdate()
+{
+    RenderFixture fixture(QSize(800, 400));
+    QVERIFY2(fixture.load(controlScene(QList<QList<double>>(LiveSeries, {0.2, 0.5}), 0, 1)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *yLabels = itemProperty(control, "yLabels");
+    QQuickItem *xLabels = itemProperty(control, "xLabels");
+    QVERIFY(chart && yLabels && xLabels);
+    QQmlListReference sources(chart, "valueSources");
+    QCOMPARE(sources.count(), LiveSeries);
+    // Both ends move by no round amount: the labels move along their values and now and then
+    // change step.
+    const auto update = [&](int step) {
+        chart->yRange()->setFrom(-0.05 - 0.2 * (0.5 + 0.5 * std::sin(step * 0.7)));
+        chart->yRange()->setTo(1.05 + 0.2 * (0.5 + 0.5 * std::cos(step * 0.45)));
+        for (int series = 0; series < LiveSeries; ++series)
+            sources.at(series)->setProperty("array", liveValues(series, step));
+    };
+    QQuickWindow *window = fixture.view();
+    QAtomicInt swaps;
+    const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                           [&swaps] { swaps.fetchAndAddRelaxed(1); }, Qt::DirectConnection);
+    // Until nothing more is presented: the labels built and laid out with room for the ranges
+    // to come.
+    const auto settle = [&] {
+        int seen = -1;
+        while (seen != swaps.loadRelaxed()) {
+            seen = swaps.loadRelaxed();
+            QTest::qWait(400);
+        }
+    };
+    update(0);
+    settle();
+    update(1);
+    settle();
+    QVERIFY(shownLabels(yLabels).size() >= 2 && shownLabels(xLabels).size() >= 2);
+    QSet<QQuickItem *> items;
+    for (QQuickItem *labels : {xLabels, yLabels}) {
+        for (QQuickItem *child : labels->childItems())
+            items.insert(child);
+    }
+
+    // Read while the GUI thread is held for the frame's synchronisation: what the frame shows.
+    int frames = 0;
+    QString failure;
+    const auto check = [&] {
+        ++frames;
+        const auto fail = [&](const QString &message) {
+            if (failure.isEmpty())
+                failure = QStringLiteral("frame %1: %2").arg(frames).arg(message);
+        };
+        const ValueRange range = chart->valueRange();
+        const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+        const QList<ShownLabel> ys = shownLabels(yLabels);
+        if (ys.size() < 2)
+            fail(QStringLiteral("%1 y labels").arg(ys.size()));
+        for (const ShownLabel &label : ys) {
+            const double expected = area.bottom() - area.height() * range.normalised(label.value);
+            if (std::abs(label.scene.center().y() - expected) > 1.0)
+                fail(QStringLiteral("y label %1 at %2, its value at %3").arg(label.value).arg(label.scene.center().y()).arg(expected));
+            const QString text = label.item->property("text").toString();
+            if (text.isEmpty() || std::abs(QLocale().toDouble(text) - label.value) > 1e-9 * std::max(1.0, std::abs(label.value)))
+                fail(QStringLiteral("y label %1 reads \"%2\"").arg(label.value).arg(text));
+        }
+        const QList<ShownLabel> xs = shownLabels(xLabels);
+        if (xs.size() < 2)
+            fail(QStringLiteral("%1 x labels").arg(xs.size()));
+        for (QQuickItem *labels : {xLabels, yLabels}) {
+            for (QQuickItem *child : labels->childItems()) {
+                if (!items.contains(child))
+                    fail(QStringLiteral("a label item was made"));
+            }
+        }
+    };
+    const auto checking = QObject::connect(window, &QQuickWindow::afterSynchronizing, window, check,
+                                           Qt::DirectConnection);
+    // Frames per update, over several updates: a window system that exposes the window again on
+    // a busy machine may add a frame to one of them, a control that asks for two adds one to each.
+    QList<int> framesPerUpdate;
+    for (int step = 2; step < 14; ++step) {
+        const int before = swaps.loadRelaxed();
+        update(step);
+        QTRY_VERIFY_WITH_TIMEOUT(swaps.loadRelaxed() > before, 20000);
+        QTest::qWait(300);
+        framesPerUpdate.append(swaps.loadRelaxed() - before);
+    }
+    QObject::disconnect(checking);
+    QObject::disconnect(counting);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(frames >= 12);
+    // Counted only where the test runs alone on the machine, in the runs that name their render
+    // loop: other tests' load adds frames of its own.
+    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
+        return;
+    QList<int> sorted = framesPerUpdate;
+    std::sort(sorted.begin(), sorted.end());
+    QVERIFY2(sorted.at(sorted.size() / 2) == 1, qPrintable(QDebug::toString(framesPerUpdate)));
+}
+
+// The legend writes each series' value as the value axis writes its labels, at most a digit
+// finer (these values need it), and again when the axis' step changes.
+void tst_ChartControls::legendValuesFollowTheAxis()
+{
+    RenderFixture fixture(QSize(400, 300));
+    QVERIFY2(fixture.load(controlScene({{0.1859262, 0.3}, {0.7312345678, 0.5}}, 0, 1)), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QObject *ticks = objectProperty(control, "yAxisSource");
+    QQuickItem *legend = itemProperty(control, "legend");
+    QVERIFY(ticks && legend);
+    const QList<double> shown = {0.1859262, 0.7312345678};
+    const auto check = [&](const QString &suffix) {
+        QTRY_COMPARE(legendEntries(legend).size(), 2);
+        const int decimals = ticks->property("decimals").toInt() + 1;
+        const QList<QQuickItem *> entries = legendEntries(legend);
+        for (int i = 0; i < 2; ++i) {
+            const QString text = entries.at(i)->property("value").toString();
+            QVERIFY2(text.endsWith(suffix), qPrintable(text));
+            const QString number = text.chopped(suffix.size());
+            QCOMPARE(number.size() - number.indexOf(QLatin1Char('.')) - 1, decimals);
+            QVERIFY2(std::abs(number.toDouble() - shown.at(i)) <= 0.5 * std::pow(10.0, -decimals) + 1e-12, qPrintable(text));
+        }
+    };
+    check(QString());
+    // Prefix, suffix and a step ten times finer: the texts follow.
+    QVERIFY(ticks->setProperty("suffix", QStringLiteral(" V")));
+    QObject *range = objectProperty(control, "yRange");
+    QVERIFY(range->setProperty("to", 0.1) && range->setProperty("from", 0.0));
+    QTRY_VERIFY(ticks->property("decimals").toInt() >= 2);
+    QTRY_VERIFY(legendEntries(legend).value(0) && legendEntries(legend).value(0)->property("value").toString().endsWith(QStringLiteral(" V")));
+    check(QStringLiteral(" V"));
+}
+
 void tst_ChartControls::themeSizesAreBounded_data()
 {
     QTest::addColumn<QByteArray>("property");
@@ -1148,12 +1304,17 @@ void tst_ChartControls::barControl_data()
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("stacked");
     QTest::addColumn<bool>("mirrored");
+    // Made the other way round and turned once it has shown: the layout settles anew.
+    QTest::addColumn<bool>("turned");
 
-    QTest::newRow("grouped") << false << false << false;
-    QTest::newRow("stacked") << false << true << false;
-    QTest::newRow("horizontal") << true << false << false;
-    QTest::newRow("right to left") << false << false << true;
-    QTest::newRow("horizontal, right to left") << true << false << true;
+    QTest::newRow("grouped") << false << false << false << false;
+    QTest::newRow("stacked") << false << true << false << false;
+    QTest::newRow("horizontal") << true << false << false << false;
+    QTest::newRow("right to left") << false << false << true << false;
+    QTest::newRow("horizontal, right to left") << true << false << true << false;
+    QTest::newRow("turned horizontal") << true << false << false << true;
+    QTest::newRow("turned vertical") << false << true << false << true;
+    QTest::newRow("turned horizontal, right to left") << true << false << true << true;
 }
 
 // Category labels centred on their groups of bars, value labels on their grid lines, titles
@@ -1163,6 +1324,7 @@ void tst_ChartControls::barControl()
     QFETCH(bool, horizontal);
     QFETCH(bool, stacked);
     QFETCH(bool, mirrored);
+    QFETCH(bool, turned);
 
     RenderFixture fixture(QSize(480, 360));
     QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
@@ -1170,7 +1332,7 @@ void tst_ChartControls::barControl()
                           " LayoutMirroring.enabled: " + QByteArray(mirrored ? "true" : "false") + "\n"
                           " LayoutMirroring.childrenInherit: true\n"
                           " BarChartControl {\n  id: control\n  anchors.fill: parent\n"
-                          "  horizontal: " + QByteArray(horizontal ? "true" : "false") + "\n"
+                          "  horizontal: " + QByteArray(horizontal != turned ? "true" : "false") + "\n"
                           "  stacked: " + QByteArray(stacked ? "true" : "false") + "\n"
                           "  title: \"Sales\"; valueTitle: \"Units\"; categoryTitle: \"Region\"\n"
                           "  names: [\"2025\", \"2026\"]\n  categories: [\"North\", \"East\", \"South\", \"West\"]\n"
@@ -1182,6 +1344,13 @@ void tst_ChartControls::barControl()
     QQuickItem *categoryLabels = itemProperty(control, "categoryLabels");
     QQuickItem *valueLabels = itemProperty(control, "valueLabels");
     QVERIFY(chart && categoryLabels && valueLabels);
+    if (turned) {
+        QTRY_COMPARE(shownLabels(categoryLabels).size(), 4);
+        fixture.grab();
+        // A binding loop on the way fails the test (see init()).
+        QVERIFY(control->setProperty("horizontal", horizontal));
+        fixture.grab();
+    }
     QTRY_COMPARE(shownLabels(categoryLabels).size(), 4);
     QTRY_VERIFY(shownLabels(valueLabels).size() >= 3);
     QTRY_COMPARE(legendEntries(itemProperty(control, "legend")).size(), 2);
@@ -1312,6 +1481,83 @@ void tst_ChartControls::mirroredWhole()
         QCOMPARE(parts.size(), 3);
         QVERIFY(parts.at(0)->x() > parts.at(1)->x());
         QVERIFY(parts.at(1)->x() > parts.at(2)->x());
+    }
+}
+
+// x values through xSource on a time axis, y on a logarithmic one: the labels name clock times
+// and powers of ten, each centred where the chart places its value, found from the chart's
+// geometry and the data.
+void tst_ChartControls::timeAndLogarithmicAxes()
+{
+    RenderFixture fixture(WindowSize);
+    // Six hours of samples at uneven times, over four powers of ten.
+    const double start = 1798761600000.0; // 2027-01-01 00:00 UTC
+    const QList<double> hours {0.0, 0.4, 1.5, 2.0, 4.25, 6.0};
+    QByteArrayList times;
+    for (double h : hours)
+        times.append(QByteArray::number(start + h * 3600000.0, 'f', 0));
+    // Once, however many passes read the 0.
+    QTest::ignoreMessage(QtWarningMsg, "XYChart: values at or below 0 on the logarithmic y range are left out");
+    QVERIFY2(fixture.load(R"(
+import QtQuick
+import org.orvik.plotvane
+import org.orvik.plotvane.controls
+Item {
+    property alias control: control
+    LineChartControl {
+        id: control
+        anchors.fill: parent
+        xSource: ArraySource { array: [)" + times.join(", ") + R"(] }
+        xScale: ValueAxisSource.DateTime
+        xTicks.timeZone: "UTC"
+        yScale: ValueAxisSource.Logarithmic
+        valueSources: ArraySource { array: [1, 30, 200, 0, 5000, 10000] }
+    }
+})"), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
+    QQuickItem *xLabels = itemProperty(control, "xLabels");
+    QQuickItem *yLabels = itemProperty(control, "yLabels");
+    QVERIFY(chart && xLabels && yLabels);
+    QVERIFY(chart->xSource());
+    QCOMPARE(chart->yRange()->scale(), RangeGroup::Logarithmic);
+    QTRY_VERIFY(shownLabelTexts(xLabels, false).size() >= 3);
+    QTRY_VERIFY(shownLabelTexts(yLabels, true).size() >= 3);
+    fixture.grab();
+
+    // x: from the first sample to the last, labels on whole hours.
+    const double first = start;
+    const double last = start + 6.0 * 3600000.0;
+    QCOMPARE(chart->xValueRange().start, first);
+    QCOMPARE(chart->xValueRange().end, last);
+    for (QQuickItem *label : xLabels->childItems()) {
+        if (!label->isVisible())
+            continue;
+        const QTime time = QTime::fromString(label->property("text").toString(), QStringLiteral("HH:mm"));
+        QVERIFY2(time.isValid() && time.minute() == 0, qPrintable(label->property("text").toString()));
+        const double value = start + time.hour() * 3600000.0;
+        const double expected = chart->mapToScene(QPointF((value - first) / (last - first) * chart->width(), 0)).x();
+        const double centre = label->mapToScene(QPointF(label->width() / 2, 0)).x();
+        QVERIFY2(std::abs(centre - expected) < 1.5, qPrintable(QStringLiteral("%1 at %2, expected %3")
+                                                                   .arg(label->property("text").toString())
+                                                                   .arg(centre).arg(expected)));
+    }
+    // y: rounded out to whole powers of ten around 1 ... 10,000 (the 0 has no place), each
+    // label at the height of its logarithm.
+    QCOMPARE(chart->valueRange().start, 1.0);
+    QCOMPARE(chart->valueRange().end, 10000.0);
+    for (QQuickItem *label : yLabels->childItems()) {
+        if (!label->isVisible())
+            continue;
+        const double value = QLocale().toDouble(label->property("text").toString());
+        QVERIFY2(value > 0.0 && std::abs(std::log10(value) - std::round(std::log10(value))) < 1e-9,
+                 qPrintable(label->property("text").toString()));
+        const double expected = chart->mapToScene(QPointF(0, (1.0 - std::log10(value) / 4.0) * chart->height())).y();
+        const double centre = label->mapToScene(QPointF(0, label->height() / 2)).y();
+        QVERIFY2(std::abs(centre - expected) < 1.5, qPrintable(QStringLiteral("%1 at %2, expected %3")
+                                                                   .arg(label->property("text").toString())
+                                                                   .arg(centre).arg(expected)));
     }
 }
 

@@ -668,11 +668,13 @@ void tst_LineChartRender::linesOnTheRangeEdges_data()
 {
     QTest::addColumn<int>("points");
     QTest::addColumn<bool>("overdraw");
-    QTest::addColumn<bool>("filled");
+    // The line drawn with a fill: -1 none, 0 the bottom one, 2 the top one.
+    QTest::addColumn<int>("filled");
     for (const auto &[pathName, points] : {std::pair("segments", 5), std::pair("dense", 2000)}) {
-        QTest::addRow("%s, clipped at the item", pathName) << points << false << false;
-        QTest::addRow("%s, overdrawn edges", pathName) << points << true << false;
-        QTest::addRow("%s, overdrawn edges, filled", pathName) << points << true << true;
+        QTest::addRow("%s, clipped at the item", pathName) << points << false << -1;
+        QTest::addRow("%s, overdrawn edges", pathName) << points << true << -1;
+        QTest::addRow("%s, overdrawn edges, top filled", pathName) << points << true << 2;
+        QTest::addRow("%s, overdrawn edges, bottom filled", pathName) << points << true << 0;
     }
 }
 
@@ -684,7 +686,7 @@ void tst_LineChartRender::linesOnTheRangeEdges()
 {
     QFETCH(int, points);
     QFETCH(bool, overdraw);
-    QFETCH(bool, filled);
+    QFETCH(int, filled);
 
     constexpr double LineWidth = 4.0;
     const QRectF item(20, 40, 160, 120);
@@ -700,7 +702,8 @@ void tst_LineChartRender::linesOnTheRangeEdges()
         + QByteArray::number(item.y()) + "; width: " + QByteArray::number(item.width()) + "; height: "
         + QByteArray::number(item.height()) + "\nyRange { automatic: false; from: 0; to: 10 }\n"
         + "lineWidth: " + QByteArray::number(LineWidth) + "\noverdrawEdges: " + (overdraw ? "true" : "false")
-        + "\nfillColorSource: " + colors({Qt::transparent, Qt::transparent, filled ? fill : QColor(Qt::transparent)})
+        + "\nfillColorSource: " + colors({filled == 0 ? fill : QColor(Qt::transparent), Qt::transparent,
+                                          filled == 2 ? fill : QColor(Qt::transparent)})
         + "\ncolorSource: " + colors({colours[0], colours[1], colours[2]})
         + "\nvalueSources: [" + sources.join(", ") + "]\n}\n}\n";
 
@@ -752,8 +755,8 @@ void tst_LineChartRender::linesOnTheRangeEdges()
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QPoint pixel(x, y);
-            // The fill of the top line reaches the item's bottom and no further.
-            if (filled && !QRectF(item.topLeft() * ratio, item.size() * ratio).contains(QPointF(pixel) + QPointF(0.5, 0.5))) {
+            // A line's fill reaches the item's bottom and no further.
+            if (filled >= 0 && !QRectF(item.topLeft() * ratio, item.size() * ratio).contains(QPointF(pixel) + QPointF(0.5, 0.5))) {
                 QVERIFY2(distance(image.pixelColor(pixel), fill) > 128,
                          qPrintable(QStringLiteral("fill outside at device pixel (%1, %2)").arg(x).arg(y)));
             }

@@ -1,3 +1,4 @@
+#include "arraysource.h"
 #include "barchart.h"
 #include "linechart.h"
 #include "piechart.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void pointsOnLines_data();
     void pointsOnLines();
     void pointsOnADenseLine();
+    void nearestPointExactly_data();
+    void nearestPointExactly();
     void pickingFollowsChangesBeforeTheFrame();
     void readableFromQml_data();
     void readableFromQml();
@@ -315,20 +318,32 @@ void tst_Picking::segmentsUnderPixels_data()
     QTest::addColumn<double>("toAngle");
     // The renderer leaves a backwards sweep blank.
     QTest::addColumn<bool>("drawnBlank");
+    // Round ends reach past a segment's own angles, over its neighbour's.
+    QTest::addColumn<bool>("roundEnds");
 
     const QList<QList<double>> one = {{3, 1, 4, 1, 5}};
     // Zeros are not drawn: the items after them keep their own indices.
     const QList<QList<double>> three = {{2, 0, 3, 1}, {1, 1, 1, 1, 1, 1}, {5, 0, 0, 2, 3}};
-    QTest::newRow("donut") << QByteArray("thickness: 30") << one << 0.0 << 360.0 << false;
-    QTest::newRow("rings, spacing") << QByteArray("thickness: 22; spacing: 5") << three << 0.0 << 360.0 << false;
+    QTest::newRow("donut") << QByteArray("thickness: 30") << one << 0.0 << 360.0 << false << false;
+    QTest::newRow("rings, spacing") << QByteArray("thickness: 22; spacing: 5") << three << 0.0 << 360.0 << false
+                                    << false;
     QTest::newRow("rings, the last filled")
-        << QByteArray("thickness: 20; spacing: 4; filled: true") << three << 0.0 << 360.0 << false;
+        << QByteArray("thickness: 20; spacing: 4; filled: true") << three << 0.0 << 360.0 << false << false;
     QTest::newRow("partial sweep, background")
         << QByteArray("thickness: 25; spacing: 3; backgroundColor: \"") + Background.name().toLatin1() + "\""
-        << QList<QList<double>>{{2, 1}, {1, 2, 1}} << -100.0 << 130.0 << false;
+        << QList<QList<double>>{{2, 1}, {1, 2, 1}} << -100.0 << 130.0 << false << false;
     QTest::newRow("backwards partial sweep")
         << QByteArray("thickness: 25; spacing: 3") << QList<QList<double>>{{2, 1}, {1, 2, 1}} << 200.0 << 20.0
-        << true;
+        << true << false;
+    // Thick rings: their round ends reach far over the neighbours, short segments are discs.
+    QTest::newRow("donut, round ends") << QByteArray("thickness: 30; smoothEnds: true") << one << 0.0 << 360.0
+                                       << false << true;
+    QTest::newRow("rings, round ends, a short segment")
+        << QByteArray("thickness: 24; spacing: 4; smoothEnds: true") << QList<QList<double>>{{6, 0.3, 3, 2}, {1, 1, 1, 1, 1, 1}}
+        << 0.0 << 360.0 << false << true;
+    QTest::newRow("partial sweep, round ends, background")
+        << QByteArray("thickness: 25; spacing: 3; smoothEnds: true; backgroundColor: \"") + Background.name().toLatin1() + "\""
+        << QList<QList<double>>{{2, 1}, {1, 2, 1}} << -100.0 << 130.0 << false << true;
 }
 
 void tst_Picking::segmentsUnderPixels()
@@ -338,6 +353,7 @@ void tst_Picking::segmentsUnderPixels()
     QFETCH(double, fromAngle);
     QFETCH(double, toAngle);
     QFETCH(bool, drawnBlank);
+    QFETCH(bool, roundEnds);
 
     // With every value its own colour index, ring r's item k has the colour after the items of
     // the rings before it.
@@ -386,7 +402,8 @@ void tst_Picking::segmentsUnderPixels()
         const int index = segment.value("index").toInt();
         QVERIFY2(firstColor.value(ring, -1) + index == sample.shown, qPrintable(where));
         QCOMPARE(segment.value("value").toDouble(), values.at(ring).at(index));
-        QVERIFY2(withinSweep(clockAngle(centre, sample.position), segment.value("fromAngle").toDouble(),
+        if (!roundEnds)
+            QVERIFY2(withinSweep(clockAngle(centre, sample.position), segment.value("fromAngle").toDouble(),
                              segment.value("toAngle").toDouble()),
                  qPrintable(where + QStringLiteral(" outside its angles")));
         ++segmentPixels;
@@ -500,6 +517,128 @@ void tst_Picking::pointsOnADenseLine()
         QCOMPARE(near.value("index").toInt(), index);
         QCOMPARE(near.value("value").toDouble(), values.at(index));
     }
+}
+
+void tst_Picking::nearestPointExactly_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("stacked");
+    QTest::addColumn<bool>("zeroAtEnd");
+    QTest::addColumn<QList<double>>("xValues");
+
+    // x values a little uneven but never going back, and x values all over the place.
+    const auto uneven = [](int count) {
+        QList<double> xs;
+        for (int i = 0; i < count; ++i)
+            xs.append(i + ((i * 37) % 10) / 20.0);
+        return xs;
+    };
+    QList<double> turning;
+    for (int i = 0; i < 40; ++i)
+        turning.append((i * 17) % 40 - 3.5);
+
+    QTest::newRow("sparse") << QByteArray() << 40 << false << false << QList<double>();
+    QTest::newRow("dense") << QByteArray() << 5000 << false << false << QList<double>();
+    QTest::newRow("dense, zero at end") << QByteArray("direction: XYChart.ZeroAtEnd") << 5000 << false << true << QList<double>();
+    QTest::newRow("dense, stacked") << QByteArray("stacked: true") << 5000 << true << false << QList<double>();
+    QTest::newRow("sparse, uneven x") << QByteArray() << 40 << false << false << uneven(40);
+    QTest::newRow("dense, uneven x") << QByteArray() << 5000 << false << false << uneven(5000);
+    QTest::newRow("x turning back") << QByteArray() << 40 << false << false << turning;
+}
+
+// Spikes far from their neighbours: the nearest point to a position beside a spike's tip is
+// the tip, many pixel columns away from the point straight under the position.
+void tst_Picking::nearestPointExactly()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(int, count);
+    QFETCH(bool, stacked);
+    QFETCH(bool, zeroAtEnd);
+    QFETCH(QList<double>, xValues);
+
+    QList<QList<double>> values(2);
+    for (int i = 0; i < count; ++i) {
+        const bool spike = (i * 7919) % 397 == 0;
+        values[0].append(spike ? 9.0 : 1.0 + ((i * 31) % 17) / 17.0);
+        values[1].append(spike ? 0.0 : 0.5 + ((i * 13) % 11) / 11.0);
+    }
+    const double top = stacked ? 12.0 : 10.0;
+    const QSize size(320, 200);
+    // With x values, the automatic x range runs from the smallest to the largest.
+    QByteArray xSource;
+    double xLow = 0.0;
+    double xHigh = 0.0;
+    if (!xValues.isEmpty()) {
+        QByteArrayList numbers;
+        for (const double x : std::as_const(xValues))
+            numbers.append(QByteArray::number(x, 'g', 17));
+        xSource = "xSource: ArraySource { array: [" + numbers.join(", ") + "] }\n";
+        xLow = *std::min_element(xValues.cbegin(), xValues.cend());
+        xHigh = *std::max_element(xValues.cbegin(), xValues.cend());
+    }
+    RenderFixture fixture(size);
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nLineChart {\n"
+                          "yRange { automatic: false; from: 0; to: " + QByteArray::number(top) + " }\n"
+                          + properties + "\n" + valueArrays(values) + xSource + "colorSource: " + colorArray(palette(2)) + "\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *chart = qobject_cast<LineChart *>(fixture.rootItem());
+    QVERIFY(chart);
+
+    // Every point where the scene's geometry puts it, and the nearest of them at positions
+    // all over the chart.
+    const auto verifyNearest = [&](const QList<QList<double>> &values, const char *when) {
+        const int count = int(values.first().size());
+        QList<QPointF> points;
+        const double step = size.width() / double(count - 1);
+        for (int i = 0; i < count; ++i) {
+            double sum = 0.0;
+            for (int s = 0; s < 2; ++s) {
+                sum = stacked ? sum + values.at(s).at(i) : values.at(s).at(i);
+                const double x = xValues.isEmpty() ? (zeroAtEnd ? size.width() - i * step : i * step)
+                                                   : (xValues.at(i) - xLow) / (xHigh - xLow) * size.width();
+                points.append(QPointF(x, (1.0 - sum / top) * size.height()));
+            }
+        }
+        int checked = 0;
+        for (int y = 3; y < size.height(); y += 23) {
+            for (int x = 2; x < size.width(); x += 17) {
+                const QPointF at(x + 0.25, y + 0.5);
+                double best = std::numeric_limits<double>::infinity();
+                for (const QPointF &point : std::as_const(points)) {
+                    const QPointF d = point - at;
+                    best = std::min(best, d.x() * d.x() + d.y() * d.y());
+                }
+                const QVariantMap near = chart->pointAt(at);
+                const QString where = QStringLiteral("%1, at (%2, %3): %4").arg(when).arg(at.x()).arg(at.y()).arg(describe(near));
+                if (near.isEmpty())
+                    return QStringLiteral("nothing ") + where;
+                const QPointF d = near.value("position").toPointF() - at;
+                // x values are placed in single precision: distances agree to a thousandth of a pixel.
+                if (std::abs(std::hypot(d.x(), d.y()) - std::sqrt(best)) >= 1e-3)
+                    return QStringLiteral("not the nearest ") + where;
+                if (near.value("value").toDouble() != values.at(near.value("series").toInt()).at(near.value("index").toInt()))
+                    return QStringLiteral("another value ") + where;
+                ++checked;
+            }
+        }
+        return checked > 100 ? QString() : QStringLiteral("%1: only %2 positions").arg(when).arg(checked);
+    };
+    QString failure = verifyNearest(values, "first");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // A line of fewer points is searched as exactly: nothing is left of the longer one.
+    QList<QList<double>> shorter = {values.at(0).mid(0, count / 3), values.at(1).mid(0, count / 3)};
+    QList<ChartDataSource *> valueSources = chart->valueSources();
+    QCOMPARE(valueSources.size(), 2);
+    for (int s = 0; s < 2; ++s) {
+        auto *array = qobject_cast<ArraySource *>(valueSources.at(s));
+        QVERIFY(array);
+        array->setValues(shorter.at(s).constData(), shorter.at(s).size());
+    }
+    failure = verifyNearest(shorter, "shortened");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void tst_Picking::pickingFollowsChangesBeforeTheFrame()

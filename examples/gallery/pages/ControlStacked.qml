@@ -11,11 +11,14 @@ ControlPage {
         anchors.margins: 16
         stacked: true
         lineWidth: 2
-        // Opaque bands in paler shades of the line colours (deeper ones in a dark theme).
+        // Opaque bands in the line colours, half way to the background (paler ones in a light
+        // theme, deeper ones in a dark one).
         fillOpacity: 1.0
-        chart.fillColorSource: ColorGradientSource {
-            baseColor: Theme.dark ? Qt.darker(Theme.highlightColor, 1.8) : Qt.lighter(Theme.highlightColor, 1.5)
-            itemCount: 3
+        chart.fillColorSource: ArraySource {
+            readonly property color veil: Qt.rgba(Theme.backgroundColor.r, Theme.backgroundColor.g,
+                                                  Theme.backgroundColor.b, 0.5)
+            array: Theme.seriesColors.map(c => Qt.tint(c, veil))
+            wrap: true
         }
         yRange { automatic: false; from: 0; to: 48 }
         highlightEnabled: true

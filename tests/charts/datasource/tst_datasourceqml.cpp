@@ -1,3 +1,5 @@
+#include "arraysource.h"
+
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtTest/QtTest>
@@ -14,11 +16,22 @@ private Q_SLOTS:
     void readable();
     void countFollowsTheSource();
     void numbersFromQml();
+    void arraysOfNumbersFromQml_data();
+    void arraysOfNumbersFromQml();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray &body);
     QQmlEngine m_engine;
 };
+
+namespace Plotvane {
+// Reads how often a source converted a JavaScript value into a list of variants.
+class ArraySourceProbe
+{
+public:
+    static int variantConversions(const ArraySource &source) { return source.m_variantConversions; }
+};
+}
 
 std::unique_ptr<QObject> tst_DataSourceQml::create(const QByteArray &body)
 {
@@ -121,4 +134,44 @@ void tst_DataSourceQml::numbersFromQml()
 }
 
 QTEST_MAIN(tst_DataSourceQml)
+void tst_DataSourceQml::arraysOfNumbersFromQml_data()
+{
+    QTest::addColumn<QByteArray>("array");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<int>("conversions");
+
+    QTest::newRow("numbers") << QByteArray("[3, 1.5, -2]") << QStringLiteral("3,1.5,-2") << 0;
+    QTest::newRow("Float64Array") << QByteArray("new Float64Array([3, 1.5, -2])") << QStringLiteral("3,1.5,-2") << 0;
+    QTest::newRow("Int16Array") << QByteArray("new Int16Array([3, 1, -2])") << QStringLiteral("3,1,-2") << 0;
+    QTest::newRow("empty") << QByteArray("[]") << QString() << 0;
+    QTest::newRow("names") << QByteArray("[\"b\", \"a\"]") << QStringLiteral("b,a") << 1;
+    QTest::newRow("with NaN") << QByteArray("[1, NaN]") << QStringLiteral("1,NaN") << 1;
+}
+
+// A binding and an assignment from a script alike: arrays of numbers and typed arrays are read
+// as numbers, without a list of variants; anything else is converted as before.
+void tst_DataSourceQml::arraysOfNumbersFromQml()
+{
+    QFETCH(QByteArray, array);
+    QFETCH(QString, values);
+    QFETCH(int, conversions);
+
+    const std::unique_ptr<QObject> root = create(
+        "property ArraySource bound: ArraySource { array: " + array + " }\n"
+        "property ArraySource assigned: ArraySource { }\n"
+        "function assign() { assigned.array = " + array + " }\n"
+        "function read(s) { let v = []; for (let i = 0; i < s.count; ++i) v.push(s.valueAt(i)); return v.join(',') }\n");
+    QVERIFY(root);
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "assign"));
+    for (const char *name : {"bound", "assigned"}) {
+        auto *source = root->property(name).value<Plotvane::ArraySource *>();
+        QVERIFY(source);
+        QVariant read;
+        QVERIFY(QMetaObject::invokeMethod(root.get(), "read", Q_RETURN_ARG(QVariant, read),
+                                          Q_ARG(QVariant, QVariant::fromValue(static_cast<QObject *>(source)))));
+        QCOMPARE(read.toString(), values);
+        QCOMPARE(Plotvane::ArraySourceProbe::variantConversions(*source), conversions);
+    }
+}
+
 #include "tst_datasourceqml.moc"

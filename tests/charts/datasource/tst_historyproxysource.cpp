@@ -5,6 +5,7 @@
 
 #include "itemsof.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QStandardItemModel>
 #include <QtQml/QQmlComponent>
@@ -12,7 +13,9 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace Plotvane;
 
@@ -69,6 +72,8 @@ private Q_SLOTS:
     void destroyedSourceReadsAsNone();
     void costPerSampleIsConstant();
     void fromQml();
+    void sampleTimes_data();
+    void sampleTimes();
 };
 
 void tst_HistoryProxySource::defaults()
@@ -405,6 +410,65 @@ void tst_HistoryProxySource::fromQml()
     QVERIFY(history);
     QCOMPARE(history->fillMode(), HistoryProxySource::FillFromEnd);
     QCOMPARE(itemsOf(*history), QVariantList({0, 0, 6, 5}));
+}
+
+void tst_HistoryProxySource::sampleTimes_data()
+{
+    QTest::addColumn<HistoryProxySource::FillMode>("mode");
+    QTest::addColumn<QList<int>>("sampleAt"); // per item, which sample it is (-1: filled in)
+    QTest::newRow("do not fill") << HistoryProxySource::DoNotFill << QList<int> {0, 1, 2};
+    QTest::newRow("fill from start") << HistoryProxySource::FillFromStart << QList<int> {0, 1, 2, -1, -1};
+    QTest::newRow("fill from end") << HistoryProxySource::FillFromEnd << QList<int> {-1, -1, 0, 1, 2};
+}
+
+// Each item's time is the wall clock when it was sampled, item for item with the values;
+// filled-in items have none. The times follow the history's changes.
+void tst_HistoryProxySource::sampleTimes()
+{
+    QFETCH(HistoryProxySource::FillMode, mode);
+    QFETCH(QList<int>, sampleAt);
+    SingleValueSource value;
+    HistoryProxySource history;
+    history.setMaximumHistory(5);
+    history.setFillMode(mode);
+    history.setSource(&value);
+    ChartDataSource *times = history.times();
+    QVERIFY(times);
+    QCOMPARE(history.times(), times);
+    QCOMPARE(times->parent(), &history);
+    QSignalSpy changed(times, &ChartDataSource::dataChanged);
+
+    // Three samples, each bracketed by the clock.
+    QList<std::pair<double, double>> brackets;
+    for (int i = 0; i < 3; ++i) {
+        const double before = double(QDateTime::currentMSecsSinceEpoch());
+        value.setValue(10 + i);
+        brackets.prepend({before, double(QDateTime::currentMSecsSinceEpoch())});
+        QTest::qWait(3);
+    }
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(times->itemCount(), history.itemCount());
+    QCOMPARE(times->itemCount(), sampleAt.size());
+    std::vector<double> bulk(size_t(sampleAt.size()));
+    times->readValues(0, int(bulk.size()), bulk.data());
+    for (int i = 0; i < sampleAt.size(); ++i) {
+        const double time = times->item(i).toDouble();
+        if (sampleAt[i] < 0) {
+            QVERIFY2(std::isnan(time) && std::isnan(bulk[size_t(i)]), qPrintable(QString::number(i)));
+            continue;
+        }
+        const auto [before, after] = brackets.at(sampleAt[i]);
+        QVERIFY2(time >= before && time <= after, qPrintable(QString::number(i)));
+        QCOMPARE(bulk[size_t(i)], time);
+        // The value of the same item is that sample's.
+        QCOMPARE(history.item(i).toInt(), 12 - sampleAt[i]);
+    }
+    QCOMPARE(times->minimum().toDouble(), times->item(sampleAt.indexOf(2)).toDouble());
+    QCOMPARE(times->maximum().toDouble(), times->item(sampleAt.indexOf(0)).toDouble());
+
+    history.clear();
+    QCOMPARE(changed.size(), 4);
+    QVERIFY(!times->minimum().isValid());
 }
 
 QTEST_MAIN(tst_HistoryProxySource)

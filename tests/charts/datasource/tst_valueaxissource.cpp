@@ -51,6 +51,8 @@ private Q_SLOTS:
     void followsChart();
     void texts_data();
     void texts();
+    void valueTexts_data();
+    void valueTexts();
     void formatterFromQml();
     void announcesOnlyChanges();
     void destroyedChartFallsBack();
@@ -173,6 +175,56 @@ void tst_ValueAxisSource::texts()
     QCOMPARE(labelsOf(source), expected);
 }
 
+void tst_ValueAxisSource::valueTexts_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    const QLocale c = QLocale::c();
+    const int linear = ValueAxisSource::Linear;
+    const int logarithmic = ValueAxisSource::Logarithmic;
+    // Steps of 0.2 are written with one digit, a value between them with two.
+    QTest::newRow("a digit finer than 0.2") << linear << 0.0 << 1.0 << c << "" << 0.1859262 << "0.19";
+    QTest::newRow("German") << linear << 0.0 << 1.0 << QLocale(QLocale::German) << "" << 0.1859262 << "0,19";
+    // No digit that the value does not have.
+    QTest::newRow("whole") << linear << 0.0 << 100.0 << c << "" << 62.0 << "62";
+    QTest::newRow("a tenth") << linear << 0.0 << 1.0 << c << "" << 0.5000001 << "0.5";
+    QTest::newRow("rounds to whole") << linear << 0.0 << 100.0 << c << "" << 61.96 << "62";
+    QTest::newRow("steps of 20") << linear << 0.0 << 100.0 << c << "$" << 18.59262 << "$18.6";
+    QTest::newRow("groups of thousands") << linear << 0.0 << 100000.0 << QLocale(QLocale::English) << ""
+                                         << 12345.678 << "12,345.7";
+    QTest::newRow("not a number") << linear << 0.0 << 1.0 << c << "$" << qQNaN() << "";
+    QTest::newRow("three digits on a log scale") << logarithmic << 1.0 << 1000.0 << c << "" << 123.456 << "123";
+    QTest::newRow("small on a log scale") << logarithmic << 0.001 << 1.0 << c << "" << 0.012345 << "0.0123";
+}
+
+// What a read-out beside the labels shows for any value: as they are written, at most a digit
+// finer, and without the zeros that value does not need.
+void tst_ValueAxisSource::valueTexts()
+{
+    QFETCH(int, scale);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, prefix);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+
+    ValueAxisSource source;
+    source.setScale(ValueAxisSource::Scale(scale));
+    source.setFrom(from);
+    source.setTo(to);
+    source.setSteps(5);
+    source.setLocale(locale);
+    source.setPrefix(prefix);
+    QCOMPARE(source.valueText(value), expected);
+}
+
 void tst_ValueAxisSource::formatterFromQml()
 {
     QQmlEngine engine;
@@ -193,6 +245,8 @@ void tst_ValueAxisSource::formatterFromQml()
     QVERIFY(source);
     QCOMPARE(source->decimals(), 2);
     QCOMPARE(labelsOf(*source), QStringList({"0 %", "25 %", "50 %", "75 %", "100 %"}));
+    // A read-out goes through the same formatter, handed one digit more.
+    QCOMPARE(source->valueText(0.1234), QStringLiteral("12.3 %"));
 
     // A formatter that throws leaves the label empty besides prefix and suffix, and warns.
     source->setFormatter(engine.evaluate("(function() { throw new Error('no') })"));

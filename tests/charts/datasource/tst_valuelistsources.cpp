@@ -57,11 +57,12 @@ private Q_SLOTS:
 };
 
 namespace Plotvane {
-// Reads how often a source searched its extremes.
+// Reads how often a source searched its extremes and converted a JavaScript value into variants.
 class ArraySourceProbe
 {
 public:
     static int extremeSearches(const ArraySource &source) { return source.m_extremeSearches; }
+    static int variantConversions(const ArraySource &source) { return source.m_variantConversions; }
 };
 }
 
@@ -449,6 +450,21 @@ void tst_ValueListSources::arrayOfTheSameLengthReusesStorage()
     QCOMPARE(source.minimum(), QVariant(-999));
     QCOMPARE(source.maximum(), QVariant(0));
 
+    // From JavaScript, a plain array and a typed array alike.
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&source, QJSEngine::CppOwnership);
+    const QJSValue target = engine.newQObject(&source);
+    for (const char *expression : {"Array.from({length: 1000}, (x, i) => i / 4)",
+                                   "new Float64Array(Array.from({length: 1000}, (x, i) => -i / 8))"}) {
+        const QJSValue assign = engine.evaluate(QStringLiteral("(function(target) { target.array = %1; })").arg(QLatin1String(expression)));
+        QVERIFY(!assign.call({target}).isError());
+        QCOMPARE(source.values().data(), storage);
+        QCOMPARE(source.values().size(), size_t(1000));
+    }
+    QCOMPARE(source.item(999), QVariant(-999.0 / 8));
+    QCOMPARE(source.minimum(), QVariant(-999.0 / 8));
+    QCOMPARE(source.maximum(), QVariant(0));
+
     // Another length takes what it needs.
     source.setArray(mixedNumbers(10, 5));
     QCOMPARE(source.values().size(), size_t(10));
@@ -544,18 +560,27 @@ void tst_ValueListSources::arrayValuesFromCpp()
 void tst_ValueListSources::arrayFromJavaScript_data()
 {
     QTest::addColumn<QString>("expression");
+    // The same elements as a plain array, for the engine's list conversion to compare with.
+    QTest::addColumn<QString>("asList");
+    // Read as numbers, without a list of variants.
+    QTest::addColumn<bool>("numbers");
 
-    QTest::newRow("whole numbers") << QStringLiteral("[1, 2, 3]");
-    QTest::newRow("whole and fractional") << QStringLiteral("[1, 2.5, 3, -0, 0]");
-    QTest::newRow("computed") << QStringLiteral("[3 / 3, 0.1 + 0.2, Math.round(2.4), 7 | 0, 2 ** 40]");
-    QTest::newRow("beyond int") << QStringLiteral("[2147483648, -2147483649, NaN, Infinity, -Infinity]");
-    QTest::newRow("many") << QStringLiteral("Array.from({length: 3000}, (x, i) => i % 3 ? i / 7 : i)");
-    QTest::newRow("text") << QStringLiteral("['a', 'b']");
-    QTest::newRow("mixed") << QStringLiteral("[1, 'x', true, undefined, null]");
-    QTest::newRow("holes") << QStringLiteral("(function() { var a = []; a[3] = 1; return a; })()");
-    // Qt 6.4 hands a typed array to a list property as an empty list.
-    QTest::newRow("Float64Array") << QStringLiteral("new Float64Array([1.5, 2, -3])");
-    QTest::newRow("Int32Array") << QStringLiteral("new Int32Array([1, -2, 3])");
+    QTest::newRow("whole numbers") << QStringLiteral("[1, 2, 3]") << QString() << true;
+    QTest::newRow("whole and fractional") << QStringLiteral("[1, 2.5, 3, -0, 0]") << QString() << true;
+    QTest::newRow("computed") << QStringLiteral("[3 / 3, 0.1 + 0.2, Math.round(2.4), 7 | 0, 2 ** 40]") << QString() << true;
+    QTest::newRow("beyond int") << QStringLiteral("[2147483648, -2147483649, NaN, Infinity, -Infinity]") << QString() << false;
+    QTest::newRow("many") << QStringLiteral("Array.from({length: 3000}, (x, i) => i % 3 ? i / 7 : i)") << QString() << true;
+    QTest::newRow("text") << QStringLiteral("['a', 'b']") << QString() << false;
+    QTest::newRow("numeric text") << QStringLiteral("[1, '2', 3]") << QString() << false;
+    QTest::newRow("mixed") << QStringLiteral("[1, 'x', true, undefined, null]") << QString() << false;
+    QTest::newRow("dates") << QStringLiteral("[new Date(2024, 1, 1), 5]") << QString() << false;
+    QTest::newRow("holes") << QStringLiteral("(function() { var a = []; a[3] = 1; return a; })()") << QString() << false;
+    QTest::newRow("Float64Array") << QStringLiteral("new Float64Array([1.5, 2, -3, NaN])")
+                                  << QStringLiteral("[1.5, 2, -3, NaN]") << true;
+    QTest::newRow("Float64Array view") << QStringLiteral("new Float64Array(new Float64Array([1, 2.5, 3, 4]).buffer, 8, 2)")
+                                       << QStringLiteral("[2.5, 3]") << true;
+    QTest::newRow("Int32Array") << QStringLiteral("new Int32Array([1, -2, 3])") << QStringLiteral("[1, -2, 3]") << true;
+    QTest::newRow("Float32Array") << QStringLiteral("new Float32Array([0.5, -4])") << QStringLiteral("[0.5, -4]") << true;
 }
 
 namespace {
@@ -570,34 +595,62 @@ public:
 };
 }
 
-// The engine's own conversion is what the source keeps, and reads back the same, element
-// writes through the property included.
+namespace {
+// The engine's list conversion makes an int of a number it happens to keep as an integer; a
+// source that reads numbers makes one of every whole number within int range.
+QVariantList asReadAsNumbers(const QVariantList &list)
+{
+    QVariantList numbers;
+    for (const QVariant &element : list) {
+        const double value = element.toDouble();
+        const bool whole = value == std::trunc(value) && value >= -2147483648.0 && value <= 2147483647.0
+            && !(value == 0.0 && std::signbit(value));
+        numbers.append(whole ? QVariant(int(value)) : QVariant(value));
+    }
+    return numbers;
+}
+}
+
+// The engine's own conversion is what the source keeps (its numbers read as numbers, without
+// a list of variants), and reads back the same, element writes through the property included.
 void tst_ValueListSources::arrayFromJavaScript()
 {
     QFETCH(QString, expression);
+    QFETCH(QString, asList);
+    QFETCH(bool, numbers);
 
     QJSEngine engine;
     ArraySource source;
     ListRecorder recorder;
     for (QObject *object : {static_cast<QObject *>(&source), static_cast<QObject *>(&recorder)})
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-    const QJSValue assign = engine.evaluate(QStringLiteral("(function(target) { target.array = %1; })").arg(expression));
+    const auto assignment = [&engine](const QString &value) {
+        return engine.evaluate(QStringLiteral("(function(target) { target.array = %1; })").arg(value));
+    };
+    const QJSValue assign = assignment(expression);
     QVERIFY(!assign.isError());
     QVERIFY(!assign.call({engine.newQObject(&source)}).isError());
-    QVERIFY(!assign.call({engine.newQObject(&recorder)}).isError());
+    QVERIFY(!assignment(asList.isEmpty() ? expression : asList).call({engine.newQObject(&recorder)}).isError());
+    QCOMPARE(ArraySourceProbe::variantConversions(source), numbers ? 0 : 1);
 
-    QString differs = listDiffers(source.array(), recorder.array);
+    const QVariantList expected = numbers ? asReadAsNumbers(recorder.array) : recorder.array;
+    QString differs = listDiffers(source.array(), expected);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
-    differs = listDiffers(itemsOf(source), recorder.array);
+    differs = listDiffers(itemsOf(source), expected);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
 
     const QJSValue readBack = engine.evaluate(QStringLiteral("(function(target) { return JSON.stringify(target.array); })"));
     QCOMPARE(readBack.call({engine.newQObject(&source)}).toString(), readBack.call({engine.newQObject(&recorder)}).toString());
 
+    // The same array again is no change, but for NaN, which never equals itself.
+    QSignalSpy changes(&source, &ArraySource::dataChanged);
+    QVERIFY(!assign.call({engine.newQObject(&source)}).isError());
+    QCOMPARE(changes.size(), expression.contains(QLatin1String("NaN")) ? 1 : 0);
+
     const QJSValue writeOne = engine.evaluate(QStringLiteral("(function(target) { target.array[0] = 9.5; })"));
     writeOne.call({engine.newQObject(&source)});
     writeOne.call({engine.newQObject(&recorder)});
-    differs = listDiffers(source.array(), recorder.array);
+    differs = listDiffers(source.array(), numbers ? asReadAsNumbers(recorder.array) : recorder.array);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 

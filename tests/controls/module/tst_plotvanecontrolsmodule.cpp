@@ -270,11 +270,12 @@ void tst_PlotvaneControlsModule::registrationRows()
     const Created created = create(engine, "QtObject {}");
     QVERIFY2(created.object, qPrintable(created.errors));
 
-    // The first import ran the registration function: nine rows in order, then the module.
+    // The first import ran the registration function: ten rows in order, then the module.
     const QStringList expected = {
         QStringLiteral("Plotvane::AxisLabels | AxisLabels | creatable | Plotvane::AxisLabelsAttached | 1"),
         QStringLiteral("QQuickItem | (anonymous) | - |  | 1"),
         QStringLiteral("Plotvane::AxisLabelsAttached | (anonymous) | - |  | 1"),
+        QStringLiteral("Plotvane::ChartViewport | ChartViewport | creatable |  | 1"),
         QStringLiteral("Plotvane::GridLines | GridLines | creatable |  | 1"),
         QStringLiteral("Plotvane::LegendLayout | LegendLayout | creatable | Plotvane::LegendLayoutAttached | 1"),
         QStringLiteral("Plotvane::LegendLayoutAttached | (anonymous) | - |  | 1"),
@@ -446,6 +447,7 @@ void tst_PlotvaneControlsModule::namesResolve_data()
 
     QTest::newRow("AxisLabels") << QByteArray("AxisLabels {}") << QByteArray("Plotvane::AxisLabels");
     QTest::newRow("GridLines") << QByteArray("GridLines {}") << QByteArray("Plotvane::GridLines");
+    QTest::newRow("ChartViewport") << QByteArray("ChartViewport {}") << QByteArray("Plotvane::ChartViewport");
     QTest::newRow("LegendLayout") << QByteArray("LegendLayout {}") << QByteArray("Plotvane::LegendLayout");
     QTest::newRow("LegendModel") << QByteArray("LegendModel {}") << QByteArray("Plotvane::LegendModel");
     QTest::newRow("Legend") << QByteArray("Legend {}") << QByteArray("Legend_QMLTYPE");

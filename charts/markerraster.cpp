@@ -1,0 +1,273 @@
+#include "markerraster_p.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Plotvane {
+
+namespace {
+constexpr float Arm = 0.25f; // as ARM in scatter.frag
+// Quarters of a pixel: the steps of a stamp's centre and box.
+constexpr int Steps = 4;
+// Box half extents of 0 ... 3 steps: a box of centres within one pixel, grown by half a step.
+constexpr int BoxSteps = 4;
+
+float length(float x, float y)
+{
+    return std::sqrt(x * x + y * y);
+}
+
+float rectangle(float x, float y, float w, float h)
+{
+    const float dx = std::abs(x) - w;
+    const float dy = std::abs(y) - h;
+    return length(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f);
+}
+
+float triangle(float x, float y, float r)
+{
+    constexpr float k = 1.7320508f;
+    y = -y;
+    x = std::abs(x) - r;
+    y = y + r / k;
+    if (x + k * y > 0.0f) {
+        const float nx = (x - k * y) / 2.0f;
+        const float ny = (-k * x - y) / 2.0f;
+        x = nx;
+        y = ny;
+    }
+    x -= std::clamp(x, -2.0f * r, 0.0f);
+    return -length(x, y) * (y > 0.0f ? 1.0f : (y < 0.0f ? -1.0f : 0.0f));
+}
+
+float plus(float x, float y, float r)
+{
+    return std::min(rectangle(x, y, r, Arm * r), rectangle(x, y, Arm * r, r));
+}
+
+float marker(int shape, float x, float y, float r)
+{
+    switch (shape) {
+    case 1:
+        return rectangle(x, y, r, r);
+    case 2:
+        return (std::abs(x) + std::abs(y) - r) * 0.70710678f;
+    case 3:
+        return triangle(x, y, r);
+    case 4:
+        return plus((x + y) * 0.70710678f, (y - x) * 0.70710678f, r);
+    case 5:
+        return plus(x, y, r);
+    default:
+        return length(x, y) - r;
+    }
+}
+
+struct Premultiplied
+{
+    float r, g, b, a;
+};
+
+Premultiplied premultiply(QRgb color)
+{
+    const float a = float(qAlpha(color)) / 255.0f;
+    return {float(qRed(color)) / 255.0f * a, float(qGreen(color)) / 255.0f * a, float(qBlue(color)) / 255.0f * a, a};
+}
+}
+
+float MarkerRaster::reach(int shape)
+{
+    // The triangle's apex lies 2 / sqrt(3) of its half side above its centroid.
+    return shape == 3 ? 1.1547006f : 1.0f;
+}
+
+namespace {
+// Coverage and fill share (0 ... 1) of a pixel whose centre is at (x, y) from the marker's
+// centre, in pixels, the marker standing for every centre in the box of half extents bx, by.
+std::pair<float, float> coverageAt(int shape, float x, float y, float bx, float by, float r, float outline)
+{
+    const float qx = x - std::clamp(x, -bx, bx);
+    const float qy = y - std::clamp(y, -by, by);
+    // As in the shader: a dot of half a pixel stays however small the marker is.
+    const float d = std::min(marker(shape, qx, qy, r), length(qx, qy) - 0.5f);
+    return {std::clamp(0.5f - d, 0.0f, 1.0f), outline > 0.0f ? std::clamp(0.5f - (d + outline), 0.0f, 1.0f) : 1.0f};
+}
+
+quint32 divide255(quint32 x)
+{
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Source over destination, both premultiplied, the source at coverage (0 ... 255).
+QRgb over(QRgb source, quint32 coverage, QRgb below)
+{
+    const quint32 a = divide255(quint32(qAlpha(source)) * coverage);
+    const quint32 keep = 255 - a;
+    return qRgba(int(divide255(quint32(qRed(source)) * coverage) + divide255(quint32(qRed(below)) * keep)),
+                 int(divide255(quint32(qGreen(source)) * coverage) + divide255(quint32(qGreen(below)) * keep)),
+                 int(divide255(quint32(qBlue(source)) * coverage) + divide255(quint32(qBlue(below)) * keep)),
+                 int(a + divide255(quint32(qAlpha(below)) * keep)));
+}
+
+QRgb mixed(QRgb outline, QRgb fill, quint32 inner)
+{
+    const auto channel = [inner](int a, int b) { return int(divide255(quint32(a) * (255 - inner) + quint32(b) * inner)); };
+    return qRgba(channel(qRed(outline), qRed(fill)), channel(qGreen(outline), qGreen(fill)),
+                 channel(qBlue(outline), qBlue(fill)), channel(qAlpha(outline), qAlpha(fill)));
+}
+}
+
+const MarkerRaster::Stamp &MarkerRaster::stamp(int fx, int fy, int bx, int by)
+{
+    Stamp &stamp = m_stamps[size_t(((fx * Steps + fy) * BoxSteps + bx) * BoxSteps + by)];
+    if (stamp.ready)
+        return stamp;
+    stamp.ready = true;
+    const float step = 1.0f / Steps;
+    const float boxX = float(bx) * step;
+    const float boxY = float(by) * step;
+    const int extent = int(std::ceil(m_radius * reach(m_shape) + float(BoxSteps) * step + 0.5f)) + 1;
+    for (int dy = -extent; dy <= extent; ++dy) {
+        for (int dx = -extent; dx <= extent; ++dx) {
+            // The pixel's centre from the stamp's centre, which lies fx steps into pixel 0.
+            const auto [coverage, inner] = coverageAt(m_shape, float(dx) + 0.5f - float(fx) * step,
+                                                      float(dy) + 0.5f - float(fy) * step, boxX, boxY, m_radius, m_outline);
+            const int c = int(coverage * 255.0f + 0.5f);
+            if (c > 0)
+                stamp.taps.push_back({qint16(dx), qint16(dy), quint8(c), quint8(int(inner * 255.0f + 0.5f))});
+        }
+    }
+    return stamp;
+}
+
+void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<const ScatterMarker> markers, const Style &style)
+{
+    // Item columns are the image's lines.
+    const int width = image->height();
+    const int height = image->width();
+    const bool union_ = style.outlineWidth <= 0.0f && !markers.empty()
+        && std::all_of(markers.begin(), markers.end(), [&](const ScatterMarker &m) { return m.color == markers.front().color; });
+    if (union_)
+        m_coverage.assign(size_t(width) * size_t(height), 0);
+    else
+        image->fill(Qt::transparent);
+    if (width == 0 || height == 0 || !(cell > 0.0))
+        return;
+    const float scale = float(1.0 / cell);
+    const bool oneSize = std::all_of(markers.begin(), markers.end(),
+                                     [&](const ScatterMarker &m) { return m.radius == markers.front().radius; });
+    if (!markers.empty() && oneSize) {
+        const float radius = markers.front().radius * scale;
+        const float outline = style.outlineWidth * scale;
+        if (style.shape != m_shape || radius != m_radius || outline != m_outline) {
+            m_shape = style.shape;
+            m_radius = radius;
+            m_outline = outline;
+            m_stamps.assign(size_t(Steps * Steps * BoxSteps * BoxSteps), Stamp());
+        }
+        const QRgb outlineColor = qPremultiply(style.outlineColor);
+        quint8 *const coverage = m_coverage.data();
+        auto *pixels = reinterpret_cast<QRgb *>(image->bits());
+        const qsizetype stride = image->bytesPerLine() / qsizetype(sizeof(QRgb));
+        for (const ScatterMarker &m : markers) {
+            // The centre to the nearest step, the box grown by the half step that moves it and
+            // rounded up to whole steps.
+            const float sx = std::round(float((m.x - origin.x()) * scale) * Steps);
+            const float sy = std::round(float((m.y - origin.y()) * scale) * Steps);
+            const int bx = std::min(BoxSteps - 1, int(std::ceil((m.halfBoxWidth * scale + 0.5f / Steps) * Steps)));
+            const int by = std::min(BoxSteps - 1, int(std::ceil((m.halfBoxHeight * scale + 0.5f / Steps) * Steps)));
+            const int px = int(std::floor(sx / Steps));
+            const int py = int(std::floor(sy / Steps));
+            const Stamp &taps = stamp(int(sx) - px * Steps, int(sy) - py * Steps, bx, by);
+            if (union_) {
+                // Pointers held apart from the members: a store through a byte may alias
+                // anything, which would reload them for every tap.
+                const Tap *tap = taps.taps.data();
+                const Tap *const end = tap + taps.taps.size();
+                for (; tap != end; ++tap) {
+                    const int x = px + tap->dx;
+                    const int y = py + tap->dy;
+                    if (x < 0 || y < 0 || x >= width || y >= height)
+                        continue;
+                    quint8 &target = coverage[size_t(x) * size_t(height) + size_t(y)];
+                    target = std::max(target, tap->coverage);
+                }
+                continue;
+            }
+            const QRgb fill = qPremultiply(m.color);
+            const bool opaque = qAlpha(fill) == 255 && m_outline <= 0.0f;
+            for (const Tap &tap : taps.taps) {
+                const int x = px + tap.dx;
+                const int y = py + tap.dy;
+                if (x < 0 || y < 0 || x >= width || y >= height)
+                    continue;
+                QRgb &target = pixels[x * stride + y];
+                if (opaque && tap.coverage == 255)
+                    target = fill;
+                else
+                    target = over(m_outline > 0.0f ? mixed(outlineColor, fill, tap.inner) : fill, tap.coverage, target);
+            }
+        }
+        if (union_) {
+            // The colour at every coverage, premultiplied.
+            const QRgb fill = qPremultiply(markers.front().color);
+            std::array<QRgb, 256> shades;
+            for (quint32 c = 0; c < 256; ++c)
+                shades[c] = over(fill, c, 0);
+            for (int x = 0; x < width; ++x) {
+                QRgb *line = pixels + x * stride;
+                const quint8 *column = coverage + size_t(x) * size_t(height);
+                for (int y = 0; y < height; ++y)
+                    line[y] = shades[column[y]];
+            }
+        }
+        return;
+    }
+    if (union_)
+        image->fill(Qt::transparent);
+    const float outline = style.outlineWidth * scale;
+    const Premultiplied outlineColor = premultiply(style.outlineColor);
+    const float shapeReach = reach(style.shape);
+    auto *pixels = reinterpret_cast<QRgb *>(image->bits());
+    const qsizetype stride = image->bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (const ScatterMarker &m : markers) {
+        // In pixels of the image, whose centres lie at half pixels.
+        const float cx = float((m.x - origin.x()) * scale);
+        const float cy = float((m.y - origin.y()) * scale);
+        const float bx = m.halfBoxWidth * scale;
+        const float by = m.halfBoxHeight * scale;
+        const float r = m.radius * scale;
+        // The edge ramp ends half a pixel outside the shape.
+        const float extent = r * shapeReach + 0.5f;
+        const int left = std::max(0, int(std::floor(cx - bx - extent)));
+        const int right = std::min(width - 1, int(std::ceil(cx + bx + extent)));
+        const int top = std::max(0, int(std::floor(cy - by - extent)));
+        const int bottom = std::min(height - 1, int(std::ceil(cy + by + extent)));
+        const Premultiplied fill = premultiply(m.color);
+        for (int px = left; px <= right; ++px) {
+            QRgb *line = pixels + px * stride;
+            for (int py = top; py <= bottom; ++py) {
+                const float oy = float(py) + 0.5f - cy;
+                const auto [coverage, inner] = coverageAt(style.shape, float(px) + 0.5f - cx, oy, bx, by, r, outline);
+                if (coverage <= 0.0f)
+                    continue;
+                Premultiplied c = fill;
+                if (outline > 0.0f) {
+                    c = {outlineColor.r + (fill.r - outlineColor.r) * inner, outlineColor.g + (fill.g - outlineColor.g) * inner,
+                         outlineColor.b + (fill.b - outlineColor.b) * inner, outlineColor.a + (fill.a - outlineColor.a) * inner};
+                }
+                const QRgb below = line[py];
+                const float keep = 1.0f - c.a * coverage;
+                const auto channel = [&](float top, int bottom) {
+                    return int(std::lround(std::clamp(top * coverage * 255.0f + float(bottom) * keep, 0.0f, 255.0f)));
+                };
+                line[py] = qRgba(channel(c.r, qRed(below)), channel(c.g, qGreen(below)), channel(c.b, qBlue(below)),
+                                 channel(c.a, qAlpha(below)));
+            }
+        }
+    }
+}
+
+} // namespace Plotvane
