@@ -61,6 +61,15 @@ Chart::Chart(QQuickItem *parent)
 
 Chart::~Chart() = default;
 
+/*!
+    \qmlproperty ChartAnimation Chart::animation
+    \readonly
+
+    How new values are shown: at once (the default) or moving there over a duration, as in
+    \c{animation { enabled: true; duration: 400 }}. See ChartAnimation. A chart that never
+    reads it carries none of it.
+*/
+
 ChartAnimationGroup *Chart::animation() const
 {
     if (!m_animation) {
@@ -639,6 +648,13 @@ QColor Chart::desaturate(const QColor &color)
     return QColor::fromHslF(hue, saturation * 0.5f, lightness * 0.5f, alpha * 0.5f).toRgb();
 }
 
+/*!
+    \qmlproperty string Chart::title
+
+    What the chart is called: the name screen readers give it, through ChartHover. The chart
+    draws nothing of it. Empty by default; changes emit \c titleChanged.
+*/
+
 void Chart::setTitle(const QString &title)
 {
     if (title == m_title)
@@ -646,6 +662,17 @@ void Chart::setTitle(const QString &title)
     m_title = title;
     Q_EMIT titleChanged();
 }
+
+/*!
+    \qmlproperty string Chart::summary
+    \readonly
+
+    What the chart shows in a sentence, for screen readers: its kind, how many series, each
+    series' name with its range (a pie ring's total), such as
+    \c{"Line chart, 2 series: Load from 1 to 5, Heat at 3."}. Made by the polish pass from
+    what it read anyway; \c summaryChanged is emitted only when the text changes. A
+    ScatterChart leaves it empty.
+*/
 
 void Chart::setSummary(const QString &summary)
 {

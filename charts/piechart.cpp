@@ -610,6 +610,14 @@ QVariantMap PieChart::describeSegment(int ring, qsizetype section) const
             {QStringLiteral("toAngle"), m_fromAngle + m_sectionEnds.at(ring).at(section) * span}};
 }
 
+/*!
+    \qmlmethod map PieChart::segmentOf(int ring, int index)
+
+    Returns the segment that item \a index of the source at \a ring is drawn as, the map
+    segmentAt() gives; empty when nothing of it is drawn (a value of 0, a hidden ring, an index
+    out of range). ChartHover's keyboard walk uses it.
+*/
+
 QVariantMap PieChart::segmentOf(int ring, int index) const
 {
     flushChanges();

@@ -36,7 +36,9 @@
     \inheaderfile rangegroup.h
     \brief The bounds of an axis; \l Range in QML.
 
-    \c calculateRange() computes the range of a list of sources.
+    \c calculateRange() computes the range of a list of sources, \c calculateSpan() the range
+    of values found between two bounds, for an axis not counted in items (x values, a
+    logarithmic axis). \c DefaultLogBase is 10.
 */
 
 /*!
@@ -171,6 +173,22 @@ void RangeGroup::setRoundedSteps(int steps)
     Q_EMIT roundedStepsChanged();
 }
 
+/*!
+    \qmlproperty enumeration Range::scale
+
+    How the chart places values along the axis:
+    \value Range.Linear (the default) evenly, by the value
+    \value Range.Logarithmic by the value's logarithm; only values above 0 have a place, the
+        others are left out (the chart says so once)
+
+    On a logarithmic scale an automatic range runs from the smallest value above 0 to the
+    largest, rounded (with \l rounded) to whole powers of \l logBase; \l minimum and
+    \l increment do not apply. An x range without an x source counts items and stays linear.
+    Only the chart's placement follows the scale: a ValueAxisSource has its own
+    \l {ValueAxisSource::scale}{scale}, to be set to match. Any other value reads as
+    \c Linear. Changes emit \c scaleChanged.
+*/
+
 void RangeGroup::setScale(Scale scale)
 {
     // QML can hand over any integer: what is not a scale is the default.
@@ -181,6 +199,13 @@ void RangeGroup::setScale(Scale scale)
     m_scale = scale;
     Q_EMIT scaleChanged();
 }
+
+/*!
+    \qmlproperty real Range::logBase
+
+    The base whose powers a rounded logarithmic range ends on; 10 by default. What is not a
+    finite number above 1 reads as 10. Changes emit \c logBaseChanged.
+*/
 
 void RangeGroup::setLogBase(double base)
 {

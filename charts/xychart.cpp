@@ -16,20 +16,23 @@
     \instantiates Plotvane::XYChart
     \inqmlmodule org.orvik.plotvane
     \inherits Chart
-    \brief The base of the charts that plot values against an item index.
+    \brief The base of the charts that plot values against an item index or x values.
 
-    BarChart and LineChart place item i of each source along x and its value along y,
-    within \l xRange and \l yRange. XYChart cannot be created itself.
+    BarChart, LineChart and ScatterChart place item i of each source along x and its value
+    along y, within \l xRange and \l yRange. With an \l xSource, x is the x source's item i
+    instead of the index (a BarChart keeps its bars in their slots). XYChart cannot be
+    created itself.
 */
 
 /*!
     \class Plotvane::XYChart
     \inmodule Plotvane
     \inheaderfile xychart.h
-    \brief The base of bar and line charts; \l XYChart in QML.
+    \brief The base of bar, line and scatter charts; \l XYChart in QML.
 
-    \c computedRange() is the range last computed, \c valueRange() its y part in double
-    precision.
+    \c computedRange() is the range last computed, \c valueRange() its y part and
+    \c xValueRange() its x part in double precision (in x values with an x source).
+    \c setViewBounds() lays a view over the declared ranges.
 */
 
 /*!
@@ -37,7 +40,8 @@
     \readonly
 
     The item indices shown: automatic by default (from 0 to the longest source's count). A
-    fixed range shows items \c from to \c to. See \l Range.
+    fixed range shows items \c from to \c to. With an \l xSource, it is in x values. See
+    \l Range.
 */
 
 /*!
@@ -197,6 +201,22 @@ void XYChart::setStacked(bool stacked)
     processDataChange();
     Q_EMIT stackedChanged();
 }
+
+/*!
+    \qmlproperty DataSource XYChart::xSource
+
+    The x values of the points of a LineChart or ScatterChart (a BarChart keeps its slots),
+    shared by the value sources: point i of every series sits at x item i. Null by default,
+    and then each point sits at its item index. With it, \l xRange is in x values (an automatic one from the smallest x to the largest) and only the value
+    sources' items are read, as many as the longest has. An x item that is not a finite
+    number has no place and its point is left out, as one at or below 0 on a logarithmic x
+    range; text reads as the number it spells, else 0. Times are milliseconds since the epoch,
+    such as HistoryProxySource's \l {HistoryProxySource::times}{times}. A source that leads
+    back to the chart is refused with a warning. Its changes read the values again; setting it
+    drops a view's x bounds and emits \c xSourceChanged.
+
+    \sa {(x, y) data and time axes}
+*/
 
 void XYChart::setXSource(ChartDataSource *source)
 {
@@ -390,6 +410,20 @@ void XYChart::declareRanges(const CalculatedRange &x, const ValueRange &xValues,
     applyView();
 }
 
+/*!
+    \qmlsignal XYChart::viewChanged()
+
+    Emitted when a view over the declared ranges is placed, moved or taken away, as a
+    ChartViewport zooms and pans; placing a view reads no values.
+*/
+
+/*!
+    Places a view over the declared ranges: an axis with bounds (\a x, \a y, in the axis's
+    units: items, or x values with an x source) shows them in place of its range group's,
+    which stays as declared; \c std::nullopt shows the declared range again. Emits
+    \c viewChanged(). ChartViewport calls it; \c declaredX() and \c declaredY() give what it
+    lies over.
+*/
 void XYChart::setViewBounds(std::optional<AxisBounds> x, std::optional<AxisBounds> y)
 {
     if (x == m_viewX && y == m_viewY)

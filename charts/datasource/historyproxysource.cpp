@@ -75,6 +75,39 @@ HistoryProxySource::HistoryProxySource(QObject *parent)
 
 HistoryProxySource::~HistoryProxySource() = default;
 
+/*!
+    \qmlproperty DataSource HistoryProxySource::times
+    \readonly
+
+    When each item was sampled, in milliseconds since the epoch, item for item: as a
+    LineChart's \l {XYChart::xSource}{xSource}, it charts the history against the wall clock
+    on a time axis. Items filled in (\l fillMode) have no time (NaN) and are left out of such
+    a chart. It follows every change of the history, with its own \c dataChanged.
+
+    \code
+    HistoryProxySource { id: history; source: reading; maximumHistory: 600; interval: 1000 }
+    LineChartControl {
+        valueSources: history
+        xSource: history.times
+        xScale: ValueAxisSource.DateTime
+    }
+    \endcode
+*/
+
+/*!
+    \fn double Plotvane::HistoryProxySource::timeOf(int index) const
+
+    Returns the time of item \a index in milliseconds since the epoch; NaN for a filled-in
+    item or none.
+*/
+
+/*!
+    \fn double Plotvane::HistoryProxySource::sampleTime(int index) const
+
+    Returns the time of sample \a index (newest first, below \c storedItemCount()); NaN for
+    none.
+*/
+
 ChartDataSource *HistoryProxySource::times() const
 {
     // Made when first asked for; it follows every change of the history.

@@ -258,6 +258,16 @@ QString ValueAxisSource::label(int index) const
     return formatted(value, m_ticks.decimals());
 }
 
+/*!
+    \qmlmethod string ValueAxisSource::valueText(real value)
+
+    Returns any \a value as the labels write it (\l locale or \l formatter, \l prefix and
+    \l suffix), at most one digit finer than the step, as a read-out between the labels
+    needs, without trailing zeros it does not need (62, not 62.0); on a logarithmic scale to
+    three significant digits, on a time scale as the labels' dates. Empty for what is not a
+    finite number.
+*/
+
 QString ValueAxisSource::valueText(double value) const
 {
     if (!std::isfinite(value))

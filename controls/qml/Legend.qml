@@ -164,6 +164,12 @@ Control {
     default property alias _children: layout.children
 
     // Gives the focus to entry index (scrolled into view); whether there is one.
+    /*!
+        \qmlmethod bool Legend::focusEntry(int index)
+        Gives the keyboard focus to entry \a index, scrolled into view; returns whether there is
+        such an entry to focus. The arrow keys then walk the entries, and Space toggles one
+        where \l toggleEnabled is set.
+    */
     function focusEntry(index) {
         const entry = index >= 0 ? repeater.itemAt(index) : null
         if (!entry || entry.focusPolicy === Qt.NoFocus)

@@ -85,8 +85,26 @@ Control {
     // labelled: ValueAxisSource.Linear, DateTime (x values in milliseconds since the epoch) or
     // Logarithmic (the chart's range placing by the logarithm too, of xTicks.logBase or
     // yTicks.logBase).
+    /*!
+        \qmlproperty DataSource LineChartControl::xSource
+        The x values of the points, the chart's \l {XYChart::xSource}{xSource}; null (the
+        item index) by default. Times go with \l xScale \c ValueAxisSource.DateTime.
+    */
     property alias xSource: lineChart.xSource
+    /*!
+        \qmlproperty enumeration LineChartControl::xScale
+        How the x axis is placed and labelled, a ValueAxisSource \l {ValueAxisSource::scale}{scale}:
+        \c ValueAxisSource.Linear by default, \c DateTime for x values in milliseconds since
+        the epoch (calendar steps on \c{xTicks.timeZone}'s clock), \c Logarithmic for a
+        logarithmic x range of base \c{xTicks.logBase} (with an \l xSource).
+    */
     property int xScale: Charts.ValueAxisSource.Linear
+    /*!
+        \qmlproperty enumeration LineChartControl::yScale
+        How the y axis is placed and labelled, as \l xScale: \c ValueAxisSource.Linear by
+        default; \c Logarithmic places the values by their logarithm of base
+        \c{yTicks.logBase}, leaving out those at or below 0.
+    */
     property int yScale: Charts.ValueAxisSource.Linear
 
     /*!
@@ -198,11 +216,29 @@ Control {
     */
     property alias hover: chartHover
     // What the chart is called, for screen readers (the chart's title).
+    /*!
+        \qmlproperty string LineChartControl::title
+        What the chart is called, for screen readers: the chart's \l {Chart::title}{title}.
+        Empty by default; not drawn.
+    */
     property alias title: lineChart.title
     // Zoom and pan by wheel, drag, a rectangle dragged with Shift, pinch and keys; while zoomed
     // the view holds (a live chart stops following its data) until a double click or the
     // reset button brings back the declared ranges.
+    /*!
+        \qmlproperty bool LineChartControl::zoomEnabled
+        Whether the \l viewport zooms and pans by wheel, drag, a rectangle dragged with Shift,
+        pinch and keys; false by default. While zoomed, the view holds (a live chart stops
+        following its data) until a double click or the reset button at the top right brings
+        back the declared ranges.
+    */
     property bool zoomEnabled: false
+    /*!
+        \qmlproperty ChartViewport LineChartControl::viewport
+        \readonly
+        The ChartViewport over the plot, for zooming and panning by code (\c zoomTo(),
+        \c reset()) and for its limits; it takes input only with \l zoomEnabled.
+    */
     property alias viewport: viewport
 
     readonly property bool _measuresEnds: xSource !== null || xScale !== Charts.ValueAxisSource.Linear

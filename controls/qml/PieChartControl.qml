@@ -89,6 +89,11 @@ Control {
     */
     property alias hover: chartHover
     // What the chart is called, for screen readers (the chart's title).
+    /*!
+        \qmlproperty string PieChartControl::title
+        What the chart is called, for screen readers: the chart's \l {Chart::title}{title}.
+        Empty by default; not drawn.
+    */
     property alias title: pieChart.title
 
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
