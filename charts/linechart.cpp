@@ -23,11 +23,14 @@
     \inherits XYChart
     \brief One line per value source, the area below it optionally filled.
 
-    Item i of every source is a point at x i. Lines can be filled (\l fillOpacity), stacked
+    Item i of every source is a point at x i, or at x item i of an
+    \l {XYChart::xSource}{xSource}. Lines can be filled (\l fillOpacity), stacked
     (\l {XYChart::}{stacked}), smoothed (\l interpolate) and marked at every point by a
     \l pointDelegate. The \l {Chart::}{highlight}ed line is drawn on top. Lines denser than the
     device pixels are drawn per pixel column (the dense path), at the same cost per column
-    whatever the number of points.
+    whatever the number of points. Points without a place (an x that is not a finite number, a
+    value at or below 0 on a logarithmic range) are left out: the line joins their neighbours.
+    x values that go back draw the line in their order, unsmoothed.
 
     \qml
     import QtQuick
@@ -658,7 +661,9 @@ qsizetype nearestColumn(const LineSampling &sampling, double x)
     Returns the drawn point nearest to \a position (item coordinates), of any line: a map of
     \c series (the index in \c valueSources), \c index (the item of its source), \c value and
     \c position (where it is drawn; a stacked line's own value at the height of the stack).
-    Empty when no line has points. Each call costs a few reads, whatever the number of points.
+    Empty when no line has points. The nearest point is exact, also among the points of a line
+    denser than the pixels; a search through per-block bounds of the heights keeps each call
+    to a few reads, whatever the number of points.
 */
 
 QVariantMap LineChart::pointAt(const QPointF &position) const

@@ -546,7 +546,9 @@ qsizetype PieChart::sectionAt(qsizetype ring, double theta) const
     Returns the segment drawn at \a position (item coordinates), as the next frame draws it: a
     map of \c ring (the index in \c valueSources), \c index (the item of its source), \c value,
     and the segment's \c fromAngle and \c toAngle in degrees, measured as the chart's own angles.
-    Empty over the background, between rings and outside the sweep.
+    Empty over the background, between rings and outside the sweep. Round ends
+    (\l smoothEnds) are read as drawn: a segment's round end over its neighbour is that
+    segment.
 */
 
 QVariantMap PieChart::segmentAt(const QPointF &position) const

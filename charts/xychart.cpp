@@ -36,6 +36,16 @@
 */
 
 /*!
+    \class Plotvane::AxisBounds
+    \inmodule Plotvane
+    \inheaderfile xychart.h
+    \brief The bounds of one axis as a view shows them.
+
+    \c from and \c to are in the axis's units: along x items, or x values with an x source.
+    XYChart::setViewBounds() takes them.
+*/
+
+/*!
     \qmlproperty Range XYChart::xRange
     \readonly
 
@@ -207,8 +217,8 @@ void XYChart::setStacked(bool stacked)
 
     The x values of the points of a LineChart or ScatterChart (a BarChart keeps its slots),
     shared by the value sources: point i of every series sits at x item i. Null by default,
-    and then each point sits at its item index. With it, \l xRange is in x values (an automatic one from the smallest x to the largest) and only the value
-    sources' items are read, as many as the longest has. An x item that is not a finite
+    and then each point sits at its item index. With it, \l xRange is in x values (an
+    automatic one from the smallest x to the largest). An x item that is not a finite
     number has no place and its point is left out, as one at or below 0 on a logarithmic x
     range; text reads as the number it spells, else 0. Times are milliseconds since the epoch,
     such as HistoryProxySource's \l {HistoryProxySource::times}{times}. A source that leads
