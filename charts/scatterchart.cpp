@@ -47,7 +47,7 @@
         outlineColor: "white"
         xSource: ArraySource { array: [1.5, 2.2, 3.1, 4.8, 5.0] }
         valueSources: ArraySource { array: [12, 18, 14, 27, 22] }
-        sizeSource: ArraySource { array: [8, 14, 10, 20, 16] }
+        sizeSource: ArraySource { array: [24, 36, 28, 44, 32] }
         colorSource: ArraySource { array: ["#cc4c7bd9"] }
     }
     \endqml
