@@ -22,9 +22,10 @@ import org.orvik.plotvane.controls
     name, colour and value there; over a bar or a pie chart, the hovered bar's or segment's
     name and value. The hovered series (or segment) is emphasised through the chart's
     \c highlight while the tool tip shows, and the highlight set before comes back afterwards.
-    On a touch screen: press and hold. Lay it over the chart as its sibling or child; it fills
-    the chart by default, and the tool tip stays inside the window. The three controls have
-    one each.
+    Over a ScatterChart it shows nothing and walks nothing; ScatterChart's \c pointAt() answers
+    what lies under a position. On a touch screen: press and hold. Lay it over the chart as
+    its sibling or child; it fills the chart by default, and the tool tip stays inside the
+    window. The three controls have one each.
 
     It takes the focus (Tab) and stands for its chart to accessibility tools: a chart named by
     the chart's \l {Chart::title}{title} and described by its \l {Chart::summary}{summary}.
