@@ -13,6 +13,43 @@
 #include <span>
 #include <vector>
 
+/*!
+    \qmltype BarChart
+    \instantiates Plotvane::BarChart
+    \inqmlmodule org.orvik.plotvane
+    \inherits XYChart
+    \brief One bar per value source for every item, grouped by item or stacked.
+
+    Item i of every source makes group i; the sources' bars stand side by side in it, or on top
+    of each other when \l {XYChart::}{stacked}. Bars denser than the device pixels are drawn
+    one per pixel column, as that column shows them.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    BarChart {
+        width: 400
+        height: 200
+        spacing: 4
+        radius: 3
+        backgroundColor: "#eeeeee"
+        valueSources: [
+            ArraySource { array: [5, 8, 3, 6] },
+            ArraySource { array: [2, 4, 6, 3] }
+        ]
+        colorSource: ArraySource { array: ["#e8505b", "#14b1ab"] }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::BarChart
+    \inmodule Plotvane
+    \inheaderfile barchart.h
+    \brief Bars grouped or stacked; \l BarChart in QML.
+*/
+
 namespace Plotvane {
 
 // The normalised height of every slot of every source, read in bulk a chunk at a time as the
@@ -163,20 +200,51 @@ void BarChart::setLayoutProperty(T &member, const T &value, void (BarChart::*cha
     Q_EMIT(this->*changed)();
 }
 
+/*!
+    \qmlproperty real BarChart::spacing
+
+    The gap between neighbouring bars in item pixels; 0 by default. Changes emit
+    \c spacingChanged.
+*/
+
 void BarChart::setSpacing(double spacing)
 {
     setLayoutProperty(m_spacing, spacing, &BarChart::spacingChanged);
 }
+
+/*!
+    \qmlproperty real BarChart::barWidth
+
+    The width of each bar in item pixels, or \c BarChart.AutoWidth (the default, and any
+    negative width): the bars share the width left after \l spacing. Changes emit
+    \c barWidthChanged.
+*/
 
 void BarChart::setBarWidth(double width)
 {
     setLayoutProperty(m_barWidth, width, &BarChart::barWidthChanged);
 }
 
+/*!
+    \qmlproperty real BarChart::radius
+
+    The corner radius of the bars in item pixels; 0 by default. Changes emit
+    \c radiusChanged.
+*/
+
 void BarChart::setRadius(double radius)
 {
     setLayoutProperty(m_radius, radius, &BarChart::radiusChanged);
 }
+
+/*!
+    \qmlproperty enumeration BarChart::orientation
+
+    \value BarChart.VerticalOrientation (the default) bars grow upwards
+    \value BarChart.HorizontalOrientation bars grow to the right from the left edge, items run from the top down
+
+    Any other value reads as the default. Changes emit \c orientationChanged.
+*/
 
 void BarChart::setOrientation(Orientation orientation)
 {
@@ -191,6 +259,13 @@ void BarChart::setOrientation(Orientation orientation)
     update();
     Q_EMIT orientationChanged();
 }
+
+/*!
+    \qmlproperty color BarChart::backgroundColor
+
+    The track drawn behind each bar over the full height; transparent by default. Changes
+    emit \c backgroundColorChanged.
+*/
 
 void BarChart::setBackgroundColor(const QColor &color)
 {
@@ -654,6 +729,15 @@ QVariantMap BarChart::describeBar(qsizetype series, qint64 item, const QRectF &r
             {QStringLiteral("rect"), rect}};
 }
 
+/*!
+    \qmlmethod map BarChart::barAt(point position)
+
+    Returns the bar drawn at \a position (item coordinates) as the next frame draws it: a map of
+    \c series (the index in \c valueSources), \c index (the item of its source), \c value and
+    \c rect (the part that shows: of a stack, its own segment). Empty over the background and
+    between bars. Each call costs a few steps, whatever the number of bars.
+*/
+
 QVariantMap BarChart::barAt(const QPointF &position) const
 {
     flushChanges();
@@ -697,6 +781,14 @@ QVariantMap BarChart::barAt(const QPointF &position) const
     }
     return {};
 }
+
+/*!
+    \qmlmethod var BarChart::rectOf(int series, int index)
+
+    Returns where item \a index of the source at \a series is drawn, as a rect, or \c undefined
+    when it is not (outside the range, or in a pixel column that shows another bar). A bar that
+    shows nothing has a rect of no height.
+*/
 
 QVariant BarChart::rectOf(int series, int index) const
 {

@@ -4,6 +4,31 @@
 
 #include <algorithm>
 
+/*!
+    \qmltype Chart
+    \instantiates Plotvane::Chart
+    \inqmlmodule org.orvik.plotvane
+    \inherits Item
+    \brief The base of every chart: its value, colour and name sources.
+
+    A chart draws its \l valueSources (one series each: a ring, a bar series or a line) in the
+    colours its \l colorSource gives. Every change of a source, a range or the size only marks
+    the chart as out of date: the chart reads its sources once, in the polish pass before the
+    next frame, however many changes arrived. A change of \l highlight or of the colours
+    restyles what was read without reading a value again. Chart cannot be created itself; see
+    BarChart, LineChart and PieChart.
+*/
+
+/*!
+    \class Plotvane::Chart
+    \inmodule Plotvane
+    \inheaderfile chart.h
+    \brief The abstract base of every chart item; \l Chart in QML.
+
+    A chart implementation marks what is out of date with \c scheduleChange() and reads its
+    sources in \c updatePolish(), between \c beginPass() and \c endPass().
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -35,6 +60,15 @@ Chart::Chart(QQuickItem *parent)
 }
 
 Chart::~Chart() = default;
+
+/*!
+    \qmlproperty ChartAnimation Chart::animation
+    \readonly
+
+    How new values are shown: at once (the default) or moving there over a duration, as in
+    \c{animation { enabled: true; duration: 400 }}. See ChartAnimation. A chart that never
+    reads it carries none of it.
+*/
 
 ChartAnimationGroup *Chart::animation() const
 {
@@ -208,15 +242,37 @@ void Chart::setDataSource(QPointer<ChartDataSource> &member, ChartDataSource *so
     Q_EMIT(this->*changed)();
 }
 
+/*!
+    \qmlproperty DataSource Chart::nameSource
+
+    The names of the series or values, indexed as \l indexingMode says; none by default.
+    Legends and tool tips read them. Changes emit \c nameSourceChanged.
+*/
+
 void Chart::setNameSource(ChartDataSource *source)
 {
     setDataSource(m_nameSource, source, &Chart::nameSourceChanged);
 }
 
+/*!
+    \qmlproperty DataSource Chart::shortNameSource
+
+    Short names, as a legend shows them where a name does not fit; none by default. Changes
+    emit \c shortNameSourceChanged.
+*/
+
 void Chart::setShortNameSource(ChartDataSource *source)
 {
     setDataSource(m_shortNameSource, source, &Chart::shortNameSourceChanged);
 }
+
+/*!
+    \qmlproperty DataSource Chart::colorSource
+
+    The colours, indexed as \l indexingMode says; none by default. A chart without one draws
+    nothing and warns once. A change of its colours restyles the chart without reading the
+    values again. Changes emit \c colorSourceChanged.
+*/
 
 void Chart::setColorSource(ChartDataSource *source)
 {
@@ -230,6 +286,20 @@ void Chart::setColorSource(ChartDataSource *source)
     Q_EMIT dataChanged();
     Q_EMIT colorSourceChanged();
 }
+
+/*!
+    \qmlproperty enumeration Chart::indexingMode
+
+    Which index of the name, short-name and colour sources a value uses:
+
+    \value Chart.IndexSourceValues the value's index within its own source (the default of
+        PieChart: each segment of a ring its own colour)
+    \value Chart.IndexEachSource the index of the value's source in \l valueSources (the default
+        of the other charts: one colour per series)
+    \value Chart.IndexAllValues a running count over all values of all sources
+
+    Changes emit \c indexingModeChanged.
+*/
 
 void Chart::setIndexingMode(IndexingMode mode)
 {
@@ -257,15 +327,38 @@ void Chart::applyHiddenSeries(QList<int> series)
         Q_EMIT hiddenSeriesChanged();
 }
 
+/*!
+    \qmlproperty list<int> Chart::hiddenSeries
+
+    The value sources left out of the picture, by their index in \l valueSources, ascending and
+    without repeats; empty by default. A hidden line is not drawn, a hidden bar series leaves
+    its lanes empty, a hidden ring stays in place, empty; on a stack the visible series close
+    up. An index past the end of the list waits for its source, and inserting or removing one
+    source moves the indices after it with their sources. Changes emit
+    \c hiddenSeriesChanged.
+*/
+
 void Chart::setHiddenSeries(const QList<int> &series)
 {
     applyHiddenSeries(series);
 }
 
+/*!
+    \qmlmethod bool Chart::isSeriesHidden(int index)
+
+    Returns whether the value source at \a index is in \l hiddenSeries.
+*/
+
 bool Chart::isSeriesHidden(int index) const
 {
     return std::binary_search(m_hiddenSeries.cbegin(), m_hiddenSeries.cend(), index);
 }
+
+/*!
+    \qmlmethod void Chart::setSeriesHidden(int index, bool hidden)
+
+    Hides or shows the value source at \a index, as \a hidden says, through \l hiddenSeries.
+*/
 
 void Chart::setSeriesHidden(int index, bool hidden)
 {
@@ -278,6 +371,14 @@ void Chart::setSeriesHidden(int index, bool hidden)
         series.removeOne(index);
     applyHiddenSeries(std::move(series));
 }
+
+/*!
+    \qmlproperty bool Chart::freezeRangeOnHide
+
+    Whether automatic ranges keep counting hidden series, so that the axes stay put while
+    series are switched off and on; false by default (they follow the visible series). Changes
+    emit \c freezeRangeOnHideChanged.
+*/
 
 void Chart::setFreezeRangeOnHide(bool freeze)
 {
@@ -325,6 +426,14 @@ void Chart::shiftHiddenSeries(qsizetype index, int by)
     m_hiddenSeries = std::move(series);
 }
 
+/*!
+    \qmlproperty int Chart::highlight
+
+    The entry drawn emphasised, by the index \l indexingMode gives; -1 (none) by default, and
+    reset to -1. While one is highlighted the others are dimmed (see \l dimColor). A change
+    restyles only. Changes emit \c highlightChanged.
+*/
+
 void Chart::setHighlight(int highlight)
 {
     if (highlight == m_highlight)
@@ -340,6 +449,14 @@ void Chart::resetHighlight()
 {
     setHighlight(-1);
 }
+
+/*!
+    \qmlproperty color Chart::dimColor
+
+    The background colour that entries other than the \l highlight are dimmed toward, only as
+    far as they stay readable on it. Unset (the default, and after a reset) they are drawn
+    with halved saturation, lightness and alpha. Changes emit \c dimColorChanged.
+*/
 
 void Chart::setDimColor(const QColor &color)
 {
@@ -369,6 +486,13 @@ void Chart::updateConnections(ChartDataSource *source)
         connect(source, &ChartDataSource::dataChanged, this, [this, source] { forwardSourceChange(source); });
 }
 
+/*!
+    \qmlmethod void Chart::insertValueSource(int index, DataSource source)
+
+    Inserts \a source into \l valueSources at \a index (appends it past the end); hidden indices
+    at or after it move along.
+*/
+
 void Chart::insertValueSource(int index, ChartDataSource *source)
 {
     if (index < 0 || !source || refusesSource(source))
@@ -381,6 +505,20 @@ void Chart::insertValueSource(int index, ChartDataSource *source)
     updateConnections(source);
     announceListChange(hidden);
 }
+
+/*!
+    \qmlmethod void Chart::removeValueSource(var source)
+
+    Removes a value source, given as its index in \l valueSources or as the \a source itself;
+    hidden indices after it move back.
+*/
+
+/*!
+    \qmlsignal Chart::dataChanged()
+
+    Emitted when anything the chart reads changes: a value source, the list of them, or the
+    colours. The chart reads its sources before the next frame, however often it was emitted.
+*/
 
 void Chart::removeValueSource(int index)
 {
@@ -435,6 +573,14 @@ void Chart::onValueSourceDestroyed(QObject *source)
         return;
     announceListChange(hidden);
 }
+
+/*!
+    \qmlproperty list<DataSource> Chart::valueSources
+
+    The sources drawn, one series each, in order; empty by default. A destroyed source leaves
+    the list. Every change of the list (appending, clearing, replacing) emits
+    \c valueSourcesChanged and \l dataChanged.
+*/
 
 QQmlListProperty<ChartDataSource> Chart::valueSourcesProperty()
 {
@@ -502,6 +648,13 @@ QColor Chart::desaturate(const QColor &color)
     return QColor::fromHslF(hue, saturation * 0.5f, lightness * 0.5f, alpha * 0.5f).toRgb();
 }
 
+/*!
+    \qmlproperty string Chart::title
+
+    What the chart is called: the name screen readers give it, through ChartHover. The chart
+    draws nothing of it. Empty by default; changes emit \c titleChanged.
+*/
+
 void Chart::setTitle(const QString &title)
 {
     if (title == m_title)
@@ -509,6 +662,17 @@ void Chart::setTitle(const QString &title)
     m_title = title;
     Q_EMIT titleChanged();
 }
+
+/*!
+    \qmlproperty string Chart::summary
+    \readonly
+
+    What the chart shows in a sentence, for screen readers: its kind, how many series, each
+    series' name with its range (a pie ring's total), such as
+    \c{"Line chart, 2 series: Load from 1 to 5, Heat at 3."}. Made by the polish pass from
+    what it read anyway; \c summaryChanged is emitted only when the text changes. A
+    ScatterChart leaves it empty.
+*/
 
 void Chart::setSummary(const QString &summary)
 {

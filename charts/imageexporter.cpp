@@ -13,6 +13,79 @@
 #include <algorithm>
 #include <cmath>
 
+/*!
+    \qmltype ImageExporter
+    \instantiates Plotvane::ImageExporter
+    \inqmlmodule org.orvik.plotvane
+    \brief Renders a chart, a control or any item into an image file, without a window.
+
+    An export renders through the same OpenGL scene graph as the screen, with the scale as the
+    device pixel ratio: a 2x export of a 600 x 400 chart is the 1200 x 800 picture a screen of
+    ratio 2 shows. What is drawn is a new instance of a \c Component (or of a QML file), made
+    in the component's own context, so it reads the same data sources as a chart on screen.
+    An export runs on the GUI thread and returns when the picture is complete: it draws until
+    the scene stops changing, for at most 16 frames or 5 seconds.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    Item {
+        width: 600
+        height: 400
+
+        Component {
+            id: chart
+            BarChart {
+                width: 600
+                height: 400
+                valueSources: ArraySource { array: [3, 1, 2] }
+                colorSource: ArraySource { array: ["#14b1ab"] }
+            }
+        }
+        Loader { anchors.fill: parent; sourceComponent: chart }
+        ImageExporter { id: exporter; backgroundColor: "white" }
+        TapHandler {
+            onTapped: {
+                if (!exporter.save(chart, "chart.png", 2))
+                    console.warn(exporter.errorString)
+            }
+        }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::ImageExporter
+    \inmodule Plotvane
+    \inheaderfile imageexporter.h
+    \brief Pictures of items rendered offscreen; \l ImageExporter in QML.
+
+    \c render() returns the \c QImage, with the scale as its device pixel ratio.
+*/
+
+/*!
+    \fn QImage Plotvane::ImageExporter::render(QQmlComponent *component, qreal scale)
+
+    Returns the image of a new instance of \a component, at \a scale device pixels per item
+    unit: its size is the item's size times the scale, rounded up, and its device pixel ratio
+    the scale. Returns a null image on failure, with errorString() set.
+*/
+
+/*!
+    \fn QImage Plotvane::ImageExporter::render(const QUrl &source, qreal scale)
+    \overload
+
+    Returns the image of a new instance of the QML file at \a source, at \a scale.
+*/
+
+/*!
+    \fn QImage Plotvane::ImageExporter::render(QQuickItem *item, qreal scale)
+    \overload
+
+    Returns the image of \a item, which must be in no window yet, at \a scale.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -27,6 +100,13 @@ ImageExporter::ImageExporter(QObject *parent)
 
 ImageExporter::~ImageExporter() = default;
 
+/*!
+    \qmlproperty color ImageExporter::backgroundColor
+
+    What shows where the item draws nothing; transparent by default. Changes emit
+    \c backgroundColorChanged.
+*/
+
 void ImageExporter::setBackgroundColor(const QColor &color)
 {
     if (color == m_backgroundColor)
@@ -34,6 +114,21 @@ void ImageExporter::setBackgroundColor(const QColor &color)
     m_backgroundColor = color;
     emit backgroundColorChanged();
 }
+
+/*!
+    \qmlproperty size ImageExporter::size
+
+    The size, in item units, given to an item that has no width or height of its own; empty by
+    default. Changes emit \c sizeChanged.
+*/
+
+/*!
+    \qmlproperty string ImageExporter::errorString
+    \readonly
+
+    Why the last export failed; empty after one that succeeded. Changes emit
+    \c errorStringChanged.
+*/
 
 void ImageExporter::setSize(const QSizeF &size)
 {
@@ -171,6 +266,17 @@ QImage ImageExporter::renderItem(QQuickItem *freeItem, QQmlComponent *component,
     setErrorString(error);
     return image;
 }
+
+/*!
+    \qmlmethod bool ImageExporter::save(var source, string fileName, real scale)
+
+    Renders \a source (a \c Component, the URL of a QML file relative to the calling document,
+    or an item in no window yet) at \a scale device pixels per item unit (1 if left out) and
+    writes it to \a fileName (or a \c file: URL) in the format its suffix names. Returns false
+    with the reason in \l errorString when it cannot: a scale that is not a positive number, an
+    image of more than 8192 x 8192 pixels or beyond the OpenGL texture limit, an item already
+    shown, a component with errors, or a scene graph not on OpenGL.
+*/
 
 bool ImageExporter::save(const QVariant &source, const QString &fileName, qreal scale)
 {

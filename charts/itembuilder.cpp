@@ -6,6 +6,13 @@
 
 #include <algorithm>
 
+/*!
+    \class Plotvane::ItemBuilder
+    \inmodule Plotvane
+    \inheaderfile itembuilder.h
+    \brief Creates and reuses delegate items from a component, as the controls use it.
+*/
+
 namespace Plotvane {
 
 ItemBuilder::ItemBuilder(QObject *parent)

@@ -16,6 +16,52 @@
 #include <limits>
 #include <span>
 
+/*!
+    \qmltype LineChart
+    \instantiates Plotvane::LineChart
+    \inqmlmodule org.orvik.plotvane
+    \inherits XYChart
+    \brief One line per value source, the area below it optionally filled.
+
+    Item i of every source is a point at x i, or at x item i of an
+    \l {XYChart::xSource}{xSource}. Lines can be filled (\l fillOpacity), stacked
+    (\l {XYChart::}{stacked}), smoothed (\l interpolate) and marked at every point by a
+    \l pointDelegate. The \l {Chart::}{highlight}ed line is drawn on top. Lines denser than the
+    device pixels are drawn per pixel column (the dense path), at the same cost per column
+    whatever the number of points. Points without a place (an x that is not a finite number, a
+    value at or below 0 on a logarithmic range) are left out: the line joins their neighbours.
+    x values that go back draw the line in their order, unsmoothed.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    LineChart {
+        width: 400
+        height: 200
+        lineWidth: 2
+        fillOpacity: 0.3
+        interpolate: true
+        valueSources: [
+            ArraySource { array: [3, 5, 4, 7, 6, 8] },
+            ArraySource { array: [1, 2, 2, 3, 2, 4] }
+        ]
+        colorSource: ArraySource { array: ["#14b1ab", "#e8505b"] }
+        pointDelegate: Rectangle {
+            width: 8; height: 8; radius: 4
+            color: LineChart.color
+        }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::LineChart
+    \inmodule Plotvane
+    \inheaderfile linechart.h
+    \brief Lines, filled areas and point delegates; \l LineChart in QML.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -52,6 +98,13 @@ LineChart::LineChart(QQuickItem *parent)
 
 LineChart::~LineChart() = default;
 
+/*!
+    \qmlproperty bool LineChart::interpolate
+
+    Whether the lines are smoothed (monotone: the curve never overshoots a value); false by
+    default. Changes emit \c interpolateChanged.
+*/
+
 void LineChart::setInterpolate(bool interpolate)
 {
     if (interpolate == m_interpolate)
@@ -60,6 +113,12 @@ void LineChart::setInterpolate(bool interpolate)
     scheduleChange(Change::Layout);
     Q_EMIT interpolateChanged();
 }
+
+/*!
+    \qmlproperty real LineChart::lineWidth
+
+    The width of the lines in item pixels; 1 by default. Changes emit \c lineWidthChanged.
+*/
 
 void LineChart::setLineWidth(double width)
 {
@@ -70,6 +129,15 @@ void LineChart::setLineWidth(double width)
     Q_EMIT lineWidthChanged();
 }
 
+/*!
+    \qmlproperty bool LineChart::overdrawEdges
+
+    Whether a line on the top or bottom of the range is drawn whole, reaching beyond the item
+    by up to half its width; false by default, so that nothing is drawn outside the item and
+    such a line shows its inner half. The fill stays inside either way. Changes emit
+    \c overdrawEdgesChanged.
+*/
+
 void LineChart::setOverdrawEdges(bool overdraw)
 {
     if (overdraw == m_overdrawEdges)
@@ -79,6 +147,13 @@ void LineChart::setOverdrawEdges(bool overdraw)
     Q_EMIT overdrawEdgesChanged();
 }
 
+/*!
+    \qmlproperty real LineChart::fillOpacity
+
+    The opacity of the area under each line, from 0 (the default: no fill) to 1. Changes emit
+    \c fillOpacityChanged.
+*/
+
 void LineChart::setFillOpacity(double opacity)
 {
     if (qFuzzyCompare(opacity, m_fillOpacity))
@@ -87,6 +162,13 @@ void LineChart::setFillOpacity(double opacity)
     update();
     Q_EMIT fillOpacityChanged();
 }
+
+/*!
+    \qmlproperty DataSource LineChart::fillColorSource
+
+    The colours of the filled areas, indexed as the line colours; none by default (each area
+    takes its line's colour). Changes emit \c fillColorSourceChanged.
+*/
 
 void LineChart::setFillColorSource(ChartDataSource *source)
 {
@@ -108,6 +190,16 @@ void LineChart::setPointDelegate(QQmlComponent *component)
     scheduleChange(Change::Layout);
     Q_EMIT pointDelegateChanged();
 }
+
+/*!
+    \qmlproperty Component LineChart::pointDelegate
+
+    An item placed on every point, centred on it; none by default. A delegate reads its point
+    through the attached properties \l {LineChart::value}{LineChart.value},
+    \l {LineChart::color}{LineChart.color}, \l {LineChart::name}{LineChart.name} and
+    \l {LineChart::shortName}{LineChart.shortName}. Delegates are made, updated and removed as points come and go.
+    Points beyond a fixed y range get none. Changes emit \c pointDelegateChanged.
+*/
 
 QQmlComponent *LineChart::pointDelegate() const
 {
@@ -563,6 +655,17 @@ qsizetype nearestColumn(const LineSampling &sampling, double x)
 }
 }
 
+/*!
+    \qmlmethod map LineChart::pointAt(point position)
+
+    Returns the drawn point nearest to \a position (item coordinates), of any line: a map of
+    \c series (the index in \c valueSources), \c index (the item of its source), \c value and
+    \c position (where it is drawn; a stacked line's own value at the height of the stack).
+    Empty when no line has points. The nearest point is exact, also among the points of a line
+    denser than the pixels; a search through per-block bounds of the heights keeps each call
+    to a few reads, whatever the number of points.
+*/
+
 QVariantMap LineChart::pointAt(const QPointF &position) const
 {
     flushChanges();
@@ -591,6 +694,13 @@ QVariantMap LineChart::pointAt(const QPointF &position) const
     return found < 0 ? QVariantMap() : describePoint(found, item(best.position));
 }
 
+/*!
+    \qmlmethod list LineChart::pointsAt(real x)
+
+    Returns per line, in \c valueSources order, the point nearest to \a x, as maps like those of
+    pointAt().
+*/
+
 QVariantList LineChart::pointsAt(qreal x) const
 {
     flushChanges();
@@ -605,6 +715,13 @@ QVariantList LineChart::pointsAt(qreal x) const
     }
     return points;
 }
+
+/*!
+    \qmlmethod var LineChart::positionOf(int series, int index)
+
+    Returns where item \a index of the source at \a series is drawn, as a map like those of
+    pointAt(), or \c undefined when it is not drawn.
+*/
 
 QVariant LineChart::positionOf(int series, int index) const
 {

@@ -1,5 +1,42 @@
 #include "linechartattached.h"
 
+/*!
+    \class Plotvane::LineChartAttached
+    \inmodule Plotvane
+    \inheaderfile linechartattached.h
+    \brief What a point delegate reads about its point: the \c LineChart attached properties.
+*/
+
+/*!
+    \qmlattachedproperty var LineChart::value
+    \readonly
+
+    In a \l pointDelegate: the value of the delegate's point. Changes emit \c valueChanged.
+*/
+
+/*!
+    \qmlattachedproperty color LineChart::color
+    \readonly
+
+    In a \l pointDelegate: the colour of the point's line. Changes emit \c colorChanged.
+*/
+
+/*!
+    \qmlattachedproperty string LineChart::name
+    \readonly
+
+    In a \l pointDelegate: the name the chart's \c nameSource gives the point's entry. Changes
+    emit \c nameChanged.
+*/
+
+/*!
+    \qmlattachedproperty string LineChart::shortName
+    \readonly
+
+    In a \l pointDelegate: the short name of the point's entry. Changes emit
+    \c shortNameChanged.
+*/
+
 namespace Plotvane {
 
 LineChartAttached::LineChartAttached(QObject *parent)

@@ -5,6 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+/*!
+    \class Plotvane::LogTicks
+    \inmodule Plotvane
+    \inheaderfile logticks.h
+    \brief The powers of a base inside a range, and the marks between them.
+
+    Major ticks at the powers of a base, minor ticks between them (2, 3, ... base - 1 times each
+    power for a whole-number base). A range holding fewer than two powers has whole multiples
+    of the powers as its major ticks. A \c Logarithmic ValueAxisSource uses it.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -59,6 +70,11 @@ QList<double> multiplesInside(double start, double end, double base, double firs
     return values;
 }
 }
+
+/*!
+    Returns the powers of \a base inside \a start ... \a end as major ticks, about \a steps of
+    them, and the marks between them as minor ticks.
+*/
 
 LogTicks LogTicks::inside(double start, double end, int steps, double base)
 {

@@ -10,6 +10,58 @@
 #include <cmath>
 #include <numbers>
 
+/*!
+    \qmltype PieChart
+    \instantiates Plotvane::PieChart
+    \inqmlmodule org.orvik.plotvane
+    \inherits Chart
+    \brief One ring per value source, the first outermost; its values are the segments.
+
+    Each value source is a ring of \l thickness pixels, \l spacing apart from the next; with a
+    thickness of half the width, or \l filled, it is a full pie. The \l range decides which
+    total fills the sweep from \l fromAngle to \l toAngle: automatic, each ring's own total;
+    fixed, a gauge. The chart's \c indexingMode defaults to \c Chart.IndexSourceValues here: each
+    segment of a ring has its own colour.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    PieChart {
+        width: 200
+        height: 200
+        thickness: 20
+        spacing: 4
+        smoothEnds: true
+        fromAngle: -120
+        toAngle: 120
+        backgroundColor: "#eeeeee"
+        range { from: 0; to: 100; automatic: false }
+        indexingMode: Chart.IndexEachSource
+        valueSources: [
+            SingleValueSource { value: 72 },
+            SingleValueSource { value: 45 }
+        ]
+        colorSource: ArraySource { array: ["#14b1ab", "#e8505b"] }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::PieChart
+    \inmodule Plotvane
+    \inheaderfile piechart.h
+    \brief Pie and donut rings; \l PieChart in QML.
+*/
+
+/*!
+    \qmlproperty Range PieChart::range
+    \readonly
+
+    The total that fills the sweep: automatic by default (each ring's own total). A fixed
+    \c{range { from: 0; to: 100; automatic: false }} makes a gauge. See \l Range.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -56,25 +108,58 @@ void PieChart::setDrawingProperty(T &member, const T &value, void (PieChart::*ch
     Q_EMIT(this->*changed)();
 }
 
+/*!
+    \qmlproperty bool PieChart::filled
+
+    Whether the innermost ring is a full disc; false by default. Changes emit
+    \c filledChanged.
+*/
+
 void PieChart::setFilled(bool filled)
 {
     setDrawingProperty(m_filled, filled, &PieChart::filledChanged);
 }
+
+/*!
+    \qmlproperty real PieChart::thickness
+
+    The width of each ring in item pixels; 10 by default. Changes emit \c thicknessChanged.
+*/
 
 void PieChart::setThickness(double thickness)
 {
     setDrawingProperty(m_thickness, thickness, &PieChart::thicknessChanged);
 }
 
+/*!
+    \qmlproperty real PieChart::spacing
+
+    The gap between rings in item pixels; 0 by default. Changes emit \c spacingChanged.
+*/
+
 void PieChart::setSpacing(double spacing)
 {
     setDrawingProperty(m_spacing, spacing, &PieChart::spacingChanged);
 }
 
+/*!
+    \qmlproperty color PieChart::backgroundColor
+
+    The colour of the part of each ring's sweep its values leave unfilled; transparent by
+    default. Changes emit \c backgroundColorChanged.
+*/
+
 void PieChart::setBackgroundColor(const QColor &color)
 {
     setDrawingProperty(m_backgroundColor, color, &PieChart::backgroundColorChanged);
 }
+
+/*!
+    \qmlproperty real PieChart::fromAngle
+
+    Where the sweep starts, in degrees clockwise from twelve o'clock; 0 by default. Changes
+    emit \c fromAngleChanged.
+*/
 
 void PieChart::setFromAngle(double angle)
 {
@@ -85,6 +170,13 @@ void PieChart::setFromAngle(double angle)
     Q_EMIT fromAngleChanged();
 }
 
+/*!
+    \qmlproperty real PieChart::toAngle
+
+    Where the sweep ends, in degrees clockwise from twelve o'clock; 360 by default. Changes
+    emit \c toAngleChanged.
+*/
+
 void PieChart::setToAngle(double angle)
 {
     if (qFuzzyCompare(angle, m_toAngle))
@@ -93,6 +185,13 @@ void PieChart::setToAngle(double angle)
     update();
     Q_EMIT toAngleChanged();
 }
+
+/*!
+    \qmlproperty bool PieChart::smoothEnds
+
+    Whether the ends of each ring's filled part are rounded; false by default. Changes emit
+    \c smoothEndsChanged.
+*/
 
 void PieChart::setSmoothEnds(bool smoothEnds)
 {
@@ -441,6 +540,17 @@ qsizetype PieChart::sectionAt(qsizetype ring, double theta) const
     return found;
 }
 
+/*!
+    \qmlmethod map PieChart::segmentAt(point position)
+
+    Returns the segment drawn at \a position (item coordinates), as the next frame draws it: a
+    map of \c ring (the index in \c valueSources), \c index (the item of its source), \c value,
+    and the segment's \c fromAngle and \c toAngle in degrees, measured as the chart's own angles.
+    Empty over the background, between rings and outside the sweep. Round ends
+    (\l smoothEnds) are read as drawn: a segment's round end over its neighbour is that
+    segment.
+*/
+
 QVariantMap PieChart::segmentAt(const QPointF &position) const
 {
     flushChanges();
@@ -501,6 +611,14 @@ QVariantMap PieChart::describeSegment(int ring, qsizetype section) const
             {QStringLiteral("fromAngle"), m_fromAngle + from * span},
             {QStringLiteral("toAngle"), m_fromAngle + m_sectionEnds.at(ring).at(section) * span}};
 }
+
+/*!
+    \qmlmethod map PieChart::segmentOf(int ring, int index)
+
+    Returns the segment that item \a index of the source at \a ring is drawn as, the map
+    segmentAt() gives; empty when nothing of it is drawn (a value of 0, a hidden ring, an index
+    out of range). ChartHover's keyboard walk uses it.
+*/
 
 QVariantMap PieChart::segmentOf(int ring, int index) const
 {

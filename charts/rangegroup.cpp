@@ -5,6 +5,55 @@
 #include <algorithm>
 #include <cmath>
 
+/*!
+    \qmltype Range
+    \instantiates Plotvane::RangeGroup
+    \inqmlmodule org.orvik.plotvane
+    \brief Whether an axis follows the data or uses fixed bounds.
+
+    A Range is a grouped property: XYChart's \c xRange and \c yRange and PieChart's \c range.
+    It cannot be created itself.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    LineChart {
+        width: 300
+        height: 200
+        lineWidth: 2
+        fillOpacity: 0.3
+        valueSources: ArraySource { array: [12, 31, 24, 47, 38] }
+        colorSource: ArraySource { array: ["#14b1ab"] }
+        yRange { automatic: true; rounded: true; minimum: 10 }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::RangeGroup
+    \inmodule Plotvane
+    \inheaderfile rangegroup.h
+    \brief The bounds of an axis; \l Range in QML.
+
+    \c calculateRange() computes the range of a list of sources, \c calculateSpan() the range
+    of values found between two bounds, for an axis not counted in items (x values, a
+    logarithmic axis). \c DefaultLogBase is 10.
+*/
+
+/*!
+    \qmlproperty real Range::distance
+    \readonly
+
+    \c{to - from}. Changes are announced by \c rangeChanged.
+*/
+
+/*!
+    \qmlsignal Range::rangeChanged()
+
+    Emitted after any property of the range changed; charts recompute their ranges on it.
+*/
+
 namespace Plotvane {
 
 RangeGroup::RangeGroup(QObject *parent)
@@ -18,6 +67,12 @@ RangeGroup::RangeGroup(QObject *parent)
     }
 }
 
+/*!
+    \qmlproperty real Range::from
+
+    The start of a fixed range; 0 by default. Changes emit \c fromChanged and \c rangeChanged.
+*/
+
 void RangeGroup::setFrom(double from)
 {
     if (qFuzzyCompare(from, m_from))
@@ -25,6 +80,12 @@ void RangeGroup::setFrom(double from)
     m_from = from;
     Q_EMIT fromChanged();
 }
+
+/*!
+    \qmlproperty real Range::to
+
+    The end of a fixed range; 100 by default. Changes emit \c toChanged and \c rangeChanged.
+*/
 
 void RangeGroup::setTo(double to)
 {
@@ -34,6 +95,13 @@ void RangeGroup::setTo(double to)
     Q_EMIT toChanged();
 }
 
+/*!
+    \qmlproperty bool Range::automatic
+
+    Whether the range follows the data (true, the default) or is fixed at \l from and \l to.
+    Changes emit \c automaticChanged and \c rangeChanged.
+*/
+
 void RangeGroup::setAutomatic(bool automatic)
 {
     if (automatic == m_automatic)
@@ -41,6 +109,14 @@ void RangeGroup::setAutomatic(bool automatic)
     m_automatic = automatic;
     Q_EMIT automaticChanged();
 }
+
+/*!
+    \qmlproperty real Range::minimum
+
+    The least end of the range: a range whose end lies below it ends there. By default the
+    smallest positive double, so an end never lies below zero. Changes emit
+    \c minimumChanged and \c rangeChanged.
+*/
 
 void RangeGroup::setMinimum(double minimum)
 {
@@ -50,6 +126,13 @@ void RangeGroup::setMinimum(double minimum)
     Q_EMIT minimumChanged();
 }
 
+/*!
+    \qmlproperty real Range::increment
+
+    When above 0, the end is rounded up to a multiple of it; 0 (off) by default. Changes emit
+    \c incrementChanged and \c rangeChanged.
+*/
+
 void RangeGroup::setIncrement(double increment)
 {
     if (increment == m_increment)
@@ -57,6 +140,14 @@ void RangeGroup::setIncrement(double increment)
     m_increment = increment;
     Q_EMIT incrementChanged();
 }
+
+/*!
+    \qmlproperty bool Range::rounded
+
+    Whether an automatic range is widened to round bounds: multiples of a step of 1, 2, 2.5 or
+    5 times a power of ten, about \l roundedSteps of them across. Fixed bounds stay as set.
+    False by default. Changes emit \c roundedChanged and \c rangeChanged.
+*/
 
 void RangeGroup::setRounded(bool rounded)
 {
@@ -66,6 +157,13 @@ void RangeGroup::setRounded(bool rounded)
     Q_EMIT roundedChanged();
 }
 
+/*!
+    \qmlproperty int Range::roundedSteps
+
+    About how many steps a \l rounded range spans; 5 by default. Changes emit
+    \c roundedStepsChanged and \c rangeChanged.
+*/
+
 void RangeGroup::setRoundedSteps(int steps)
 {
     steps = std::clamp(steps, RoundTicks::MinimumSteps, RoundTicks::MaximumSteps);
@@ -74,6 +172,22 @@ void RangeGroup::setRoundedSteps(int steps)
     m_roundedSteps = steps;
     Q_EMIT roundedStepsChanged();
 }
+
+/*!
+    \qmlproperty enumeration Range::scale
+
+    How the chart places values along the axis:
+    \value Range.Linear (the default) evenly, by the value
+    \value Range.Logarithmic by the value's logarithm; only values above 0 have a place, the
+        others are left out (the chart says so once)
+
+    On a logarithmic scale an automatic range runs from the smallest value above 0 to the
+    largest, rounded (with \l rounded) to whole powers of \l logBase; \l minimum and
+    \l increment do not apply. An x range without an x source counts items and stays linear.
+    Only the chart's placement follows the scale: a ValueAxisSource has its own
+    \l {ValueAxisSource::scale}{scale}, to be set to match. Any other value reads as
+    \c Linear. Changes emit \c scaleChanged.
+*/
 
 void RangeGroup::setScale(Scale scale)
 {
@@ -85,6 +199,13 @@ void RangeGroup::setScale(Scale scale)
     m_scale = scale;
     Q_EMIT scaleChanged();
 }
+
+/*!
+    \qmlproperty real Range::logBase
+
+    The base whose powers a rounded logarithmic range ends on; 10 by default. What is not a
+    finite number above 1 reads as 10. Changes emit \c logBaseChanged.
+*/
 
 void RangeGroup::setLogBase(double base)
 {

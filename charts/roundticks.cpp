@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+/*!
+    \class Plotvane::RoundTicks
+    \inmodule Plotvane
+    \inheaderfile roundticks.h
+    \brief Evenly spaced round values inside a range.
+
+    A step of 1, 2, 2.5 or 5 times a power of ten and its whole multiples that lie in a range,
+    computed from integers, so that 0.3 reads 0.3. \c inside() gives the values within a range,
+    \c enclosing() the round bounds around it; ValueAxisSource and \c{Range.rounded} use them.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -69,6 +80,13 @@ double RoundTicks::roundStep(double rawStep, bool wholeNumbers)
     return step.mantissa == 0 ? 0.0 : stepValue(step);
 }
 
+/*!
+    Returns the round values inside \a start ... \a end, with a step of the smallest round step
+    of at least the range over \a steps; with \a wholeNumbers the step is a whole number (1, 2,
+    5, 10, 20, 25 ...). A range of no width has the single value \a start; a range that is not
+    finite, reversed, or too narrow for doubles to tell its steps apart has none.
+*/
+
 RoundTicks RoundTicks::inside(double start, double end, int steps, bool wholeNumbers)
 {
     RoundTicks ticks;
@@ -96,6 +114,12 @@ RoundTicks RoundTicks::inside(double start, double end, int steps, bool wholeNum
     ticks.m_exponent = step.exponent;
     return ticks;
 }
+
+/*!
+    Returns the round values of the same step as inside() from the largest at or below \a start
+    to the smallest at or above \a end, about \a steps steps (whole ones with
+    \a wholeNumbers): the bounds of a range widened to round numbers.
+*/
 
 RoundTicks RoundTicks::enclosing(double start, double end, int steps, bool wholeNumbers)
 {

@@ -15,6 +15,55 @@
 #include <limits>
 #include <span>
 
+/*!
+    \qmltype ScatterChart
+    \instantiates Plotvane::ScatterChart
+    \inqmlmodule org.orvik.plotvane
+    \inherits XYChart
+    \brief A marker at every (x, y) of every value source: scatter and bubble charts.
+
+    Point i of every series sits at x item i of the \l {XYChart::xSource}{xSource} (or, without
+    one, at its index) and at its value along y. Markers take the \l {Chart::colorSource}{colour}
+    of their series (or of their item, by \l {Chart::indexingMode}{indexingMode}), a
+    \l markerShape, a \l markerSize or a size per point from \l sizeSource, and an optional
+    outline. The series are not stacked. A point whose x or y is not a finite number, or at or
+    below 0 on a logarithmic range, has no marker; a marker is drawn whole where its centre lies
+    in the item.
+
+    Each marker is one quad drawn by its distance field. A series denser than one marker in
+    sixteen device pixels is painted per device pixel into one picture instead, the markers
+    merged per pixel first, so that a million points cost what the pixels cost and none of them
+    vanishes.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    ScatterChart {
+        width: 300
+        height: 200
+        markerSize: 10
+        outlineWidth: 1
+        outlineColor: "white"
+        xSource: ArraySource { array: [1.5, 2.2, 3.1, 4.8, 5.0] }
+        valueSources: ArraySource { array: [12, 18, 14, 27, 22] }
+        sizeSource: ArraySource { array: [24, 36, 28, 44, 32] }
+        colorSource: ArraySource { array: ["#cc4c7bd9"] }
+    }
+    \endqml
+
+    \sa {Scatter and bubble}, {(x, y) data and time axes}
+*/
+
+/*!
+    \class Plotvane::ScatterChart
+    \inmodule Plotvane
+    \inheaderfile scatterchart.h
+    \brief Markers at (x, y) points; \l ScatterChart in QML.
+
+    \c MaximumMarkerSize (1024) bounds every marker's size.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -63,6 +112,20 @@ ScatterChart::ScatterChart(QQuickItem *parent)
 
 ScatterChart::~ScatterChart() = default;
 
+/*!
+    \qmlproperty enumeration ScatterChart::markerShape
+
+    The markers' shape, \c ScatterChart.Circle by default:
+    \value ScatterChart.Circle a disc; \l markerSize is its diameter
+    \value ScatterChart.Square a square; \l markerSize is its side
+    \value ScatterChart.Diamond a square standing on a corner
+    \value ScatterChart.Triangle a triangle pointing up
+    \value ScatterChart.Cross a diagonal cross
+    \value ScatterChart.Plus an upright cross
+
+    Any other value reads as \c Circle. Changes emit \c markerShapeChanged.
+*/
+
 void ScatterChart::setMarkerShape(MarkerShape shape)
 {
     if (int(shape) < int(MarkerShape::Circle) || int(shape) > int(MarkerShape::Plus))
@@ -75,6 +138,15 @@ void ScatterChart::setMarkerShape(MarkerShape shape)
     Q_EMIT markerShapeChanged();
 }
 
+/*!
+    \qmlproperty real ScatterChart::markerSize
+
+    The width of a marker's box in item pixels (a circle's diameter, a square's side); 8 by
+    default. What is not a finite number or negative reads as 0, and sizes above 1024 draw at
+    1024. Points with a size from \l sizeSource take that instead. Changes emit
+    \c markerSizeChanged.
+*/
+
 void ScatterChart::setMarkerSize(double size)
 {
     size = boundedSize(size, 0.0);
@@ -84,6 +156,15 @@ void ScatterChart::setMarkerSize(double size)
     scheduleChange(Change::Layout);
     Q_EMIT markerSizeChanged();
 }
+
+/*!
+    \qmlproperty DataSource ScatterChart::sizeSource
+
+    Per point, its marker's size in item pixels, which makes a bubble chart: item k sizes
+    point k of every series. A value that is not a finite number, or a negative one, takes
+    \l markerSize. Null by default. Its changes redraw the markers; setting it emits
+    \c sizeSourceChanged.
+*/
 
 void ScatterChart::setSizeSource(ChartDataSource *source)
 {
@@ -97,6 +178,14 @@ void ScatterChart::setSizeSource(ChartDataSource *source)
     Q_EMIT sizeSourceChanged();
 }
 
+/*!
+    \qmlproperty real ScatterChart::outlineWidth
+
+    The width in item pixels of an outline drawn inside every marker's edge in
+    \l outlineColor; 0 (none) by default. Changes restyle the markers without reading a value
+    and emit \c outlineWidthChanged.
+*/
+
 void ScatterChart::setOutlineWidth(double width)
 {
     width = std::isfinite(width) ? std::clamp(width, 0.0, MaximumMarkerSize) : 0.0;
@@ -107,6 +196,13 @@ void ScatterChart::setOutlineWidth(double width)
     scheduleChange(Change::Style);
     Q_EMIT outlineWidthChanged();
 }
+
+/*!
+    \qmlproperty color ScatterChart::outlineColor
+
+    The colour of the markers' outline; black by default. It shows only with an
+    \l outlineWidth above 0. Changes emit \c outlineColorChanged.
+*/
 
 void ScatterChart::setOutlineColor(const QColor &color)
 {
@@ -370,6 +466,17 @@ std::optional<QPointF> ScatterChart::markerPosition(int series, qint64 index) co
         return std::nullopt;
     return position;
 }
+
+/*!
+    \qmlmethod var ScatterChart::pointAt(point position)
+
+    Returns the marker drawn nearest to \a position, in the chart's coordinates (the topmost
+    one where several share a pixel), as a map of \c series (its position in
+    \l {Chart::valueSources}{valueSources}), \c index (the item of its source), \c value (as
+    the source gives it) and \c position (where its centre is drawn); an empty map when no
+    marker is drawn. The first call after a change indexes the markers once; later calls look
+    at the pixels around \a position only.
+*/
 
 QVariantMap ScatterChart::pointAt(const QPointF &position) const
 {

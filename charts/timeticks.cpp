@@ -9,6 +9,18 @@
 #include <limits>
 #include <optional>
 
+/*!
+    \class Plotvane::TimeTicks
+    \inmodule Plotvane
+    \inheaderfile timeticks.h
+    \brief Calendar ticks of a time range in milliseconds since the epoch.
+
+    \c inside() picks the calendar step nearest to the range over the steps asked for and gives
+    the instants where the wall clock of a time zone crosses it: a day step is a calendar day
+    through a daylight-saving change, a month step the first of each month. Texts follow the
+    step. A \c DateTime ValueAxisSource uses it.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -245,6 +257,13 @@ QString withoutSeconds(const QLocale &locale)
     return locale.timeFormat(QLocale::ShortFormat).remove(seconds);
 }
 }
+
+/*!
+    Returns the ticks inside \a start ... \a end (milliseconds since the epoch) of the calendar
+    step nearest to the range over \a steps, on the wall clock of \a zone (an invalid zone reads
+    as UTC). A range of no width has the single value \a start; a range that is not finite,
+    reversed or beyond the dates JavaScript covers has none.
+*/
 
 TimeTicks TimeTicks::inside(double start, double end, int steps, const QTimeZone &zone)
 {

@@ -11,6 +11,58 @@
 #include <optional>
 #include <span>
 
+/*!
+    \qmltype XYChart
+    \instantiates Plotvane::XYChart
+    \inqmlmodule org.orvik.plotvane
+    \inherits Chart
+    \brief The base of the charts that plot values against an item index or x values.
+
+    BarChart, LineChart and ScatterChart place item i of each source along x and its value
+    along y, within \l xRange and \l yRange. With an \l xSource, x is the x source's item i
+    instead of the index (a BarChart keeps its bars in their slots). XYChart cannot be
+    created itself.
+*/
+
+/*!
+    \class Plotvane::XYChart
+    \inmodule Plotvane
+    \inheaderfile xychart.h
+    \brief The base of bar, line and scatter charts; \l XYChart in QML.
+
+    \c computedRange() is the range last computed, \c valueRange() its y part and
+    \c xValueRange() its x part in double precision (in x values with an x source).
+    \c setViewBounds() lays a view over the declared ranges.
+*/
+
+/*!
+    \class Plotvane::AxisBounds
+    \inmodule Plotvane
+    \inheaderfile xychart.h
+    \brief The bounds of one axis as a view shows them.
+
+    \c from and \c to are in the axis's units: along x items, or x values with an x source.
+    XYChart::setViewBounds() takes them.
+*/
+
+/*!
+    \qmlproperty Range XYChart::xRange
+    \readonly
+
+    The item indices shown: automatic by default (from 0 to the longest source's count). A
+    fixed range shows items \c from to \c to. With an \l xSource, it is in x values. See
+    \l Range.
+*/
+
+/*!
+    \qmlproperty Range XYChart::yRange
+    \readonly
+
+    The values shown: automatic by default (from the smallest to the largest value). A fixed
+    range, such as \c{yRange { from: 0; to: 1; automatic: false }}, asks no source for its
+    extremes. See \l Range.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -114,6 +166,17 @@ XYChart::XYChart(QQuickItem *parent)
     connect(m_yRange, &RangeGroup::rangeChanged, this, &XYChart::updateComputedRange);
 }
 
+/*!
+    \qmlproperty enumeration XYChart::direction
+
+    Where item 0 is drawn:
+
+    \value XYChart.ZeroAtStart (the default) at the left (the bottom of a horizontal bar chart)
+    \value XYChart.ZeroAtEnd at the right, so that a history's newest sample is at the right edge
+
+    Changes emit \c directionChanged.
+*/
+
 void XYChart::setDirection(Direction direction)
 {
     // QML can hand over any integer: what is not a direction is the default.
@@ -126,6 +189,20 @@ void XYChart::setDirection(Direction direction)
     Q_EMIT directionChanged();
 }
 
+/*!
+    \qmlproperty bool XYChart::stacked
+
+    Whether each source's values are stacked on those of the sources before it; false by
+    default. The automatic y range then spans the sums. Changes emit \c stackedChanged.
+*/
+
+/*!
+    \qmlsignal XYChart::computedRangeChanged()
+
+    Emitted when the ranges the chart computed from its sources change, in the polish pass:
+    axis sources and labels follow it.
+*/
+
 void XYChart::setStacked(bool stacked)
 {
     if (stacked == m_stacked)
@@ -134,6 +211,22 @@ void XYChart::setStacked(bool stacked)
     processDataChange();
     Q_EMIT stackedChanged();
 }
+
+/*!
+    \qmlproperty DataSource XYChart::xSource
+
+    The x values of the points of a LineChart or ScatterChart (a BarChart keeps its slots),
+    shared by the value sources: point i of every series sits at x item i. Null by default,
+    and then each point sits at its item index. With it, \l xRange is in x values (an
+    automatic one from the smallest x to the largest). An x item that is not a finite
+    number has no place and its point is left out, as one at or below 0 on a logarithmic x
+    range; text reads as the number it spells, else 0. Times are milliseconds since the epoch,
+    such as HistoryProxySource's \l {HistoryProxySource::times}{times}. A source that leads
+    back to the chart is refused with a warning. Its changes read the values again; setting it
+    drops a view's x bounds and emits \c xSourceChanged.
+
+    \sa {(x, y) data and time axes}
+*/
 
 void XYChart::setXSource(ChartDataSource *source)
 {
@@ -327,6 +420,20 @@ void XYChart::declareRanges(const CalculatedRange &x, const ValueRange &xValues,
     applyView();
 }
 
+/*!
+    \qmlsignal XYChart::viewChanged()
+
+    Emitted when a view over the declared ranges is placed, moved or taken away, as a
+    ChartViewport zooms and pans; placing a view reads no values.
+*/
+
+/*!
+    Places a view over the declared ranges: an axis with bounds (\a x, \a y, in the axis's
+    units: items, or x values with an x source) shows them in place of its range group's,
+    which stays as declared; \c std::nullopt shows the declared range again. Emits
+    \c viewChanged(). ChartViewport calls it; \c declaredX() and \c declaredY() give what it
+    lies over.
+*/
 void XYChart::setViewBounds(std::optional<AxisBounds> x, std::optional<AxisBounds> y)
 {
     if (x == m_viewX && y == m_viewY)

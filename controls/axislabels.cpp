@@ -9,6 +9,54 @@
 #include <utility>
 #include <vector>
 
+/*!
+    \qmltype AxisLabels
+    \instantiates Plotvane::AxisLabels
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Item
+    \brief One delegate per value of a source, along the item.
+
+    Axis labels make one instance of \l delegate per value of \l source and place them along the
+    item in \l direction, as \l placement says. A delegate reads its label through the attached
+    properties \c AxisLabels.index, \c AxisLabels.label and \c AxisLabels.value. The item sizes
+    itself to its labels (\c implicitWidth, \c implicitHeight) and lays them out before the next
+    frame, once however many changes arrived. With \c AtValues and \c InCells, labels are
+    updated in place when the source changes, and a label that would crowd a shown neighbour
+    is hidden.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+    import org.orvik.plotvane.controls
+
+    Item {
+        width: 400
+        height: 240
+
+        BarChart {
+            id: chart
+            anchors { fill: parent; bottomMargin: 24 }
+            spacing: 12
+            valueSources: ArraySource { array: [4, 7, 5, 9] }
+            colorSource: ArraySource { array: ["#14b1ab"] }
+        }
+        AxisLabels {
+            anchors { top: chart.bottom; left: chart.left; right: chart.right }
+            placement: AxisLabels.InCells
+            source: ArraySource { array: ["North", "East", "South", "West"] }
+            delegate: Text { text: AxisLabels.label }
+        }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::AxisLabels
+    \inmodule PlotvaneControls
+    \inheaderfile axislabels.h
+    \brief Labels along an axis; \l AxisLabels in QML.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -62,6 +110,20 @@ AxisLabelsAttached *AxisLabels::qmlAttachedProperties(QObject *object)
     return new AxisLabelsAttached(object);
 }
 
+/*!
+    \qmlproperty enumeration AxisLabels::direction
+
+    Along which edge and from which end the labels run:
+
+    \value AxisLabels.HorizontalLeftRight (the default) along the width, the first at the left
+    \value AxisLabels.HorizontalRightLeft along the width, the first at the right
+    \value AxisLabels.VerticalTopBottom along the height, the first at the top
+    \value AxisLabels.VerticalBottomTop along the height, the first at the bottom, as values
+        grow on a y axis
+
+    Changes emit \c directionChanged.
+*/
+
 void AxisLabels::setDirection(Direction direction)
 {
     // QML can hand over any integer: what is not a direction is the default.
@@ -75,6 +137,13 @@ void AxisLabels::setDirection(Direction direction)
     Q_EMIT directionChanged();
 }
 
+/*!
+    \qmlproperty Component AxisLabels::delegate
+
+    The component made once per label; none by default. Changes emit \c delegateChanged and
+    make the labels anew.
+*/
+
 void AxisLabels::setDelegate(QQmlComponent *delegate)
 {
     if (delegate == m_builder->component())
@@ -83,6 +152,13 @@ void AxisLabels::setDelegate(QQmlComponent *delegate)
     rebuildLabels();
     Q_EMIT delegateChanged();
 }
+
+/*!
+    \qmlproperty DataSource AxisLabels::source
+
+    The values labelled, one label each; none by default. A destroyed source reads as none,
+    and its labels go with it. Changes emit \c sourceChanged.
+*/
 
 void AxisLabels::setSource(ChartDataSource *source)
 {
@@ -102,6 +178,13 @@ void AxisLabels::setSource(ChartDataSource *source)
     Q_EMIT sourceChanged();
 }
 
+/*!
+    \qmlproperty Qt::Alignment AxisLabels::alignment
+
+    How each label lies across the axis and around its place; \c Qt.AlignCenter by default.
+    Changes emit \c alignmentChanged.
+*/
+
 void AxisLabels::setAlignment(Qt::Alignment alignment)
 {
     if (alignment == m_alignment)
@@ -112,6 +195,13 @@ void AxisLabels::setAlignment(Qt::Alignment alignment)
     Q_EMIT alignmentChanged();
 }
 
+/*!
+    \qmlproperty bool AxisLabels::constrainToBounds
+
+    Whether every label is moved inside the item where its place would let it overhang an
+    edge (as the first and last labels do when centred on their values); true by default. Changes emit \c constrainToBoundsChanged.
+*/
+
 void AxisLabels::setConstrainToBounds(bool constrain)
 {
     if (constrain == m_constrainToBounds)
@@ -121,6 +211,17 @@ void AxisLabels::setConstrainToBounds(bool constrain)
     scheduleLayout();
     Q_EMIT constrainToBoundsChanged();
 }
+
+/*!
+    \qmlproperty enumeration AxisLabels::placement
+
+    \value AxisLabels.EvenlySpread (the default) label i at i / (n - 1) of the length
+    \value AxisLabels.AtValues each label at its value within the source's minimum ... maximum,
+        as a ValueAxisSource gives them: labels and grid lines meet
+    \value AxisLabels.InCells in the middle of cell i of n equal cells, as categories under bars
+
+    Changes emit \c placementChanged.
+*/
 
 void AxisLabels::setPlacement(Placement placement)
 {
@@ -134,6 +235,13 @@ void AxisLabels::setPlacement(Placement placement)
     rebuildLabels();
     Q_EMIT placementChanged();
 }
+
+/*!
+    \qmlproperty real AxisLabels::labelSpacing
+
+    The least gap between two shown labels with \c AtValues and \c InCells, in item pixels; 4 by
+    default. Changes emit \c labelSpacingChanged.
+*/
 
 void AxisLabels::setLabelSpacing(qreal spacing)
 {

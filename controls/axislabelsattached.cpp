@@ -1,5 +1,36 @@
 #include "axislabelsattached.h"
 
+/*!
+    \class Plotvane::AxisLabelsAttached
+    \inmodule PlotvaneControls
+    \inheaderfile axislabelsattached.h
+    \brief What an axis-label delegate reads: the \c AxisLabels attached properties.
+*/
+
+/*!
+    \qmlattachedproperty int AxisLabels::index
+    \readonly
+
+    In a \l delegate: the index of the label's value in the source; -1 before it is set.
+    Changes emit \c indexChanged.
+*/
+
+/*!
+    \qmlattachedproperty string AxisLabels::label
+    \readonly
+
+    In a \l delegate: the label's text, the source's value as text. Changes emit
+    \c labelChanged.
+*/
+
+/*!
+    \qmlattachedproperty var AxisLabels::value
+    \readonly
+
+    In a \l delegate: the source's value itself, a number for the axis sources. Changes emit
+    \c valueChanged.
+*/
+
 namespace Plotvane {
 
 AxisLabelsAttached::AxisLabelsAttached(QObject *parent)

@@ -10,6 +10,65 @@
 #include <algorithm>
 #include <cmath>
 
+/*!
+    \qmltype ChartViewport
+    \instantiates Plotvane::ChartViewport
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Item
+    \brief Zoom and pan over an XY chart, by input and by code.
+
+    A viewport changes the ranges an XYChart shows: by code (\l zoom(), \l zoomTo(), \l pan(),
+    \l reset()) and by input over this item. The wheel zooms around the pointer, a drag pans,
+    a rectangle dragged with \l selectionModifier zooms to it, two fingers pinch and pan, a
+    double click resets; while it has the focus, + and - zoom, the arrow keys pan by a tenth
+    of the chart, Escape or 0 resets. The chart's range groups stay as declared: the view lies
+    over them (XYChart::setViewBounds()), so \l reset() brings back the automatic or fixed
+    ranges, and a chart that follows its data follows it again. Axis labels, grid lines and
+    ChartHover read the chart's computed range and follow the view; a step reads only the
+    items it shows.
+
+    Lay it over the chart; it maps its input into the chart's area. LineChartControl has one,
+    on with \l {LineChartControl::zoomEnabled}{zoomEnabled}.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+    import org.orvik.plotvane.controls
+
+    Item {
+        width: 400
+        height: 200
+
+        LineChart {
+            id: chart
+            anchors.fill: parent
+            lineWidth: 2
+            valueSources: ArraySource { array: [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5] }
+            colorSource: ArraySource { array: ["#14b1ab"] }
+        }
+        ChartViewport {
+            id: viewport
+            anchors.fill: chart
+            chart: chart
+            yLocked: true
+            Component.onCompleted: zoomTo(Qt.rect(width / 4, 0, width / 2, height))
+        }
+    }
+    \endqml
+
+    \sa {Zoom and pan}
+*/
+
+/*!
+    \class Plotvane::ChartViewport
+    \inmodule PlotvaneControls
+    \inheaderfile chartviewport.h
+    \brief Zoom and pan over an XY chart; \l ChartViewport in QML.
+
+    \c ZoomStep (1.25) is the factor of one wheel notch or one + or - press, \c KeyPanShare
+    (0.1) the share of the chart an arrow key pans by.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -37,6 +96,13 @@ ChartViewport::ChartViewport(QQuickItem *parent)
 
 ChartViewport::~ChartViewport() = default;
 
+/*!
+    \qmlproperty XYChart ChartViewport::chart
+
+    The chart whose view it changes; null by default. A BarChart's view goes to whole items.
+    Changes emit \c chartChanged.
+*/
+
 void ChartViewport::setChart(XYChart *chart)
 {
     if (chart == m_chart)
@@ -50,6 +116,13 @@ void ChartViewport::setChart(XYChart *chart)
     Q_EMIT chartChanged();
 }
 
+/*!
+    \qmlproperty bool ChartViewport::interactive
+
+    Whether the pointer, touch and the keys zoom and pan; true by default. The functions work
+    either way. Changes emit \c interactiveChanged.
+*/
+
 void ChartViewport::setInteractive(bool interactive)
 {
     if (interactive == m_interactive)
@@ -61,6 +134,13 @@ void ChartViewport::setInteractive(bool interactive)
     Q_EMIT interactiveChanged();
 }
 
+/*!
+    \qmlproperty bool ChartViewport::xLocked
+
+    Whether the x range stays as it is: zooming and panning change y only. False by default;
+    changes emit \c xLockedChanged.
+*/
+
 void ChartViewport::setXLocked(bool locked)
 {
     if (locked == m_xLocked)
@@ -69,6 +149,13 @@ void ChartViewport::setXLocked(bool locked)
     Q_EMIT xLockedChanged();
 }
 
+/*!
+    \qmlproperty bool ChartViewport::yLocked
+
+    Whether the y range stays as it is: zooming and panning change x only, as suits a time
+    series. False by default; changes emit \c yLockedChanged.
+*/
+
 void ChartViewport::setYLocked(bool locked)
 {
     if (locked == m_yLocked)
@@ -76,6 +163,14 @@ void ChartViewport::setYLocked(bool locked)
     m_yLocked = locked;
     Q_EMIT yLockedChanged();
 }
+
+/*!
+    \qmlproperty real ChartViewport::minimumXSpan
+
+    The smallest x span shown, in items (in x values with an x source); 1 by default. On a
+    logarithmic x range the smallest span is a millionth of its decades instead. What is not
+    a finite number, or negative, reads as 0. Changes emit \c minimumXSpanChanged.
+*/
 
 void ChartViewport::setMinimumXSpan(double span)
 {
@@ -86,6 +181,14 @@ void ChartViewport::setMinimumXSpan(double span)
     Q_EMIT minimumXSpanChanged();
 }
 
+/*!
+    \qmlproperty real ChartViewport::minimumYSpan
+
+    The smallest y span shown, in values; 0 by default, and never less than a millionth of
+    the declared range (of its decades on a logarithmic range). What is not a finite number,
+    or negative, reads as 0. Changes emit \c minimumYSpanChanged.
+*/
+
 void ChartViewport::setMinimumYSpan(double span)
 {
     span = std::isfinite(span) ? std::max(span, 0.0) : 0.0;
@@ -95,6 +198,14 @@ void ChartViewport::setMinimumYSpan(double span)
     Q_EMIT minimumYSpanChanged();
 }
 
+/*!
+    \qmlproperty bool ChartViewport::boundedByData
+
+    Whether the view stays inside the declared ranges (the data's, for automatic ones): no
+    zooming out past them, no panning beyond. True by default; changes emit
+    \c boundedByDataChanged.
+*/
+
 void ChartViewport::setBoundedByData(bool bounded)
 {
     if (bounded == m_boundedByData)
@@ -103,6 +214,13 @@ void ChartViewport::setBoundedByData(bool bounded)
     Q_EMIT boundedByDataChanged();
 }
 
+/*!
+    \qmlproperty enumeration ChartViewport::selectionModifier
+
+    The keyboard modifiers with which a drag draws a rectangle to zoom to, rather than
+    panning; \c Qt.ShiftModifier by default. Changes emit \c selectionModifierChanged.
+*/
+
 void ChartViewport::setSelectionModifier(Qt::KeyboardModifiers modifier)
 {
     if (modifier == m_selectionModifier)
@@ -110,6 +228,29 @@ void ChartViewport::setSelectionModifier(Qt::KeyboardModifiers modifier)
     m_selectionModifier = modifier;
     Q_EMIT selectionModifierChanged();
 }
+
+/*!
+    \qmlproperty color ChartViewport::selectionColor
+
+    The fill of the rectangle being dragged out; a translucent blue by default. Changes emit
+    \c selectionColorChanged.
+*/
+
+/*!
+    \qmlproperty rect ChartViewport::selection
+    \readonly
+
+    The rectangle being dragged out, in this item's coordinates; empty when none. Changes emit
+    \c selectionChanged.
+*/
+
+/*!
+    \qmlproperty bool ChartViewport::zoomed
+    \readonly
+
+    Whether a view lies over the chart's declared ranges, by this viewport or by any other
+    code; false after \l reset(). Changes emit \c zoomedChanged.
+*/
 
 void ChartViewport::setSelectionColor(const QColor &color)
 {
@@ -258,10 +399,25 @@ ChartViewport::View ChartViewport::pannedView(const View &from, double dx, doubl
     return {{from.x.first + sx, from.x.last + sx}, {from.y.first + sy, from.y.last + sy}, true};
 }
 
+/*!
+    \qmlmethod void ChartViewport::zoom(real factor, point center)
+
+    Zooms by \a factor around \a center, in this item's coordinates: a factor above 1 shows
+    less (zooms in), below 1 more. The view stays within \l boundedByData and the minimum
+    spans, and a locked axis stays as it is.
+*/
+
 void ChartViewport::zoom(qreal factor, const QPointF &center)
 {
     show(zoomedView(shown(), factor, center));
 }
+
+/*!
+    \qmlmethod void ChartViewport::zoomTo(rect rect)
+
+    Shows what lies inside \a rect, in this item's coordinates, as a rectangle dragged out
+    there would. A rectangle without width or height does nothing.
+*/
 
 void ChartViewport::zoomTo(const QRectF &rect)
 {
@@ -281,10 +437,23 @@ void ChartViewport::zoomTo(const QRectF &rect)
     show({part(from.x, x0, x1), part(from.y, y0, y1), true});
 }
 
+/*!
+    \qmlmethod void ChartViewport::pan(real dx, real dy)
+
+    Moves the picture by \a dx and \a dy pixels, as a drag by that much would: the ranges
+    move the other way.
+*/
+
 void ChartViewport::pan(qreal dx, qreal dy)
 {
     show(pannedView(shown(), dx, dy));
 }
+
+/*!
+    \qmlmethod void ChartViewport::reset()
+
+    Takes the view away: the chart shows its declared ranges again, automatic or fixed.
+*/
 
 void ChartViewport::reset()
 {

@@ -10,6 +10,70 @@
 #include <algorithm>
 #include <cmath>
 
+/*!
+    \qmltype GridLines
+    \instantiates Plotvane::GridLines
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Item
+    \brief Parallel lines in two layers, minor under major, that can follow a chart.
+
+    The lines are evenly spaced by \l spacing, or by the steps of a \l chart's computed range.
+    With a \l ticks source the major lines lie at its values within its minimum ... maximum, as
+    AxisLabels places them, and the minor lines divide each step into \c minor.frequency parts
+    (or lie at the marks between the powers of a logarithmic ValueAxisSource). Each layer is
+    set through its group: \l major and \l minor.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+    import org.orvik.plotvane.controls
+
+    Item {
+        width: 400
+        height: 200
+
+        GridLines {
+            anchors.fill: chart
+            direction: GridLines.Vertical
+            ticks: ValueAxisSource { chart: chart; axis: ValueAxisSource.YAxis }
+            major.color: "#c0c0c0"
+            minor.color: "#e6e6e6"
+        }
+        LineChart {
+            id: chart
+            anchors.fill: parent
+            lineWidth: 2
+            fillOpacity: 0.3
+            valueSources: ArraySource { array: [12, 31, 24, 47, 38] }
+            colorSource: ArraySource { array: ["#14b1ab"] }
+            yRange.rounded: true
+        }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::GridLines
+    \inmodule PlotvaneControls
+    \inheaderfile gridlines.h
+    \brief Grid lines; \l GridLines in QML.
+*/
+
+/*!
+    \qmlproperty LinePropertiesGroup GridLines::major
+    \readonly
+
+    The major layer: \c major.visible, \c major.color, \c major.lineWidth, \c major.frequency
+    and \c major.count. See LinePropertiesGroup.
+*/
+
+/*!
+    \qmlproperty LinePropertiesGroup GridLines::minor
+    \readonly
+
+    The minor layer, drawn under the major one, set as \l major is.
+*/
+
 namespace Plotvane {
 
 GridLines::GridLines(QQuickItem *parent)
@@ -40,6 +104,14 @@ void GridLines::onLayerChanged()
     update();
 }
 
+/*!
+    \qmlproperty DataSource GridLines::ticks
+
+    The values the major lines lie at, placed within the source's minimum ... maximum (a
+    ValueAxisSource); none by default. At most 10,000 lines of a layer follow it. Changes emit
+    \c ticksChanged.
+*/
+
 void GridLines::setTicks(ChartDataSource *ticks)
 {
     if (ticks == m_ticks)
@@ -60,6 +132,16 @@ void GridLines::setTicks(ChartDataSource *ticks)
     polish();
     Q_EMIT ticksChanged();
 }
+
+/*!
+    \qmlproperty enumeration GridLines::drawing
+
+    \value GridLines.Lines (the default) line primitives, widths in device pixels where the
+        graphics API has wide lines
+    \value GridLines.Rectangles thin rectangles, widths in logical pixels on every graphics API
+
+    Lines that follow \l ticks are always rectangles. Changes emit \c drawingChanged.
+*/
 
 void GridLines::setDrawing(Drawing drawing)
 {
@@ -124,6 +206,17 @@ void GridLines::updatePolish()
 
 GridLines::~GridLines() = default;
 
+/*!
+    \qmlproperty enumeration GridLines::direction
+
+    \value GridLines.Horizontal (the default) lines spread along the width, each spanning the
+        height: they mark x
+    \value GridLines.Vertical lines spread along the height, each spanning the width: they
+        mark y
+
+    Changes emit \c directionChanged.
+*/
+
 void GridLines::setDirection(Direction direction)
 {
     // QML can hand over any integer: what is not a direction is the default.
@@ -137,6 +230,14 @@ void GridLines::setDirection(Direction direction)
     update();
     Q_EMIT directionChanged();
 }
+
+/*!
+    \qmlproperty XYChart GridLines::chart
+
+    The chart whose computed range spaces the lines: a step of its range along \l direction;
+    none by default. A destroyed chart reads as none, and the grid keeps its last spacing.
+    Changes emit \c chartChanged.
+*/
 
 void GridLines::setChart(XYChart *chart)
 {
@@ -159,6 +260,14 @@ void GridLines::setChart(XYChart *chart)
     update();
     Q_EMIT chartChanged();
 }
+
+/*!
+    \qmlproperty real GridLines::spacing
+
+    The distance between lines in item pixels before a layer's \c frequency; 10 by default.
+    With a \l chart it follows the chart's range. Changes emit \c spacingChanged, also when the
+    chart moves it.
+*/
 
 void GridLines::setSpacing(float spacing)
 {

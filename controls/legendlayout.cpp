@@ -6,6 +6,25 @@
 #include <cmath>
 #include <limits>
 
+/*!
+    \qmltype LegendLayout
+    \instantiates Plotvane::LegendLayout
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Item
+    \brief Arranges its children in a grid of equally wide cells.
+
+    The column count follows from the width available and the children's width hints, the
+    attached \c LegendLayout.minimumWidth, \c LegendLayout.preferredWidth and
+    \c LegendLayout.maximumWidth. Legend lays out its entries with it.
+*/
+
+/*!
+    \class Plotvane::LegendLayout
+    \inmodule PlotvaneControls
+    \inheaderfile legendlayout.h
+    \brief A grid of equal cells; \l LegendLayout in QML.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -45,6 +64,12 @@ LegendLayoutAttached *LegendLayout::qmlAttachedProperties(QObject *object)
     return new LegendLayoutAttached(object);
 }
 
+/*!
+    \qmlproperty real LegendLayout::horizontalSpacing
+
+    The gap between columns; 0 by default. Changes emit \c horizontalSpacingChanged.
+*/
+
 void LegendLayout::setHorizontalSpacing(qreal spacing)
 {
     if (spacing == m_horizontalSpacing)
@@ -53,6 +78,20 @@ void LegendLayout::setHorizontalSpacing(qreal spacing)
     polish();
     Q_EMIT horizontalSpacingChanged();
 }
+
+/*!
+    \qmlproperty real LegendLayout::verticalSpacing
+
+    The gap between rows; 0 by default. Changes emit \c verticalSpacingChanged.
+*/
+
+/*!
+    \qmlproperty real LegendLayout::preferredWidth
+    \readonly
+
+    The largest \c LegendLayout.preferredWidth of its children (0 for a child that sets none):
+    the width a cell would like. Changes emit \c preferredWidthChanged.
+*/
 
 void LegendLayout::setVerticalSpacing(qreal spacing)
 {

@@ -1,5 +1,33 @@
 #include "legendlayoutattached.h"
 
+/*!
+    \class Plotvane::LegendLayoutAttached
+    \inmodule PlotvaneControls
+    \inheaderfile legendlayoutattached.h
+    \brief The width hints a child gives its LegendLayout.
+*/
+
+/*!
+    \qmlattachedproperty real LegendLayout::minimumWidth
+
+    The narrowest a child's cell may be; unset, it reads 0. Changes emit
+    \c minimumWidthChanged.
+*/
+
+/*!
+    \qmlattachedproperty real LegendLayout::preferredWidth
+
+    The width a child would like its cell to have; unset, it reads 0. Changes emit
+    \c preferredWidthChanged.
+*/
+
+/*!
+    \qmlattachedproperty real LegendLayout::maximumWidth
+
+    The widest a child's cell may be; unset, it reads 0. Changes emit
+    \c maximumWidthChanged.
+*/
+
 namespace Plotvane {
 
 namespace {

@@ -5,6 +5,28 @@
 #include "chart.h"
 #include "chartdatasource.h"
 
+/*!
+    \qmltype LegendModel
+    \instantiates Plotvane::LegendModel
+    \inqmlmodule org.orvik.plotvane.controls
+    \brief A chart's entries as a list model.
+
+    One row per entry of \l chart: per value source with \c Chart.IndexEachSource, per value of
+    the first source with \c Chart.IndexSourceValues, per value of every source with
+    \c Chart.IndexAllValues. Its roles are \c name, \c shortName, \c color, \c value and
+    \c hidden (whether the entry's series is in the chart's \c hiddenSeries). The model is
+    rebuilt when the chart's sources are replaced and refreshed row by row when their data
+    changes, both deferred to the event loop and coalesced. A chart with none of the colour,
+    name and short-name sources gives no rows.
+*/
+
+/*!
+    \class Plotvane::LegendModel
+    \inmodule PlotvaneControls
+    \inheaderfile legendmodel.h
+    \brief A chart's legend entries; \l LegendModel in QML.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -81,6 +103,13 @@ QHash<int, QByteArray> LegendModel::roleNames() const
     return roles;
 }
 
+/*!
+    \qmlproperty Chart LegendModel::chart
+
+    The chart whose entries are listed; none by default. A chart destroyed first reads as none.
+    Changes emit \c chartChanged and rebuild the rows.
+*/
+
 void LegendModel::setChart(Chart *chart)
 {
     if (chart == m_chart)
@@ -92,6 +121,14 @@ void LegendModel::setChart(Chart *chart)
     queueUpdate();
     Q_EMIT chartChanged();
 }
+
+/*!
+    \qmlproperty int LegendModel::sourceIndex
+
+    Kept for the source a legend may follow, \c LegendModel.UseSourceCount (-2) by default; the
+    rows do not depend on it, and a change rebuilds them once. Changes emit
+    \c sourceIndexChanged.
+*/
 
 void LegendModel::setSourceIndex(int index)
 {
@@ -261,6 +298,14 @@ bool LegendModel::isHidden(int row) const
 {
     return m_chart && m_chart->indexingMode() == Chart::IndexEachSource && m_chart->isSeriesHidden(row);
 }
+
+/*!
+    \qmlmethod void LegendModel::toggle(int row)
+
+    Hides the series of \a row, or shows it again, through the chart's \c hiddenSeries. Only a
+    chart with an entry per source (\c Chart.IndexEachSource) has a series per row; in the other
+    modes this does nothing.
+*/
 
 void LegendModel::toggle(int row)
 {

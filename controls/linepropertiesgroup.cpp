@@ -4,6 +4,29 @@
 
 #include <cmath>
 
+/*!
+    \qmltype LinePropertiesGroup
+    \instantiates Plotvane::LinePropertiesGroup
+    \inqmlmodule org.orvik.plotvane.controls
+    \brief The settings of one layer of grid lines: GridLines' \c major and \c minor.
+
+    A grouped property; it cannot be created itself. Every change emits \c propertiesChanged
+    and repaints the grid.
+*/
+
+/*!
+    \class Plotvane::LinePropertiesGroup
+    \inmodule PlotvaneControls
+    \inheaderfile linepropertiesgroup.h
+    \brief One layer of grid lines; \l LinePropertiesGroup in QML.
+*/
+
+/*!
+    \qmlsignal LinePropertiesGroup::propertiesChanged()
+
+    Emitted when any property of the layer changes.
+*/
+
 namespace Plotvane {
 
 LinePropertiesGroup::LinePropertiesGroup(GridLines *parent)
@@ -17,6 +40,12 @@ GridLines *LinePropertiesGroup::gridLines() const
     return m_gridLines;
 }
 
+/*!
+    \qmlproperty bool LinePropertiesGroup::visible
+
+    Whether the layer is drawn; true by default.
+*/
+
 void LinePropertiesGroup::setVisible(bool visible)
 {
     if (visible == m_visible)
@@ -25,6 +54,12 @@ void LinePropertiesGroup::setVisible(bool visible)
     Q_EMIT propertiesChanged();
 }
 
+/*!
+    \qmlproperty color LinePropertiesGroup::color
+
+    The colour of the layer's lines; black by default.
+*/
+
 void LinePropertiesGroup::setColor(const QColor &color)
 {
     if (color == m_color)
@@ -32,6 +67,13 @@ void LinePropertiesGroup::setColor(const QColor &color)
     m_color = color;
     Q_EMIT propertiesChanged();
 }
+
+/*!
+    \qmlproperty real LinePropertiesGroup::lineWidth
+
+    The width of the layer's lines; 1 by default. Lines wider than a pixel are clipped to the
+    item.
+*/
 
 void LinePropertiesGroup::setLineWidth(float lineWidth)
 {
@@ -42,6 +84,13 @@ void LinePropertiesGroup::setLineWidth(float lineWidth)
     Q_EMIT propertiesChanged();
 }
 
+/*!
+    \qmlproperty int LinePropertiesGroup::frequency
+
+    Without \c ticks, the layer's lines lie every \c frequency times the grid's spacing; with
+    ticks, the minor layer divides each step into this many parts. 2 by default.
+*/
+
 void LinePropertiesGroup::setFrequency(int frequency)
 {
     if (frequency == m_frequency)
@@ -49,6 +98,13 @@ void LinePropertiesGroup::setFrequency(int frequency)
     m_frequency = frequency;
     Q_EMIT propertiesChanged();
 }
+
+/*!
+    \qmlproperty int LinePropertiesGroup::count
+
+    When 1 or more, the layer has this many lines spread evenly between the edges instead of
+    following the spacing; -1 (off) by default.
+*/
 
 void LinePropertiesGroup::setCount(int count)
 {

@@ -10,6 +10,41 @@
 #include <limits>
 #include <span>
 
+/*!
+    \qmltype ArraySource
+    \instantiates Plotvane::ArraySource
+    \inqmlmodule org.orvik.plotvane
+    \inherits DataSource
+    \brief The elements of a list, optionally repeated endlessly.
+
+    An array source gives the elements of \l array (or \l numbers) by index. A list of numbers
+    only is kept as doubles, with its extremes found once when it is set; any other list
+    (colours, names) is kept as given.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    BarChart {
+        width: 300
+        height: 200
+        spacing: 10
+        valueSources: ArraySource { numbers: [4, 8, 15, 16, 23, 42] }
+        colorSource: ArraySource { array: ["#14b1ab"]; wrap: true }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::ArraySource
+    \inmodule Plotvane
+    \inheaderfile arraysource.h
+    \brief The elements of a list; \l ArraySource in QML.
+
+    From C++, \c setValues() takes doubles (a pointer and a count, a \c QList<double> or a
+    \c std::vector<double>) without building a \c QVariantList; \c values() reads them back.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -378,6 +413,16 @@ bool ArraySource::storeScriptNumbers(const QJSValue &array)
     return true;
 }
 
+/*!
+    \qmlproperty var ArraySource::array
+
+    The elements; empty by default. A JavaScript array of finite numbers, or a typed array
+    such as \c Float64Array, is read straight into doubles; any other list (colours, names) is
+    kept as given. Read back, it is a list, numbers with the type they came with (whole
+    numbers from JavaScript as \c int). Assigning an equal list emits nothing; any other
+    change emits \c dataChanged.
+*/
+
 void ArraySource::setArray(const QVariantList &array)
 {
     if (equalsStored(array))
@@ -386,6 +431,14 @@ void ArraySource::setArray(const QVariantList &array)
         storeVariants(array);
     Q_EMIT dataChanged();
 }
+
+/*!
+    \qmlproperty list<real> ArraySource::numbers
+
+    The elements as numbers: what does not convert reads as 0. The engine converts every
+    element of a JavaScript array on the way in, so \l array is the faster way to hand over
+    numbers. Shares its storage with \l array; changes emit \c dataChanged.
+*/
 
 QList<qreal> ArraySource::numbers() const
 {
@@ -397,6 +450,33 @@ QList<qreal> ArraySource::numbers() const
         numbers.append(realValue(element));
     return numbers;
 }
+
+/*!
+    \fn void Plotvane::ArraySource::setValues(const QList<double> &values)
+    \overload
+
+    Sets the elements to \a values.
+*/
+
+/*!
+    \fn void Plotvane::ArraySource::setValues(const std::vector<double> &values)
+    \overload
+
+    Sets the elements to \a values.
+*/
+
+/*!
+    \fn const std::vector<double> &Plotvane::ArraySource::values() const
+
+    Returns the elements as doubles when the list holds numbers only, else an empty vector:
+    what the bulk read reads. The reference is valid until the list changes.
+*/
+
+/*!
+    Sets the elements to the \a count doubles at \a data, without building a
+    \c QVariantList; item() then gives doubles. Equal values emit nothing; a list of the same
+    length is written into the storage already held. Emits \c dataChanged.
+*/
 
 void ArraySource::setValues(const double *data, qsizetype count)
 {
@@ -414,6 +494,14 @@ void ArraySource::setValues(const double *data, qsizetype count)
     findNumericExtremes();
     Q_EMIT dataChanged();
 }
+
+/*!
+    \qmlproperty bool ArraySource::wrap
+
+    Whether the elements repeat endlessly; false by default. While set, every index reads an
+    element (index modulo the length), which suits a colour list shorter than the series.
+    \l {DataSource::count}{count} stays the list's length. Changes emit \c dataChanged.
+*/
 
 void ArraySource::setWrap(bool wrap)
 {

@@ -2,6 +2,24 @@
 
 #include <cmath>
 
+/*!
+    \qmltype ChartAxisSource
+    \instantiates Plotvane::ChartAxisSource
+    \inqmlmodule org.orvik.plotvane
+    \inherits DataSource
+    \brief Evenly spaced values along one axis of a chart's computed range.
+
+    Its \l itemCount values run from the start of the \l chart's range along \l axis to its
+    end, evenly spaced, for axis labels and grid lines. For round values, use ValueAxisSource.
+*/
+
+/*!
+    \class Plotvane::ChartAxisSource
+    \inmodule Plotvane
+    \inheaderfile chartaxissource.h
+    \brief Evenly spaced values across a chart's range; \l ChartAxisSource in QML.
+*/
+
 namespace Plotvane {
 
 ChartAxisSource::ChartAxisSource(QObject *parent)
@@ -45,6 +63,14 @@ QVariant ChartAxisSource::maximum() const
     return m_axis == XAxis ? QVariant(range.endX) : QVariant(range.endY);
 }
 
+/*!
+    \qmlproperty XYChart ChartAxisSource::chart
+
+    The chart whose computed range is read; none by default (no values). A chart destroyed
+    first reads as none; a chart that reads this source back is refused with a warning.
+    Changes emit \c chartChanged and \c dataChanged.
+*/
+
 void ChartAxisSource::setChart(XYChart *chart)
 {
     if (chart == m_chart)
@@ -63,6 +89,15 @@ void ChartAxisSource::setChart(XYChart *chart)
     Q_EMIT chartChanged();
 }
 
+/*!
+    \qmlproperty enumeration ChartAxisSource::axis
+
+    \value ChartAxisSource.XAxis (the default) the item indices of the x range
+    \value ChartAxisSource.YAxis the values of the y range
+
+    Changes emit \c axisChanged and \c dataChanged.
+*/
+
 void ChartAxisSource::setAxis(Axis axis)
 {
     // QML can hand over any integer: what is not an axis is the default.
@@ -73,6 +108,13 @@ void ChartAxisSource::setAxis(Axis axis)
     m_axis = axis;
     Q_EMIT axisChanged();
 }
+
+/*!
+    \qmlproperty int ChartAxisSource::itemCount
+
+    How many values, the range's ends included; 2 by default. Changes emit
+    \c itemCountChanged and \c dataChanged.
+*/
 
 void ChartAxisSource::setItemCount(int count)
 {

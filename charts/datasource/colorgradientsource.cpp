@@ -3,6 +3,38 @@
 #include <algorithm>
 #include <cmath>
 
+/*!
+    \qmltype ColorGradientSource
+    \instantiates Plotvane::ColorGradientSource
+    \inqmlmodule org.orvik.plotvane
+    \inherits DataSource
+    \brief Colours spread evenly around the hue circle from one base colour.
+
+    The \l itemCount colours share the saturation, value and alpha of \l baseColor, their hues
+    evenly stepped from its hue: a colour source for any number of series.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    PieChart {
+        width: 200
+        height: 200
+        thickness: width / 2
+        indexingMode: Chart.IndexSourceValues
+        valueSources: ArraySource { array: [1, 1, 1, 1, 1, 1] }
+        colorSource: ColorGradientSource { baseColor: "#e8505b"; itemCount: 6 }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::ColorGradientSource
+    \inmodule Plotvane
+    \inheaderfile colorgradientsource.h
+    \brief Evenly stepped colours; \l ColorGradientSource in QML.
+*/
+
 namespace Plotvane {
 
 ColorGradientSource::ColorGradientSource(QObject *parent)
@@ -33,6 +65,14 @@ QColor ColorGradientSource::colorAt(int index) const
                             m_generatedBase.alphaF());
 }
 
+/*!
+    \qmlproperty color ColorGradientSource::baseColor
+
+    The first colour, whose saturation, value and alpha all colours share; blue by default.
+    While it is invalid the previous colours are kept. Changes emit \c baseColorChanged and
+    \c dataChanged.
+*/
+
 void ColorGradientSource::setBaseColor(const QColor &color)
 {
     if (color == m_baseColor)
@@ -42,6 +82,13 @@ void ColorGradientSource::setBaseColor(const QColor &color)
     Q_EMIT baseColorChanged();
 }
 
+/*!
+    \qmlproperty int ColorGradientSource::itemCount
+
+    How many colours; 0 by default. Below 1 the previous colours are kept. Any count costs the
+    same: colours are computed when read. Changes emit \c itemCountChanged and \c dataChanged.
+*/
+
 void ColorGradientSource::setItemCount(int count)
 {
     if (count == m_itemCount)
@@ -50,6 +97,14 @@ void ColorGradientSource::setItemCount(int count)
     regenerateColors();
     Q_EMIT itemCountChanged();
 }
+
+/*!
+    \qmlproperty list ColorGradientSource::colors
+    \readonly
+
+    The colours as a list, at most the first 65,536 of them (reading by index reaches every
+    colour). Changes are announced by \c dataChanged.
+*/
 
 QVariantList ColorGradientSource::colors() const
 {

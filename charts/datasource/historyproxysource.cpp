@@ -9,6 +9,55 @@
 #include <limits>
 #include <span>
 
+/*!
+    \qmltype HistoryProxySource
+    \instantiates Plotvane::HistoryProxySource
+    \inqmlmodule org.orvik.plotvane
+    \inherits DataSource
+    \brief The recent history of one value of another source, newest first.
+
+    A history source samples item \l item of its \l source, on each change of that source or,
+    with an \l interval, on a timer, and keeps the last \l maximumHistory samples. Item 0 is
+    the newest sample. A line chart with \c{direction: XYChart.ZeroAtEnd} draws it scrolling
+    from the right:
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    LineChart {
+        width: 400
+        height: 200
+        direction: XYChart.ZeroAtEnd
+        lineWidth: 2
+        fillOpacity: 0.3
+        valueSources: HistoryProxySource {
+            source: SingleValueSource { id: load; value: 0.5 }
+            interval: 20
+            maximumHistory: 50
+            fillMode: HistoryProxySource.FillFromStart
+        }
+        colorSource: ArraySource { array: ["#14b1ab"] }
+        yRange { from: 0; to: 1; automatic: false }
+
+        Timer {
+            interval: 10; running: true; repeat: true
+            onTriggered: load.value = Math.random()
+        }
+    }
+    \endqml
+
+    Memory is bounded by \l maximumHistory: the samples are kept in a ring that grows up to
+    it and then overwrites the oldest one.
+*/
+
+/*!
+    \class Plotvane::HistoryProxySource
+    \inmodule Plotvane
+    \inheaderfile historyproxysource.h
+    \brief The recent history of one value of another source; \l HistoryProxySource in QML.
+*/
+
 namespace Plotvane {
 
 namespace {
@@ -25,6 +74,39 @@ HistoryProxySource::HistoryProxySource(QObject *parent)
 }
 
 HistoryProxySource::~HistoryProxySource() = default;
+
+/*!
+    \qmlproperty DataSource HistoryProxySource::times
+    \readonly
+
+    When each item was sampled, in milliseconds since the epoch, item for item: as a
+    LineChart's \l {XYChart::xSource}{xSource}, it charts the history against the wall clock
+    on a time axis. Items filled in (\l fillMode) have no time (NaN) and are left out of such
+    a chart. It follows every change of the history, with its own \c dataChanged.
+
+    \code
+    HistoryProxySource { id: history; source: reading; maximumHistory: 600; interval: 1000 }
+    LineChartControl {
+        valueSources: history
+        xSource: history.times
+        xScale: ValueAxisSource.DateTime
+    }
+    \endcode
+*/
+
+/*!
+    \fn double Plotvane::HistoryProxySource::timeOf(int index) const
+
+    Returns the time of item \a index in milliseconds since the epoch; NaN for a filled-in
+    item or none.
+*/
+
+/*!
+    \fn double Plotvane::HistoryProxySource::sampleTime(int index) const
+
+    Returns the time of sample \a index (newest first, below \c storedItemCount()); NaN for
+    none.
+*/
 
 ChartDataSource *HistoryProxySource::times() const
 {
@@ -141,6 +223,15 @@ QVariant HistoryProxySource::fillValue() const
     return QVariant(m_source->item(0).metaType());
 }
 
+/*!
+    \qmlproperty DataSource HistoryProxySource::source
+
+    The source whose \l item is sampled; none by default. Setting another source clears the
+    history. Without an \l interval, every \c dataChanged of the source takes a sample. A source
+    that reads this history back, directly or through others, is refused with a warning.
+    Changes emit \c sourceChanged.
+*/
+
 void HistoryProxySource::setSource(ChartDataSource *source)
 {
     if (source == m_source)
@@ -165,6 +256,13 @@ void HistoryProxySource::setSource(ChartDataSource *source)
     Q_EMIT sourceChanged();
 }
 
+/*!
+    \qmlproperty int HistoryProxySource::item
+
+    The index of the value of \l source that is sampled; 0 by default. Setting it clears the
+    history. Changes emit \c itemChanged.
+*/
+
 void HistoryProxySource::setItem(int item)
 {
     if (item == m_item)
@@ -174,6 +272,15 @@ void HistoryProxySource::setItem(int item)
     Q_EMIT dataChanged();
     Q_EMIT itemChanged();
 }
+
+/*!
+    \qmlproperty int HistoryProxySource::maximumHistory
+
+    The number of samples kept; \b{the default is 10}. Once the history is full, each new
+    sample drops the oldest. Lowering it drops the oldest samples and returns their memory.
+    With a \l fillMode other than \c DoNotFill it is also the source's \c count. Changes
+    emit \c maximumHistoryChanged.
+*/
 
 void HistoryProxySource::setMaximumHistory(int maximumHistory)
 {
@@ -186,6 +293,14 @@ void HistoryProxySource::setMaximumHistory(int maximumHistory)
         relocate(capacity);
     Q_EMIT maximumHistoryChanged();
 }
+
+/*!
+    \qmlproperty int HistoryProxySource::interval
+
+    The time between samples in milliseconds. Unset, or set below 1, it reads -1, and a sample
+    is taken on each change of \l source instead (the default). Changes emit
+    \c intervalChanged.
+*/
 
 int HistoryProxySource::interval() const
 {
@@ -203,6 +318,25 @@ void HistoryProxySource::setInterval(int interval)
     Q_EMIT intervalChanged();
 }
 
+/*!
+    \qmlproperty enumeration HistoryProxySource::fillMode
+
+    How the series is completed to \l maximumHistory values while the history is shorter:
+
+    \value HistoryProxySource.DoNotFill
+        (the default) \c count is the number of samples taken; a line grows as samples arrive.
+    \value HistoryProxySource.FillFromStart
+        \c count is \l maximumHistory; the samples come first (item 0 is the newest) and the
+        rest are fill values (0 for numbers, an empty string for texts). With
+        \c{direction: XYChart.ZeroAtEnd} the first samples scroll in from the right.
+    \value HistoryProxySource.FillFromEnd
+        \c count is \l maximumHistory; the fill values come first and the samples last, so the
+        newest sample sits at index \c{maximumHistory - samples}.
+
+    Any other value reads as \c DoNotFill. Setting it clears the history. Changes emit
+    \c fillModeChanged.
+*/
+
 void HistoryProxySource::setFillMode(FillMode mode)
 {
     // QML can hand over any integer: what is not a fill mode is the default.
@@ -215,6 +349,12 @@ void HistoryProxySource::setFillMode(FillMode mode)
     Q_EMIT dataChanged();
     Q_EMIT fillModeChanged();
 }
+
+/*!
+    \qmlmethod void HistoryProxySource::clear()
+
+    Drops every sample; the history starts anew with the next one.
+*/
 
 void HistoryProxySource::clear()
 {

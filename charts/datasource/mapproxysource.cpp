@@ -1,5 +1,40 @@
 #include "mapproxysource.h"
 
+/*!
+    \qmltype MapProxySource
+    \instantiates Plotvane::MapProxySource
+    \inqmlmodule org.orvik.plotvane
+    \inherits DataSource
+    \brief Another source's values, translated through a key-to-value map.
+
+    Each value of \l source is looked up as a key of \l map (as text); the source gives what the
+    map holds for it, or nothing for a key it lacks. Its extremes are those of the map's values.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    BarChart {
+        width: 300
+        height: 200
+        spacing: 10
+        indexingMode: Chart.IndexSourceValues
+        valueSources: ArraySource { array: [3, 5, 2] }
+        colorSource: MapProxySource {
+            source: ArraySource { array: ["low", "high", "low"] }
+            map: { "low": "#14b1ab", "high": "#e8505b" }
+        }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::MapProxySource
+    \inmodule Plotvane
+    \inheaderfile mapproxysource.h
+    \brief Values translated through a map; \l MapProxySource in QML.
+*/
+
 namespace Plotvane {
 
 MapProxySource::MapProxySource(QObject *parent)
@@ -34,6 +69,13 @@ QVariant MapProxySource::maximum() const
     return maximumOf(m_map.cbegin(), m_map.cend());
 }
 
+/*!
+    \qmlproperty DataSource MapProxySource::source
+
+    The source whose values are the keys; none by default. A source that leads back to this
+    one is refused with a warning. Changes emit \c sourceChanged and \c dataChanged.
+*/
+
 void MapProxySource::setSource(ChartDataSource *source)
 {
     if (source == m_source)
@@ -51,6 +93,13 @@ void MapProxySource::setSource(ChartDataSource *source)
         connect(m_source, &ChartDataSource::dataChanged, this, &ChartDataSource::dataChanged);
     Q_EMIT sourceChanged();
 }
+
+/*!
+    \qmlproperty var MapProxySource::map
+
+    The map from key to value; empty by default. Changes emit \c mapChanged and
+    \c dataChanged.
+*/
 
 void MapProxySource::setMap(const QVariantMap &map)
 {

@@ -8,6 +8,51 @@
 #include <span>
 #include <utility>
 
+/*!
+    \qmltype ModelSource
+    \instantiates Plotvane::ModelSource
+    \inqmlmodule org.orvik.plotvane
+    \inherits DataSource
+    \brief One role of an item model: down one column, or along one row.
+
+    A model source reads the \l role (or \l roleName) of every row of \l column, or, with
+    \l indexColumns, of every column of \l row. It follows the model's insertions, removals,
+    moves, resets and data changes. A model that states its own range through \c minimum and
+    \c maximum properties gives those as the source's bounds; otherwise the values are scanned
+    once and the result kept until the model announces a change.
+
+    A model that fetches incrementally (\c canFetchMore()) is fetched in turns of the event
+    loop, each of at most 65,536 rows or 10 ms, up to 2^24 rows in all; each turn that brings
+    rows emits \c dataChanged once.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+
+    PieChart {
+        width: 200
+        height: 200
+        thickness: width / 2
+        valueSources: ModelSource {
+            roleName: "units"
+            model: ListModel {
+                ListElement { units: 30 }
+                ListElement { units: 10 }
+                ListElement { units: 20 }
+            }
+        }
+        colorSource: ArraySource { array: ["#e8505b", "#f9d56e", "#14b1ab"] }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::ModelSource
+    \inmodule Plotvane
+    \inheaderfile modelsource.h
+    \brief One role of a \c QAbstractItemModel; \l ModelSource in QML.
+*/
+
 namespace Plotvane {
 
 ModelSource::ModelSource(QObject *parent)
@@ -159,6 +204,13 @@ int ModelSource::resolveRoleName() const
     return -1;
 }
 
+/*!
+    \qmlproperty int ModelSource::role
+
+    The role read, by number; -1 (none) by default. Setting a role clears \l roleName.
+    Changes emit \c roleChanged and \c dataChanged.
+*/
+
 void ModelSource::setRole(int role)
 {
     if (role == m_role)
@@ -173,6 +225,15 @@ void ModelSource::setRole(int role)
     }
     Q_EMIT roleChanged();
 }
+
+/*!
+    \qmlproperty string ModelSource::roleName
+
+    The role read, by its name in the model's \c roleNames(), such as \c "display"; empty by
+    default. The name is resolved against each model anew; a name the model does not know
+    reads no values and warns once. Changes emit \c roleNameChanged and, with a model,
+    \c roleChanged.
+*/
 
 void ModelSource::setRoleName(const QString &name)
 {
@@ -189,6 +250,13 @@ void ModelSource::setRoleName(const QString &name)
     Q_EMIT roleNameChanged();
 }
 
+/*!
+    \qmlproperty int ModelSource::column
+
+    The column read down its rows; 0 by default. Changes emit \c columnChanged and
+    \c dataChanged.
+*/
+
 void ModelSource::setColumn(int column)
 {
     if (column == m_column)
@@ -197,6 +265,13 @@ void ModelSource::setColumn(int column)
     forgetScannedBounds();
     Q_EMIT columnChanged();
 }
+
+/*!
+    \qmlproperty bool ModelSource::indexColumns
+
+    Whether the values are the columns of \l row rather than the rows of \l column; false by
+    default. Changes emit \c indexColumnsChanged and \c dataChanged.
+*/
 
 void ModelSource::setIndexColumns(bool indexColumns)
 {
@@ -207,6 +282,13 @@ void ModelSource::setIndexColumns(bool indexColumns)
     Q_EMIT indexColumnsChanged();
 }
 
+/*!
+    \qmlproperty int ModelSource::row
+
+    The row read with \l indexColumns; 0 by default. A row the model does not have reads no
+    values. Changes emit \c rowChanged and \c dataChanged.
+*/
+
 void ModelSource::setRow(int row)
 {
     if (row == m_row)
@@ -215,6 +297,13 @@ void ModelSource::setRow(int row)
     forgetScannedBounds();
     Q_EMIT rowChanged();
 }
+
+/*!
+    \qmlproperty QAbstractItemModel ModelSource::model
+
+    The model read; none by default. A model that is destroyed reads as none. Changes emit
+    \c modelChanged and \c dataChanged.
+*/
 
 void ModelSource::setModel(QAbstractItemModel *model)
 {

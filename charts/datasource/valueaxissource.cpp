@@ -23,6 +23,83 @@ int decimalsNeeded(double value, int at)
     return at;
 }
 }
+/*!
+    \qmltype ValueAxisSource
+    \instantiates Plotvane::ValueAxisSource
+    \inqmlmodule org.orvik.plotvane
+    \inherits DataSource
+    \brief The round values inside a chart's range, with their texts.
+
+    The values are the multiples of a round step (1, 2, 2.5 or 5 times a power of ten, about
+    \l steps of them) that lie inside one \l axis of a \l chart's computed range, or inside
+    \l from ... \l to without a chart. \l label() gives each value's text to the step's
+    precision, through the \l locale or a \l formatter. The source's minimum and maximum are
+    the range's bounds (\l start and \l end), so that AxisLabels and GridLines place labels and
+    lines at the values. On a \c DateTime \l scale the values are calendar steps of milliseconds
+    since the epoch on the wall clock of \l timeZone; on a \c Logarithmic scale the powers of
+    \l logBase, or with \l minor the marks between them, placed by their logarithm.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+    import org.orvik.plotvane.controls
+
+    Item {
+        width: 400
+        height: 240
+
+        LineChart {
+            id: chart
+            anchors { fill: parent; leftMargin: 40 }
+            lineWidth: 2
+            fillOpacity: 0.3
+            valueSources: ArraySource { array: [12, 31, 24, 47, 38] }
+            colorSource: ArraySource { array: ["#14b1ab"] }
+            yRange.rounded: true
+        }
+        AxisLabels {
+            anchors { top: chart.top; bottom: chart.bottom; right: chart.left; rightMargin: 4 }
+            width: 36
+            direction: AxisLabels.VerticalBottomTop
+            placement: AxisLabels.AtValues
+            source: ValueAxisSource { id: ticks; chart: chart; axis: ValueAxisSource.YAxis; suffix: " %" }
+            delegate: Text { text: ticks.label(AxisLabels.index) }
+        }
+    }
+    \endqml
+*/
+
+/*!
+    \class Plotvane::ValueAxisSource
+    \inmodule Plotvane
+    \inheaderfile valueaxissource.h
+    \brief Round axis values and their texts; \l ValueAxisSource in QML.
+
+    \c ticks(), \c timeTicks() and \c logTicks() give the ticks of the current scale.
+*/
+
+/*!
+    \qmlproperty int ValueAxisSource::itemCount
+    \readonly
+
+    The number of values. Changes are announced by \c dataChanged.
+*/
+
+/*!
+    \qmlproperty real ValueAxisSource::start
+    \readonly
+
+    The start of the range the values lie in: along x the first item as a line chart draws it
+    at its edge, along y the start of the value range. Changes are announced by
+    \c dataChanged.
+*/
+
+/*!
+    \qmlproperty real ValueAxisSource::end
+    \readonly
+
+    The end of the range the values lie in. Changes are announced by \c dataChanged.
+*/
 
 namespace Plotvane {
 
@@ -62,6 +139,12 @@ QVariant ValueAxisSource::maximum() const
     return m_end;
 }
 
+/*!
+    \qmlmethod real ValueAxisSource::value(int index)
+
+    Returns value \a index as a number; 0 for an index out of range.
+*/
+
 double ValueAxisSource::value(int index) const
 {
     switch (m_scale) {
@@ -75,12 +158,27 @@ double ValueAxisSource::value(int index) const
     return m_ticks.value(index);
 }
 
+/*!
+    \qmlmethod real ValueAxisSource::position(int index)
+
+    Returns where value \a index lies between \l start (0) and \l end (1) on the source's
+    scale (by the logarithm on a \c Logarithmic scale); 0 for an index out of range or a range
+    of no width.
+*/
+
 double ValueAxisSource::position(int index) const
 {
     if (index < 0 || index >= itemCount())
         return 0.0;
     return positionOf(value(index));
 }
+
+/*!
+    \qmlmethod real ValueAxisSource::positionOf(real value)
+
+    Returns where \a value lies between \l start (0) and \l end (1) on the source's scale,
+    outside for a value outside; 0 where that is not finite.
+*/
 
 double ValueAxisSource::positionOf(double value) const
 {
@@ -89,6 +187,14 @@ double ValueAxisSource::positionOf(double value) const
                                                    : (value - m_start) / (m_end - m_start);
     return std::isfinite(fraction) ? fraction : 0.0;
 }
+
+/*!
+    \qmlproperty real ValueAxisSource::step
+    \readonly
+
+    The step of a \c Linear scale; the usual length of a \c DateTime step in milliseconds; 0 on
+    a \c Logarithmic scale, whose steps are factors. Changes are announced by \c dataChanged.
+*/
 
 double ValueAxisSource::step() const
 {
@@ -102,6 +208,15 @@ double ValueAxisSource::step() const
     }
     return m_ticks.step();
 }
+
+/*!
+    \qmlproperty int ValueAxisSource::decimals
+    \readonly
+
+    The digits after the decimal point that the labels show: those that tell every value apart
+    on a \c Linear scale, 0 on a \c DateTime one, the most any value needs on a
+    \c Logarithmic one. Changes are announced by \c dataChanged.
+*/
 
 int ValueAxisSource::decimals() const
 {
@@ -120,6 +235,13 @@ int ValueAxisSource::decimals() const
     return m_ticks.decimals();
 }
 
+/*!
+    \qmlmethod string ValueAxisSource::label(int index)
+
+    Returns the text of value \a index, with \l prefix and \l suffix; empty for an index out
+    of range.
+*/
+
 QString ValueAxisSource::label(int index) const
 {
     if (index < 0 || index >= itemCount())
@@ -135,6 +257,16 @@ QString ValueAxisSource::label(int index) const
     }
     return formatted(value, m_ticks.decimals());
 }
+
+/*!
+    \qmlmethod string ValueAxisSource::valueText(real value)
+
+    Returns any \a value as the labels write it (\l locale or \l formatter, \l prefix and
+    \l suffix), at most one digit finer than the step, as a read-out between the labels
+    needs, without trailing zeros it does not need (62, not 62.0); on a logarithmic scale to
+    three significant digits, on a time scale as the labels' dates. Empty for what is not a
+    finite number.
+*/
 
 QString ValueAxisSource::valueText(double value) const
 {
@@ -177,6 +309,14 @@ QString ValueAxisSource::formatted(double value, int decimals) const
     return m_prefix + text + m_suffix;
 }
 
+/*!
+    \qmlproperty XYChart ValueAxisSource::chart
+
+    The chart whose computed range is read; none by default, and then \l from and \l to are the
+    range. A chart destroyed first reads as none; a chart that reads this source back is
+    refused with a warning. Changes emit \c chartChanged and \c dataChanged.
+*/
+
 void ValueAxisSource::setChart(XYChart *chart)
 {
     if (chart == m_chart)
@@ -198,6 +338,15 @@ void ValueAxisSource::setChart(XYChart *chart)
     refresh();
 }
 
+/*!
+    \qmlproperty enumeration ValueAxisSource::axis
+
+    \value ValueAxisSource.XAxis (the default) the chart's x range, whole item numbers
+    \value ValueAxisSource.YAxis the chart's value range
+
+    Changes emit \c axisChanged and \c dataChanged.
+*/
+
 void ValueAxisSource::setAxis(Axis axis)
 {
     // QML can hand over any integer: what is not an axis is the default.
@@ -210,6 +359,13 @@ void ValueAxisSource::setAxis(Axis axis)
     refresh();
 }
 
+/*!
+    \qmlproperty real ValueAxisSource::from
+
+    The start of the range without a \l chart; 0 by default. Changes emit \c fromChanged and
+    \c dataChanged.
+*/
+
 void ValueAxisSource::setFrom(double from)
 {
     if (from == m_from || (std::isnan(from) && std::isnan(m_from)))
@@ -219,6 +375,13 @@ void ValueAxisSource::setFrom(double from)
     refresh();
 }
 
+/*!
+    \qmlproperty real ValueAxisSource::to
+
+    The end of the range without a \l chart; 100 by default. Changes emit \c toChanged and
+    \c dataChanged.
+*/
+
 void ValueAxisSource::setTo(double to)
 {
     if (to == m_to || (std::isnan(to) && std::isnan(m_to)))
@@ -227,6 +390,13 @@ void ValueAxisSource::setTo(double to)
     Q_EMIT toChanged();
     refresh();
 }
+
+/*!
+    \qmlproperty int ValueAxisSource::steps
+
+    About how many steps the range is divided into; 5 by default, bounded to 1 ... 1000.
+    Changes emit \c stepsChanged and \c dataChanged.
+*/
 
 void ValueAxisSource::setSteps(int steps)
 {
@@ -238,6 +408,13 @@ void ValueAxisSource::setSteps(int steps)
     refresh();
 }
 
+/*!
+    \qmlproperty string ValueAxisSource::prefix
+
+    Put before every label; empty by default. Changes emit \c prefixChanged and
+    \c dataChanged.
+*/
+
 void ValueAxisSource::setPrefix(const QString &prefix)
 {
     if (prefix == m_prefix)
@@ -246,6 +423,13 @@ void ValueAxisSource::setPrefix(const QString &prefix)
     Q_EMIT prefixChanged();
     Q_EMIT dataChanged();
 }
+
+/*!
+    \qmlproperty string ValueAxisSource::suffix
+
+    Put after every label, such as \c{" %"}; empty by default. Changes emit \c suffixChanged
+    and \c dataChanged.
+*/
 
 void ValueAxisSource::setSuffix(const QString &suffix)
 {
@@ -256,6 +440,13 @@ void ValueAxisSource::setSuffix(const QString &suffix)
     Q_EMIT dataChanged();
 }
 
+/*!
+    \qmlproperty locale ValueAxisSource::locale
+
+    The locale whose numbers and dates the labels use; the default locale unless set. Changes
+    emit \c localeChanged and \c dataChanged.
+*/
+
 void ValueAxisSource::setLocale(const QLocale &locale)
 {
     if (locale == m_locale)
@@ -265,6 +456,14 @@ void ValueAxisSource::setLocale(const QLocale &locale)
     Q_EMIT dataChanged();
 }
 
+/*!
+    \qmlproperty var ValueAxisSource::formatter
+
+    A function of \c{(value, decimals)} returning a label's text; when set it replaces the
+    locale's number, and \l prefix and \l suffix still surround what it returns. Unset by
+    default. Changes emit \c formatterChanged and \c dataChanged.
+*/
+
 void ValueAxisSource::setFormatter(const QJSValue &formatter)
 {
     if (formatter.strictlyEquals(m_formatter))
@@ -273,6 +472,18 @@ void ValueAxisSource::setFormatter(const QJSValue &formatter)
     Q_EMIT formatterChanged();
     Q_EMIT dataChanged();
 }
+
+/*!
+    \qmlproperty enumeration ValueAxisSource::scale
+
+    \value ValueAxisSource.Linear (the default) round numbers, evenly spaced
+    \value ValueAxisSource.DateTime milliseconds since the epoch, on calendar steps (seconds,
+        minutes, hours, days, weeks, months, years) of the wall clock of \l timeZone,
+        labelled to the step
+    \value ValueAxisSource.Logarithmic the powers of \l logBase, placed by their logarithm
+
+    Any other value reads as \c Linear. Changes emit \c scaleChanged and \c dataChanged.
+*/
 
 void ValueAxisSource::setScale(Scale scale)
 {
@@ -285,6 +496,15 @@ void ValueAxisSource::setScale(Scale scale)
     Q_EMIT scaleChanged();
     refresh();
 }
+
+/*!
+    \qmlproperty string ValueAxisSource::timeZone
+
+    The zone whose wall clock a \c DateTime scale follows: an IANA id such as
+    \c{"Europe/Berlin"}, \c{"UTC"}, or empty (the default) for the machine's local time. An id
+    the system does not know reads as UTC. Changes emit \c timeZoneChanged and
+    \c dataChanged.
+*/
 
 void ValueAxisSource::setTimeZone(const QString &timeZone)
 {
@@ -304,6 +524,13 @@ void ValueAxisSource::setTimeZone(const QString &timeZone)
     refresh();
 }
 
+/*!
+    \qmlproperty real ValueAxisSource::logBase
+
+    The base of a \c Logarithmic scale; 10 by default, and what is not finite and above 1 reads
+    as 10. Changes emit \c logBaseChanged and \c dataChanged.
+*/
+
 void ValueAxisSource::setLogBase(double base)
 {
     if (!std::isfinite(base) || !(base > 1.0))
@@ -314,6 +541,15 @@ void ValueAxisSource::setLogBase(double base)
     Q_EMIT logBaseChanged();
     refresh();
 }
+
+/*!
+    \qmlproperty bool ValueAxisSource::minor
+
+    On a \c Logarithmic scale, whether the values are the marks between the powers (2, 3, ...
+    times each power) instead of the powers, for a second, fainter grid; false by default.
+    The other scales have no minor marks and then give none. Changes emit \c minorChanged and
+    \c dataChanged.
+*/
 
 void ValueAxisSource::setMinor(bool minor)
 {

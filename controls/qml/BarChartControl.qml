@@ -8,37 +8,159 @@ import org.orvik.plotvane.controls
 // grouped or stacked. Every part is reachable through an alias; colours and text follow Theme.
 // Mirrored (LayoutMirroring, a right-to-left locale), upright bars run from the right with the
 // value axis at the right; horizontal bars grow from the right, their names at the right.
+/*!
+    \qmltype BarChartControl
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Control
+    \brief A bar chart with category names, a value axis, its grid, a legend and titles.
+
+    One name of \l categories is centred under each group of bars; the value axis labels round
+    numbers, with grid lines on them. \l horizontal and \l stacked turn the chart on its side
+    or stack its series. The legend hides and shows series on a click; with \c hoverEnabled (on
+    by default) a tool tip names the bar under the pointer. Colours and text follow Theme.
+    Mirrored, upright bars run from the right with the value axis at the right, and horizontal
+    bars grow from the right.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+    import org.orvik.plotvane.controls
+
+    BarChartControl {
+        width: 600
+        height: 360
+        title: "Sales"
+        names: ["2025", "2026"]
+        categories: ["North", "East", "South", "West"]
+        valueSources: [
+            ArraySource { array: [12, 19, 8, 15] },
+            ArraySource { array: [14, 17, 11, 18] }
+        ]
+    }
+    \endqml
+*/
 Control {
     id: control
 
+    /*!
+        \qmlproperty list<DataSource> BarChartControl::valueSources
+        The series' sources: the chart's \l {Chart::valueSources}{valueSources}.
+    */
     property alias valueSources: barChart.valueSources
     // The series' names, shown in the legend.
+    /*!
+        \qmlproperty list BarChartControl::names
+        The series' names, shown in the legend and the tool tip; empty by default.
+    */
     property alias names: nameSource.array
     // One name per group of bars, shown under (or beside) it.
+    /*!
+        \qmlproperty list BarChartControl::categories
+        One name per group of bars, shown under it (beside it when \l horizontal); empty by default.
+    */
     property alias categories: categorySource.array
+    /*!
+        \qmlproperty color BarChartControl::color
+        The base colour of the series; Theme.highlightColor by default, and then they take
+        \l seriesColors. Another colour gives shades of it.
+    */
     property alias color: colorSource.baseColor
     // The series' colours while `color` is the theme's highlight colour; set `color` to another
     // colour (or this to an empty list) for shades of that colour instead.
+    /*!
+        \qmlproperty list BarChartControl::seriesColors
+        The series' colours while \l color is the theme's highlight colour; Theme.seriesColors by
+        default. An empty list gives shades of \l color instead.
+    */
     property var seriesColors: Theme.seriesColors
+    /*!
+        \qmlproperty bool BarChartControl::stacked
+        Whether the series are stacked; false by default.
+    */
     property alias stacked: barChart.stacked
     // Bars growing to the right, the groups from the top down.
+    /*!
+        \qmlproperty bool BarChartControl::horizontal
+        Bars growing to the right, the groups from the top down; false by default.
+    */
     property bool horizontal: false
+    /*!
+        \qmlproperty string BarChartControl::title
+        A title above the chart; empty (none) by default.
+    */
     property string title
+    /*!
+        \qmlproperty string BarChartControl::valueTitle
+        A title along the value axis; empty (none) by default.
+    */
     property string valueTitle
+    /*!
+        \qmlproperty string BarChartControl::categoryTitle
+        A title along the category names; empty (none) by default.
+    */
     property string categoryTitle
 
+    /*!
+        \qmlproperty BarChart BarChartControl::chart
+        \readonly
+        The BarChart itself.
+    */
     property alias chart: barChart
+    /*!
+        \qmlproperty Legend BarChartControl::legend
+        \readonly
+        The Legend, with \c toggleEnabled on.
+    */
     property alias legend: legend
+    /*!
+        \qmlproperty AxisLabels BarChartControl::categoryLabels
+        \readonly
+        The category names, one in each cell of a group.
+    */
     property alias categoryLabels: categoryLabels
+    /*!
+        \qmlproperty AxisLabels BarChartControl::valueLabels
+        \readonly
+        The value axis' labels, at the values of \l valueTicks.
+    */
     property alias valueLabels: valueLabels
+    /*!
+        \qmlproperty GridLines BarChartControl::valueLines
+        \readonly
+        The grid lines at the values of \l valueTicks.
+    */
     property alias valueLines: valueLines
+    /*!
+        \qmlproperty Range BarChartControl::valueRange
+        \readonly
+        The chart's \l {XYChart::yRange}{yRange}.
+    */
     property alias valueRange: barChart.yRange
     // The round values the value labels and the grid lines follow.
+    /*!
+        \qmlproperty ValueAxisSource BarChartControl::valueTicks
+        \readonly
+        The round values the value labels and the grid lines follow.
+    */
     property alias valueTicks: valueTicks
+    /*!
+        \qmlproperty bool BarChartControl::highlightEnabled
+        Whether hovering a legend entry highlights its series; false by default.
+    */
     property alias highlightEnabled: legend.highlightEnabled
     // The largest part of the control's height the legend takes; beyond it, it scrolls.
+    /*!
+        \qmlproperty real BarChartControl::legendMaximumShare
+        The largest part of the control's height the legend takes; 0.35 by default. Beyond it the
+        legend scrolls.
+    */
     property real legendMaximumShare: 0.35
     // The tool tip of the bar under the pointer, shown while hoverEnabled.
+    /*!
+        \qmlproperty ChartHover BarChartControl::hover
+        \readonly
+        The tool tip of the bar under the pointer, shown while \c hoverEnabled.
+    */
     property alias hover: chartHover
 
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null

@@ -12,6 +12,54 @@ import org.orvik.plotvane.controls
 // tool tip is kept inside the window. Delegates declare `property ChartHover hover` and are
 // handed this item: they read hover.entries (series, index, item: the index of its name and
 // colour, name, color, value, text, position in the chart).
+/*!
+    \qmltype ChartHover
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Item
+    \brief What a chart shows under the pointer: a crosshair and a tool tip.
+
+    Over a line chart, a crosshair at the nearest drawn x and a tool tip with each series'
+    name, colour and value there; over a bar or a pie chart, the hovered bar's or segment's
+    name and value. The hovered series (or segment) is emphasised through the chart's
+    \c highlight while the tool tip shows, and the highlight set before comes back afterwards.
+    Over a ScatterChart it shows nothing and walks nothing; ScatterChart's \c pointAt() answers
+    what lies under a position. On a touch screen: press and hold. Lay it over the chart as
+    its sibling or child; it fills the chart by default, and the tool tip stays inside the
+    window. The three controls have one each.
+
+    It takes the focus (Tab) and stands for its chart to accessibility tools: a chart named by
+    the chart's \l {Chart::title}{title} and described by its \l {Chart::summary}{summary}.
+    The arrow keys then walk the drawn elements: left and right the points (bars, segments) of
+    a series, up and down the series (rings); with horizontal bars, up and down walk the
+    groups. Home and End go to the first and last, Escape lets go. The element reached shows
+    as under the pointer and takes the focus as an accessible element of its own, named by its
+    series, label and value, so that a screen reader announces each one.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+    import org.orvik.plotvane.controls
+
+    Item {
+        width: 400
+        height: 200
+
+        LineChart {
+            id: chart
+            anchors.fill: parent
+            lineWidth: 2
+            fillOpacity: 0.3
+            valueSources: ArraySource { array: [3, 1, 4, 1, 5] }
+            nameSource: ArraySource { array: ["Load"] }
+            colorSource: ArraySource { array: ["#14b1ab"] }
+        }
+        ChartHover {
+            chart: chart
+            formatter: (value, series, index) => value.toFixed(1) + " kW"
+        }
+    }
+    \endqml
+*/
 //
 // Keyboard and screen readers: it takes focus (Tab) and stands for its chart to accessibility
 // tools, a chart named by the chart's title and described by its summary. The arrow keys then
@@ -23,40 +71,134 @@ import org.orvik.plotvane.controls
 Item {
     id: hover
 
+    /*!
+        \qmlproperty Chart ChartHover::chart
+        The chart read; none by default.
+    */
     property Charts.Chart chart: null
     // A function of (value, series, index) returning the text shown for a value; when unset the
     // locale's number, four significant digits at most after the point.
+    /*!
+        \qmlproperty var ChartHover::formatter
+        A function of \c{(value, series, index)} returning a value's text; unset by default, and
+        then the locale's number shows, at most four significant digits after the point.
+    */
     property var formatter: null
     // Whether the hovered series or segment is highlighted while the tool tip shows.
+    /*!
+        \qmlproperty bool ChartHover::emphasis
+        Whether the hovered series or segment is highlighted while the tool tip shows; true by
+        default.
+    */
     property bool emphasis: true
     // Distance from the pointer to the tool tip, and the least distance to the window's edges.
+    /*!
+        \qmlproperty real ChartHover::toolTipOffset
+        The distance from the pointer to the tool tip; Theme.largeSpacing by default.
+    */
     property real toolTipOffset: Theme.boundedSize(Theme.largeSpacing, 10, 100)
+    /*!
+        \qmlproperty real ChartHover::windowMargin
+        The least distance from the tool tip to the window's edges; Theme.smallSpacing by default.
+    */
     property real windowMargin: Theme.boundedSize(Theme.smallSpacing, 5, 100)
+    /*!
+        \qmlproperty Component ChartHover::toolTipDelegate
+        The tool tip; a built-in one by default. A delegate declares
+        \c{property ChartHover hover} and is handed this item: it reads \l entries.
+    */
     property Component toolTipDelegate: defaultToolTip
+    /*!
+        \qmlproperty Component ChartHover::crosshairDelegate
+        The crosshair over a line chart; a built-in vertical line by default. It is handed this
+        item as \c hover, as \l toolTipDelegate is.
+    */
     property Component crosshairDelegate: defaultCrosshair
     // Whether the arrow keys walk the chart's elements while it has the focus.
+    /*!
+        \qmlproperty bool ChartHover::keyboardEnabled
+        Whether the arrow keys walk the chart's elements while this item has the focus; true by
+        default.
+    */
     property bool keyboardEnabled: true
     // A function of (series, index) returning the label an element is announced with (the
     // category of a bar, the x of a point); when unset the index, and nothing for a segment.
+    /*!
+        \qmlproperty var ChartHover::labelFormatter
+        A function of \c{(series, index)} returning the label an element is announced with (a
+        bar's category, a point's x); unset by default, and then the index is used, and nothing
+        for a pie segment.
+    */
     property var labelFormatter: null
 
     // Shown: the pointer (or a held finger) is over something the chart draws, or the keyboard
     // has reached an element.
+    /*!
+        \qmlproperty bool ChartHover::active
+        \readonly
+        Whether it shows: the pointer (or a held finger) is over something the chart draws, or
+        the keyboard has reached an element.
+    */
     readonly property bool active: _pointerInside && entries.length > 0
     // The element the keyboard reached, as an entry (see entries), or null.
+    /*!
+        \qmlproperty var ChartHover::focusedEntry
+        \readonly
+        The element the keyboard reached, as an entry of \l entries has it; null when none.
+    */
     readonly property var focusedEntry: _keyEntry
     // What a screen reader says of the element the keyboard reached: "name, label: value".
+    /*!
+        \qmlproperty string ChartHover::announcement
+        \readonly
+        What a screen reader says of the element the keyboard reached, as
+        \c{"name, label: value"}; empty when none.
+    */
     readonly property string announcement: _keyEntry ? _announce(_keyEntry) : ""
     // What is under the pointer: one entry per series for a line chart, else the bar or segment.
+    /*!
+        \qmlproperty list ChartHover::entries
+        \readonly
+        What is under the pointer: one entry per series over a line chart, else the bar or
+        segment. Each has \c series, \c index, \c item (the index of its name and colour),
+        \c name, \c color, \c value, \c text and \c position (in the chart).
+    */
     readonly property var entries: _entries
     // The pointer in this item's coordinates, while hovered or held.
+    /*!
+        \qmlproperty point ChartHover::position
+        \readonly
+        The pointer in this item's coordinates, while hovered or held; the element's place
+        while the keyboard leads.
+    */
     readonly property point position: _keyDriven ? _keyPosition : _touchHeld ? _touchPosition
                                                                           : hoverHandler.point.position
     // The drawn x the crosshair marks in this item's coordinates, NaN when there is none.
+    /*!
+        \qmlproperty real ChartHover::crosshairX
+        \readonly
+        The drawn x the crosshair marks, in this item's coordinates; NaN when there is none.
+    */
     readonly property real crosshairX: _crosshairX
     // The series (line, bar) or item (pie) emphasised, as the chart's highlight counts, or -1.
+    /*!
+        \qmlproperty int ChartHover::hoveredIndex
+        \readonly
+        The series (line, bar) or item (pie) emphasised, as the chart's highlight counts; -1 for
+        none.
+    */
     readonly property int hoveredIndex: _hoveredIndex
+    /*!
+        \qmlproperty Item ChartHover::toolTip
+        \readonly
+        The tool tip made from \l toolTipDelegate.
+    */
     readonly property alias toolTip: toolTipLoader.item
+    /*!
+        \qmlproperty Item ChartHover::crosshair
+        \readonly
+        The crosshair made from \l crosshairDelegate.
+    */
     readonly property alias crosshair: crosshairLoader.item
 
     property var _entries: []
@@ -83,6 +225,11 @@ Item {
 
     // The locale's number: about four significant digits after the point, none of them
     // trailing zeros, so that 1.5 reads "1.5" and 2 reads "2".
+    /*!
+        \qmlmethod string ChartHover::formatValue(var value, int series, int index)
+        Returns the text shown for \a value of item \a index of \a series: the \l formatter's, or
+        the locale's number without trailing zeros, so that 1.5 reads "1.5" and 2 reads "2".
+    */
     function formatValue(value, series, index) {
         const format = formatter
         if (typeof format === "function")
@@ -149,6 +296,11 @@ Item {
 
     // Reads what is under the pointer. Picking costs a few steps whatever the data's size, so
     // this runs at every move.
+    /*!
+        \qmlmethod void ChartHover::update()
+        Reads what is under the pointer anew. It runs at every move and when the chart's data
+        changes; picking costs a few steps whatever the data's size.
+    */
     function update() {
         if (!chart || !_pointerInside) {
             _clear()

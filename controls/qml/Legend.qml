@@ -6,31 +6,154 @@ import org.orvik.plotvane.controls
 
 // A chart's legend: one entry per row of its model, in columns that fill the width, scrolling
 // vertically when the entries need more height than there is.
+/*!
+    \qmltype Legend
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Control
+    \brief A chart's legend: one entry per row of its model, scrolling when it must.
+
+    The entries fill columns across the width (a LegendLayout) and scroll vertically when they
+    need more height than there is. By default the model is a LegendModel of \l chart and each
+    entry a LegendDelegate. The entry under the pointer shows a tool tip with its full name.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+    import org.orvik.plotvane.controls
+
+    Column {
+        width: 300
+
+        PieChart {
+            id: pie
+            width: 200
+            height: 200
+            thickness: width / 2
+            highlight: legend.highlightedIndex
+            valueSources: ArraySource { array: [3, 2, 1] }
+            nameSource: ArraySource { array: ["Web", "Mail", "Backup"] }
+            colorSource: ArraySource { array: ["#e8505b", "#f9d56e", "#14b1ab"] }
+        }
+        Legend {
+            id: legend
+            width: parent.width
+            chart: pie
+            highlightEnabled: true
+        }
+    }
+    \endqml
+*/
 Control {
     id: legend
 
+    /*!
+        \qmlproperty Chart Legend::chart
+        The chart whose entries are shown; none by default.
+    */
     property Charts.Chart chart: null
+    /*!
+        \qmlproperty Component Legend::delegate
+        The entry; a LegendDelegate by default.
+    */
     property alias delegate: repeater.delegate
+    /*!
+        \qmlproperty var Legend::model
+        The entries; a LegendModel of \l chart by default. Any list model with the roles
+        \l nameRole, \l shortNameRole, \l colorRole, \l valueRole and \l hiddenRole name will do.
+    */
     property alias model: repeater.model
+    /*!
+        \qmlproperty real Legend::horizontalSpacing
+        The gap between columns.
+    */
     property alias horizontalSpacing: layout.horizontalSpacing
+    /*!
+        \qmlproperty real Legend::verticalSpacing
+        The gap between rows.
+    */
     property alias verticalSpacing: layout.verticalSpacing
+    /*!
+        \qmlproperty real Legend::maximumDelegateWidth
+        The widest an entry's cell grows; ten grid units by default.
+    */
     property real maximumDelegateWidth: legend._gridUnit * 10
+    /*!
+        \qmlproperty var Legend::formatValue
+        A function of \c{(value, index)} returning the text of an entry's value; by default the
+        value as it is.
+    */
     property var formatValue: function(value, index) { return value }
+    /*!
+        \qmlproperty var Legend::maximumValueWidth
+        A function of \c{(value, index)} returning the width an entry keeps for its value, so that
+        changing values do not move the columns; -1 (the text's own width) by default.
+    */
     property var maximumValueWidth: function(value, index) { return -1 }
+    /*!
+        \qmlproperty real Legend::preferredWidth
+        \readonly
+        The largest preferred width of the entries: the width a cell would like.
+    */
     readonly property alias preferredWidth: layout.preferredWidth
+    /*!
+        \qmlproperty string Legend::nameRole
+        The model's role of an entry's name; \c "name" by default.
+    */
     property string nameRole: "name"
+    /*!
+        \qmlproperty string Legend::shortNameRole
+        The model's role of an entry's short name; \c "shortName" by default.
+    */
     property string shortNameRole: "shortName"
+    /*!
+        \qmlproperty string Legend::colorRole
+        The model's role of an entry's colour; \c "color" by default. What is no valid colour shows
+        white.
+    */
     property string colorRole: "color"
+    /*!
+        \qmlproperty string Legend::valueRole
+        The model's role of an entry's value; \c "value" by default.
+    */
     property string valueRole: "value"
+    /*!
+        \qmlproperty string Legend::hiddenRole
+        The model's role that says an entry's series is hidden; \c "hidden" by default.
+    */
     property string hiddenRole: "hidden"
     // Clicking an entry, or Space on it, hides or shows its series (through the model's
     // toggle(), which a model of one's own may leave out).
+    /*!
+        \qmlproperty bool Legend::toggleEnabled
+        Whether a click on an entry, or Space on it, hides or shows its series (through the model's
+        \c toggle(), which a model of one's own may leave out); false by default. Hidden entries
+        show dimmed.
+    */
     property bool toggleEnabled: false
+    /*!
+        \qmlproperty bool Legend::highlightEnabled
+        Whether hovering an entry sets \l highlightedIndex; false by default.
+    */
     property bool highlightEnabled: false
+    /*!
+        \qmlproperty int Legend::highlightedIndex
+        The row of the entry under the pointer while \l highlightEnabled, else -1; bind a chart's
+        \c highlight to it.
+    */
     property int highlightedIndex: -1
     // The scroll arrows in a column of their own at the right, so that they cover no entry.
+    /*!
+        \qmlproperty bool Legend::arrowsBeside
+        Whether the scroll arrows have a column of their own at the right, so that they cover no
+        entry; false by default.
+    */
     property bool arrowsBeside: false
     // Each value right after its own name instead of at the far end of its cell.
+    /*!
+        \qmlproperty bool Legend::valueBesideName
+        Whether each value shows right after its name rather than at the far end of its cell;
+        false by default.
+    */
     property bool valueBesideName: false
 
     readonly property real _iconSize: Theme.boundedSize(Theme.smallIconSize, 16, 128)
@@ -41,6 +164,12 @@ Control {
     default property alias _children: layout.children
 
     // Gives the focus to entry index (scrolled into view); whether there is one.
+    /*!
+        \qmlmethod bool Legend::focusEntry(int index)
+        Gives the keyboard focus to entry \a index, scrolled into view; returns whether there is
+        such an entry to focus. The arrow keys then walk the entries, and Space toggles one
+        where \l toggleEnabled is set.
+    */
     function focusEntry(index) {
         const entry = index >= 0 ? repeater.itemAt(index) : null
         if (!entry || entry.focusPolicy === Qt.NoFocus)
@@ -53,6 +182,11 @@ Control {
         return true
     }
 
+    /*!
+        \qmlmethod void Legend::toggle(int index)
+        Hides or shows the series of entry \a index, through the model's \c toggle() where it has
+        one.
+    */
     function toggle(index) {
         if (typeof repeater.model?.toggle === "function")
             repeater.model.toggle(index)

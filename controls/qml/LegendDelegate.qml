@@ -5,30 +5,92 @@ import org.orvik.plotvane as Charts
 import org.orvik.plotvane.controls
 
 // One legend entry: a colour indicator, the name and the right-aligned value.
+/*!
+    \qmltype LegendDelegate
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Control
+    \brief One legend entry: a colour indicator, the name and the value.
+*/
 Control {
     id: delegate
 
+    /*!
+        \qmlproperty string LegendDelegate::name
+        The entry's name; empty by default.
+    */
     property string name
+    /*!
+        \qmlproperty string LegendDelegate::shortName
+        The name shown where \l name does not fit; empty by default.
+    */
     property string shortName
+    /*!
+        \qmlproperty color LegendDelegate::color
+        The colour of the indicator.
+    */
     property color color
+    /*!
+        \qmlproperty string LegendDelegate::value
+        The value's text, right-aligned at the far end; empty by default.
+    */
     property string value
+    /*!
+        \qmlproperty real LegendDelegate::maximumValueWidth
+        The width kept for the value; 0 (the text's own) by default.
+    */
     property real maximumValueWidth: 0
+    /*!
+        \qmlproperty Component LegendDelegate::indicator
+        The colour indicator; a bar of \l color by default.
+    */
     property Component indicator: Rectangle {
         implicitWidth: Theme.boundedSize(Theme.cornerRadius, 5, 100)
         color: delegate.color
     }
+    /*!
+        \qmlproperty bool LegendDelegate::highlighted
+        Whether the entry shows highlighted; false by default.
+    */
     property bool highlighted: false
     // The value right after the name, in the secondary text colour, rather than right-aligned
     // at the far end, where it reads as the next entry's.
+    /*!
+        \qmlproperty bool LegendDelegate::valueBesideName
+        The value right after the name, in the secondary text colour, rather than at the far end
+        of the cell, where it reads as the next entry's; false by default.
+    */
     property bool valueBesideName: false
     // The entry's series is hidden: the entry shows dimmed.
+    /*!
+        \qmlproperty bool LegendDelegate::hidden
+        The entry's series is hidden: the entry shows dimmed. False by default.
+    */
     property bool hidden: false
     // A click, or Space while the entry has focus, asks for its series to be hidden or shown.
+    /*!
+        \qmlproperty bool LegendDelegate::toggleEnabled
+        Whether a click, or Space while the entry has focus, emits \l toggleRequested; false by
+        default.
+    */
     property bool toggleEnabled: false
 
+    /*!
+        \qmlsignal LegendDelegate::toggleRequested()
+        Emitted when the entry is clicked, or Space is pressed on it, while \l toggleEnabled.
+    */
     signal toggleRequested()
 
+    /*!
+        \qmlproperty real LegendDelegate::minimumWidth
+        \readonly
+        The narrowest the entry reads well: the indicator, the short name and the value.
+    */
     readonly property real minimumWidth: row.minimumWidth
+    /*!
+        \qmlproperty real LegendDelegate::preferredWidth
+        \readonly
+        The width that shows the whole name and value.
+    */
     readonly property real preferredWidth: row.preferredWidth
 
     hoverEnabled: true

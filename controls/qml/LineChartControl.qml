@@ -8,55 +8,237 @@ import org.orvik.plotvane.controls
 // grid lines on the same values; the legend takes at most legendMaximumShare of the height and
 // scrolls beyond it. Colours and text follow Theme. Mirrored (LayoutMirroring, a right-to-left
 // locale), the whole control is: the first point and the y labels at the right.
+/*!
+    \qmltype LineChartControl
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Control
+    \brief A line chart with both grids, both axes and a legend in one declaration.
+
+    The y range widens to round numbers; both axes label round values at their places, with
+    the grid lines on the same values. The legend takes at most \l legendMaximumShare of the
+    height and scrolls beyond it; hovering an entry highlights its line when
+    \l highlightEnabled, and clicking it hides or shows its series. With \c hoverEnabled (on by
+    default) a crosshair and a tool tip show each series' value under the pointer. Colours and
+    text follow Theme. Mirrored (\c LayoutMirroring, a right-to-left locale), the first point
+    and the y labels are at the right. Every part is reachable through its property.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+    import org.orvik.plotvane.controls
+
+    LineChartControl {
+        width: 640
+        height: 400
+        names: ["Web", "Mail"]
+        lineWidth: 2
+        valueSources: [
+            ArraySource { array: [62, 70, 66, 78, 74, 81] },
+            ArraySource { array: [35, 41, 38, 45, 43, 50] }
+        ]
+    }
+    \endqml
+*/
 Control {
     id: control
 
+    /*!
+        \qmlproperty list<DataSource> LineChartControl::valueSources
+        The lines' sources: the chart's \l {Chart::valueSources}{valueSources}.
+    */
     property alias valueSources: lineChart.valueSources
+    /*!
+        \qmlproperty list LineChartControl::names
+        The series' names, shown in the legend and the tool tip; empty by default.
+    */
     property alias names: nameSource.array
+    /*!
+        \qmlproperty color LineChartControl::color
+        The base colour of the lines; Theme.highlightColor by default, and then the lines take
+        \l seriesColors. Another colour gives shades of it, stepped around the hue circle.
+    */
     property alias color: colorSource.baseColor
     // The lines' colours while `color` is the theme's highlight colour; set `color` to another
     // colour (or this to an empty list) for shades of that colour instead.
+    /*!
+        \qmlproperty list LineChartControl::seriesColors
+        The lines' colours while \l color is the theme's highlight colour; Theme.seriesColors by
+        default. An empty list gives shades of \l color instead.
+    */
     property var seriesColors: Theme.seriesColors
+    /*!
+        \qmlproperty real LineChartControl::lineWidth
+        The chart's \l {LineChart::lineWidth}{lineWidth}; 1 by default.
+    */
     property alias lineWidth: lineChart.lineWidth
+    /*!
+        \qmlproperty real LineChartControl::fillOpacity
+        The chart's \l {LineChart::fillOpacity}{fillOpacity}; 0 by default.
+    */
     property alias fillOpacity: lineChart.fillOpacity
+    /*!
+        \qmlproperty bool LineChartControl::stacked
+        Whether the lines are stacked; false by default.
+    */
     property alias stacked: lineChart.stacked
     // The x values of the points (null: the item index), and how each axis is scaled and
     // labelled: ValueAxisSource.Linear, DateTime (x values in milliseconds since the epoch) or
     // Logarithmic (the chart's range placing by the logarithm too, of xTicks.logBase or
     // yTicks.logBase).
+    /*!
+        \qmlproperty DataSource LineChartControl::xSource
+        The x values of the points, the chart's \l {XYChart::xSource}{xSource}; null (the
+        item index) by default. Times go with \l xScale \c ValueAxisSource.DateTime.
+    */
     property alias xSource: lineChart.xSource
+    /*!
+        \qmlproperty enumeration LineChartControl::xScale
+        How the x axis is placed and labelled, a ValueAxisSource \l {ValueAxisSource::scale}{scale}:
+        \c ValueAxisSource.Linear by default, \c DateTime for x values in milliseconds since
+        the epoch (calendar steps on \c{xTicks.timeZone}'s clock), \c Logarithmic for a
+        logarithmic x range of base \c{xTicks.logBase} (with an \l xSource).
+    */
     property int xScale: Charts.ValueAxisSource.Linear
+    /*!
+        \qmlproperty enumeration LineChartControl::yScale
+        How the y axis is placed and labelled, as \l xScale: \c ValueAxisSource.Linear by
+        default; \c Logarithmic places the values by their logarithm of base
+        \c{yTicks.logBase}, leaving out those at or below 0.
+    */
     property int yScale: Charts.ValueAxisSource.Linear
 
+    /*!
+        \qmlproperty LineChart LineChartControl::chart
+        \readonly
+        The LineChart itself.
+    */
     property alias chart: lineChart
+    /*!
+        \qmlproperty Legend LineChartControl::legend
+        \readonly
+        The Legend under the chart, with \c toggleEnabled on.
+    */
     property alias legend: legend
+    /*!
+        \qmlproperty AxisLabels LineChartControl::xLabels
+        \readonly
+        The labels under the plot, at the values of \l xTicks.
+    */
     property alias xLabels: xAxisLabels
+    /*!
+        \qmlproperty AxisLabels LineChartControl::yLabels
+        \readonly
+        The labels beside the plot, at the values of \l yTicks.
+    */
     property alias yLabels: yAxisLabels
 
     // The two grids themselves, so that an application can restyle their layers.
+    /*!
+        \qmlproperty GridLines LineChartControl::horizontalLines
+        \readonly
+        The grid of lines across the plot at the y values, to restyle its layers.
+    */
     property alias horizontalLines: horizontalLines
+    /*!
+        \qmlproperty GridLines LineChartControl::verticalLines
+        \readonly
+        The grid of lines up the plot at the x values, to restyle its layers.
+    */
     property alias verticalLines: verticalLines
+    /*!
+        \qmlproperty bool LineChartControl::verticalLinesVisible
+        Whether \l verticalLines shows; true by default.
+    */
     property alias verticalLinesVisible: verticalLines.visible
+    /*!
+        \qmlproperty bool LineChartControl::horizontalLinesVisible
+        Whether \l horizontalLines shows; true by default.
+    */
     property alias horizontalLinesVisible: horizontalLines.visible
+    /*!
+        \qmlproperty Range LineChartControl::xRange
+        \readonly
+        The chart's \l {XYChart::xRange}{xRange}.
+    */
     property alias xRange: lineChart.xRange
+    /*!
+        \qmlproperty Range LineChartControl::yRange
+        \readonly
+        The chart's \l {XYChart::yRange}{yRange}, rounded by default.
+    */
     property alias yRange: lineChart.yRange
+    /*!
+        \qmlproperty DataSource LineChartControl::xAxisSource
+        The source of \l xLabels: \l xTicks unless set.
+    */
     property alias xAxisSource: xAxisLabels.source
+    /*!
+        \qmlproperty DataSource LineChartControl::yAxisSource
+        The source of \l yLabels: \l yTicks unless set.
+    */
     property alias yAxisSource: yAxisLabels.source
     // The round values the labels and the grid lines of each axis follow.
+    /*!
+        \qmlproperty ValueAxisSource LineChartControl::xTicks
+        \readonly
+        The round x values the x labels and the vertical grid lines follow, about one per four
+        grid units.
+    */
     property alias xTicks: xTicks
+    /*!
+        \qmlproperty ValueAxisSource LineChartControl::yTicks
+        \readonly
+        The round y values the y labels and the horizontal grid lines follow.
+    */
     property alias yTicks: yTicks
+    /*!
+        \qmlproperty Component LineChartControl::pointDelegate
+        The chart's \l {LineChart::pointDelegate}{pointDelegate}; none by default.
+    */
     property alias pointDelegate: lineChart.pointDelegate
+    /*!
+        \qmlproperty bool LineChartControl::highlightEnabled
+        Whether hovering a legend entry highlights its line; false by default.
+    */
     property alias highlightEnabled: legend.highlightEnabled
     // The largest part of the control's height the legend takes; beyond it, it scrolls.
+    /*!
+        \qmlproperty real LineChartControl::legendMaximumShare
+        The largest part of the control's height the legend takes; 0.35 by default. Beyond it the
+        legend scrolls.
+    */
     property real legendMaximumShare: 0.35
     // The crosshair and tool tip under the pointer, shown while hoverEnabled.
+    /*!
+        \qmlproperty ChartHover LineChartControl::hover
+        \readonly
+        The crosshair and tool tip under the pointer, shown while \c hoverEnabled.
+    */
     property alias hover: chartHover
     // What the chart is called, for screen readers (the chart's title).
+    /*!
+        \qmlproperty string LineChartControl::title
+        What the chart is called, for screen readers: the chart's \l {Chart::title}{title}.
+        Empty by default; not drawn.
+    */
     property alias title: lineChart.title
     // Zoom and pan by wheel, drag, a rectangle dragged with Shift, pinch and keys; while zoomed
     // the view holds (a live chart stops following its data) until a double click or the
     // reset button brings back the declared ranges.
+    /*!
+        \qmlproperty bool LineChartControl::zoomEnabled
+        Whether the \l viewport zooms and pans by wheel, drag, a rectangle dragged with Shift,
+        pinch and keys; false by default. While zoomed, the view holds (a live chart stops
+        following its data) until a double click or the reset button at the top right brings
+        back the declared ranges.
+    */
     property bool zoomEnabled: false
+    /*!
+        \qmlproperty ChartViewport LineChartControl::viewport
+        \readonly
+        The ChartViewport over the plot, for zooming and panning by code (\c zoomTo(),
+        \c reset()) and for its limits; it takes input only with \l zoomEnabled.
+    */
     property alias viewport: viewport
 
     readonly property bool _measuresEnds: xSource !== null || xScale !== Charts.ValueAxisSource.Linear

@@ -5,22 +5,95 @@ import org.orvik.plotvane.controls
 
 // A pie chart with a text in its centre, every part reachable through an alias. Its segments
 // take Theme's series colours, so that every value of a single source has a colour of its own.
+/*!
+    \qmltype PieChartControl
+    \inqmlmodule org.orvik.plotvane.controls
+    \inherits Control
+    \brief A pie chart with a text in its middle.
+
+    Five grid units square unless sized. Its segments take Theme's series colours, so that every
+    value of a single source has a colour of its own. With \c hoverEnabled (on by default) a
+    tool tip names the segment under the pointer.
+
+    \qml
+    import QtQuick
+    import org.orvik.plotvane
+    import org.orvik.plotvane.controls
+
+    PieChartControl {
+        width: 260
+        height: 260
+        text: "72 %"
+        names: ["Used"]
+        range { from: 0; to: 100; automatic: false }
+        chart.thickness: 16
+        chart.smoothEnds: true
+        valueSources: SingleValueSource { value: 72 }
+    }
+    \endqml
+*/
 Control {
     id: control
 
+    /*!
+        \qmlproperty list<DataSource> PieChartControl::valueSources
+        The rings' sources: the chart's \l {Chart::valueSources}{valueSources}.
+    */
     property alias valueSources: pieChart.valueSources
+    /*!
+        \qmlproperty list PieChartControl::names
+        The names of the entries, shown in the tool tip; empty by default.
+    */
     property alias names: nameSource.array
+    /*!
+        \qmlproperty color PieChartControl::color
+        The base colour; Theme.highlightColor by default, and then the segments take
+        \l seriesColors. Another colour gives shades of it.
+    */
     property alias color: colorSource.baseColor
     // The segments' colours while `color` is the theme's highlight colour; set `color` to another
     // colour (or this to an empty list) for shades of that colour instead.
+    /*!
+        \qmlproperty list PieChartControl::seriesColors
+        The segments' colours while \l color is the theme's highlight colour; Theme.seriesColors by
+        default. An empty list gives shades of \l color instead.
+    */
     property var seriesColors: Theme.seriesColors
+    /*!
+        \qmlproperty Range PieChartControl::range
+        \readonly
+        The chart's \l {PieChart::range}{range}: fixed, it makes a gauge.
+    */
     property alias range: pieChart.range
+    /*!
+        \qmlproperty PieChart PieChartControl::chart
+        \readonly
+        The PieChart itself.
+    */
     property alias chart: pieChart
+    /*!
+        \qmlproperty int PieChartControl::highlight
+        The chart's \l {Chart::highlight}{highlight}; -1 (none) by default.
+    */
     property alias highlight: pieChart.highlight
+    /*!
+        \qmlproperty string PieChartControl::text
+        The text in the middle; empty by default.
+    */
     property alias text: centerLabel.text
     // The tool tip of the segment under the pointer, shown while hoverEnabled.
+    /*!
+        \qmlproperty ChartHover PieChartControl::hover
+        \readonly
+        The tool tip of the segment under the pointer, shown while \c hoverEnabled.
+    */
     property alias hover: chartHover
     // What the chart is called, for screen readers (the chart's title).
+    /*!
+        \qmlproperty string PieChartControl::title
+        What the chart is called, for screen readers: the chart's \l {Chart::title}{title}.
+        Empty by default; not drawn.
+    */
     property alias title: pieChart.title
 
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null

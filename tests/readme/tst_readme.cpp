@@ -1,6 +1,7 @@
 #include "renderfixture.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -51,6 +52,40 @@ QList<Block> readmeBlocks()
     return blocks;
 }
 
+// The reference's QML examples: every \qml ... \endqml block of its pages and of the doc
+// comments in the sources, each a complete document.
+QList<Block> referenceBlocks()
+{
+    const QDir root(QStringLiteral(PLOTVANE_SOURCE_DIR));
+    QStringList files;
+    for (const QString &folder : {QStringLiteral("docs/src"), QStringLiteral("charts"), QStringLiteral("controls")}) {
+        QDirIterator it(root.filePath(folder), {QStringLiteral("*.qdoc"), QStringLiteral("*.cpp"), QStringLiteral("*.qml")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+    }
+    files.sort();
+    QList<Block> blocks;
+    for (const QString &path : std::as_const(files)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).trimmed() != QLatin1String("\\qml"))
+                continue;
+            Block block;
+            block.language = QStringLiteral("qml");
+            block.label = root.relativeFilePath(path);
+            block.line = i + 1;
+            while (++i < lines.size() && lines.at(i).trimmed() != QLatin1String("\\endqml"))
+                block.text += lines.at(i) + QLatin1Char('\n');
+            blocks.append(block);
+        }
+    }
+    return blocks;
+}
+
 QString appFile(const QString &name)
 {
     QFile file(QDir(QStringLiteral(PLOTVANE_APP_SOURCE_DIR)).filePath(name));
@@ -95,20 +130,27 @@ private:
 void tst_Readme::qmlBlocks_data()
 {
     QTest::addColumn<QString>("qml");
+    QTest::addColumn<int>("minimumPixels");
     int count = 0;
     for (const Block &block : readmeBlocks()) {
         if (block.language == QLatin1String("qml")) {
-            QTest::addRow("line %d", block.line) << block.text;
+            QTest::addRow("line %d", block.line) << block.text << 5000;
             ++count;
         }
     }
     QVERIFY2(count >= 2, "the README has fewer QML examples than expected");
+    // The reference's examples are smaller: a line or a few bars.
+    const QList<Block> reference = referenceBlocks();
+    for (const Block &block : reference)
+        QTest::addRow("%s line %d", qPrintable(block.label), block.line) << block.text << 2000;
+    QVERIFY2(reference.size() >= 20, "the reference has fewer QML examples than expected");
 }
 
 // Each block loads without an error or warning and draws something other than its background.
 void tst_Readme::qmlBlocks()
 {
     QFETCH(QString, qml);
+    QFETCH(int, minimumPixels);
 
     RenderFixture fixture(QSize(800, 400));
     QQmlEngine *engine = fixture.view()->engine();
@@ -153,7 +195,7 @@ void tst_Readme::qmlBlocks()
         image = fixture.grab();
         background = fixture.view()->color();
     }
-    QVERIFY2(pixelsUnlike(image, background) > 5000, "the example draws (almost) nothing");
+    QVERIFY2(pixelsUnlike(image, background) > minimumPixels, "the example draws (almost) nothing");
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     if (qml.contains(QLatin1String("ImageExporter")))
         verifyExport(qml, fixture);
