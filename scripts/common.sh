@@ -8,7 +8,7 @@ if ! [[ "$PLOTVANE_JOBS" =~ ^[1-9][0-9]*$ ]]; then
     echo "PLOTVANE_JOBS must be a positive number of jobs, not '$PLOTVANE_JOBS'" >&2
     exit 2
 fi
-PLOTVANE_XVFB_SCREEN="-screen 0 1280x1024x24"
+PLOTVANE_XVFB_SCREEN="-screen 0 2560x2048x24"
 
 # Qt, the shader baker, the QML modules the gallery and tests import, Xvfb with Mesa's
 # software OpenGL and Vulkan drivers, the tool chain (g++ brings the sanitizer runtimes), and

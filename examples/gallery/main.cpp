@@ -36,7 +36,7 @@ int rerunUnderXvfb(int argc, char *argv[])
         if (std::strcmp(argv[i], "--screenshot") == 0)
             folder = argv[i + 1];
     }
-    const char *args[] = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", argv[0], "--screenshot", folder, nullptr};
+    const char *args[] = {"xvfb-run", "-a", "-s", "-screen 0 2560x2048x24", argv[0], "--screenshot", folder, nullptr};
     execvp(args[0], const_cast<char **>(args));
     std::fprintf(stderr, "no display, and xvfb-run could not be started: install xvfb or run with a display\n");
     return 1;
@@ -56,7 +56,8 @@ int takeScreenshots(QQuickWindow *window, const QString &folder)
     }
     // The display's pointer rests wherever it started, often over the window: moved to the
     // screen's far corner, so that no page is taken with a hover read-out under a pointer
-    // nobody holds.
+    // nobody holds. The Xvfb screen is large enough that the window at scale factor 2 leaves
+    // that corner free.
     if (QScreen *screen = window->screen())
         QCursor::setPos(screen, screen->geometry().bottomRight());
     const QStringList pages = window->property("pageNames").toStringList();
