@@ -503,6 +503,33 @@ QVariantMap ScatterChart::pointAt(const QPointF &position) const
             {QStringLiteral("position"), *centre}};
 }
 
+/*!
+    \qmlmethod var ScatterChart::positionOf(int series, int index)
+
+    Returns where the centre of the marker of item \a index of the source at \a series is
+    drawn, as the \c position of pointAt() has it, or \c undefined when that item has no
+    marker (its series hidden, the item outside the ranges or not a number).
+*/
+
+QVariant ScatterChart::positionOf(int series, int index) const
+{
+    flushChanges();
+    const QList<ChartDataSource *> sources = valueSources();
+    if (series < 0 || series >= sources.size() || size_t(series) >= m_series.size() || isSeriesHidden(series)
+        || !sources.at(series) || index < 0 || index >= sources.at(series)->itemCount())
+        return {};
+    const ComputedRange range = computedRange();
+    const qint64 first = std::max<qint64>(range.startX, 0);
+    const qint64 end = std::min<qint64>(qint64(range.startX) + std::max(range.distanceX, 0), first + itemLimit());
+    if (index < first || index >= end)
+        return {};
+    const std::optional<QPointF> centre = markerPosition(series, index);
+    if (!centre || !(centre->x() >= -EdgeSlack && centre->x() <= m_width + EdgeSlack && centre->y() >= -EdgeSlack
+                     && centre->y() <= m_height + EdgeSlack))
+        return {};
+    return *centre;
+}
+
 // Render thread, GUI thread blocked: copies the markers of the last polish into the nodes.
 // Every series has a slot under the root, holding its quads or its picture.
 QSGNode *ScatterChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
