@@ -4,6 +4,7 @@
 #include "markergrid_p.h"
 #include "markerraster_p.h"
 #include "markerreducer_p.h"
+#include "seriesextent_p.h"
 #include "scatternode_p.h"
 #include "scatterpicturenode_p.h"
 
@@ -295,6 +296,8 @@ void ScatterChart::updateMarkers()
     std::array<double, ChartReading::ChunkSize> chunk;
     std::array<double, ChartReading::ChunkSize> sizes;
     std::array<double, ChartReading::ChunkSize> xValues;
+    // The summary's ranges, from the values read for the markers anyway.
+    QList<SeriesExtent> extents(sources.size());
     qint64 running = 0;
     for (int i = 0; i < sources.size(); ++i) {
         const ChartDataSource *source = sources.at(i);
@@ -306,6 +309,7 @@ void ScatterChart::updateMarkers()
         out.dense = false;
         const qint64 offset = running + first;
         running += source->itemCount();
+        extents[i].hidden = isSeriesHidden(i);
         if (isSeriesHidden(i) || count == 0 || !(m_width > 0.0) || !(m_height > 0.0) || values.distance == 0.0
             || !std::isfinite(values.distance))
             continue;
@@ -360,6 +364,8 @@ void ScatterChart::updateMarkers()
                     nonPositiveX = true;
                     continue;
                 }
+                // Every value with a place on the ranges, whether in view or not, as a line reads them.
+                extents[i].add(value);
                 const qint64 index = at + k;
                 const double px = m_x.at(index, xValue);
                 const double py = (1.0 - values.normalised(value)) * m_height;
@@ -393,6 +399,7 @@ void ScatterChart::updateMarkers()
     }
     m_series = std::move(series);
     m_gridValid = false;
+    setSummary(chartSummary(tr("Scatter chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, false));
     if (nonPositiveX)
         warnNonPositive(Qt::Horizontal);
     if (nonPositiveY)
