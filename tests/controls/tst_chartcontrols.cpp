@@ -1625,13 +1625,16 @@ void tst_ChartControls::titlesTakeRoomWhenSet_data()
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QStringList>("properties");
     QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("mirrored");
 
-    QTest::newRow("line, heading") << QByteArray("LineChartControl") << QStringList{"title"} << QStringList{"Traffic"};
+    QTest::newRow("line, heading") << QByteArray("LineChartControl") << QStringList{"title"} << QStringList{"Traffic"} << false;
     QTest::newRow("line, axis titles") << QByteArray("LineChartControl") << QStringList{"xTitle", "yTitle"}
-                                       << QStringList{"Hour", "Requests"};
+                                       << QStringList{"Hour", "Requests"} << false;
     QTest::newRow("line, all titles") << QByteArray("LineChartControl") << QStringList{"title", "xTitle", "yTitle"}
-                                      << QStringList{"Traffic", "Hour", "Requests"};
-    QTest::newRow("pie, heading") << QByteArray("PieChartControl") << QStringList{"title"} << QStringList{"Share"};
+                                      << QStringList{"Traffic", "Hour", "Requests"} << false;
+    QTest::newRow("line, all titles, right to left") << QByteArray("LineChartControl") << QStringList{"title", "xTitle", "yTitle"}
+                                                     << QStringList{"Traffic", "Hour", "Requests"} << true;
+    QTest::newRow("pie, heading") << QByteArray("PieChartControl") << QStringList{"title"} << QStringList{"Share"} << false;
 }
 
 // A title drawn where it is set and nowhere else: the chart gives up room for it, gets it back
@@ -1641,10 +1644,13 @@ void tst_ChartControls::titlesTakeRoomWhenSet()
     QFETCH(QByteArray, type);
     QFETCH(QStringList, properties);
     QFETCH(QStringList, texts);
+    QFETCH(bool, mirrored);
 
     RenderFixture fixture(QSize(400, 300));
     QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
                           "Rectangle {\n color: \"white\"\n property alias control: control\n"
+                          " LayoutMirroring.enabled: " + QByteArray(mirrored ? "true" : "false") + "\n"
+                          " LayoutMirroring.childrenInherit: true\n"
                           " " + type + " {\n  id: control\n  anchors.fill: parent\n  names: [\"One\", \"Two\"]\n"
                           "  valueSources: [ArraySource { array: [2, 9, 4, 7, 5] }, ArraySource { array: [1, 3, 2, 6, 8] }]\n }\n}\n"),
              qPrintable(fixture.error()));
@@ -1705,8 +1711,11 @@ void tst_ChartControls::titlesTakeRoomWhenSet()
             QVERIFY(rect.bottom() <= titled.top());
             QVERIFY(std::abs(rect.center().x() - 200.0) <= 1.0);
         }
-        if (property == "yTitle")
+        if (property == "yTitle") {
             QVERIFY(titled.width() <= bare.width() - rect.width() + 0.5);
+            // Beside the y labels, on their side of the plot.
+            QVERIFY(mirrored ? rect.left() >= titled.right() : rect.right() <= titled.left());
+        }
         if (property == "xTitle")
             QVERIFY(rect.top() >= titled.bottom());
     }
