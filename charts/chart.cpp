@@ -670,8 +670,7 @@ void Chart::setTitle(const QString &title)
     What the chart shows in a sentence, for screen readers: its kind, how many series, each
     series' name with its range (a pie ring's total), such as
     \c{"Line chart, 2 series: Load from 1 to 5, Heat at 3."}. Made by the polish pass from
-    what it read anyway; \c summaryChanged is emitted only when the text changes. A
-    ScatterChart leaves it empty.
+    what it read anyway; \c summaryChanged is emitted only when the text changes.
 */
 
 void Chart::setSummary(const QString &summary)

@@ -4,6 +4,7 @@
 #include "markergrid_p.h"
 #include "markerraster_p.h"
 #include "markerreducer_p.h"
+#include "seriesextent_p.h"
 #include "scatternode_p.h"
 #include "scatterpicturenode_p.h"
 
@@ -295,6 +296,8 @@ void ScatterChart::updateMarkers()
     std::array<double, ChartReading::ChunkSize> chunk;
     std::array<double, ChartReading::ChunkSize> sizes;
     std::array<double, ChartReading::ChunkSize> xValues;
+    // The summary's ranges, from the values read for the markers anyway.
+    QList<SeriesExtent> extents(sources.size());
     qint64 running = 0;
     for (int i = 0; i < sources.size(); ++i) {
         const ChartDataSource *source = sources.at(i);
@@ -306,6 +309,7 @@ void ScatterChart::updateMarkers()
         out.dense = false;
         const qint64 offset = running + first;
         running += source->itemCount();
+        extents[i].hidden = isSeriesHidden(i);
         if (isSeriesHidden(i) || count == 0 || !(m_width > 0.0) || !(m_height > 0.0) || values.distance == 0.0
             || !std::isfinite(values.distance))
             continue;
@@ -360,6 +364,8 @@ void ScatterChart::updateMarkers()
                     nonPositiveX = true;
                     continue;
                 }
+                // Every value with a place on the ranges, whether in view or not, as a line reads them.
+                extents[i].add(value);
                 const qint64 index = at + k;
                 const double px = m_x.at(index, xValue);
                 const double py = (1.0 - values.normalised(value)) * m_height;
@@ -393,6 +399,7 @@ void ScatterChart::updateMarkers()
     }
     m_series = std::move(series);
     m_gridValid = false;
+    setSummary(chartSummary(tr("Scatter chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, false));
     if (nonPositiveX)
         warnNonPositive(Qt::Horizontal);
     if (nonPositiveY)
@@ -501,6 +508,33 @@ QVariantMap ScatterChart::pointAt(const QPointF &position) const
             {QStringLiteral("index"), index},
             {QStringLiteral("value"), source->item(int(index))},
             {QStringLiteral("position"), *centre}};
+}
+
+/*!
+    \qmlmethod var ScatterChart::positionOf(int series, int index)
+
+    Returns where the centre of the marker of item \a index of the source at \a series is
+    drawn, as the \c position of pointAt() has it, or \c undefined when that item has no
+    marker (its series hidden, the item outside the ranges or not a number).
+*/
+
+QVariant ScatterChart::positionOf(int series, int index) const
+{
+    flushChanges();
+    const QList<ChartDataSource *> sources = valueSources();
+    if (series < 0 || series >= sources.size() || size_t(series) >= m_series.size() || isSeriesHidden(series)
+        || !sources.at(series) || index < 0 || index >= sources.at(series)->itemCount())
+        return {};
+    const ComputedRange range = computedRange();
+    const qint64 first = std::max<qint64>(range.startX, 0);
+    const qint64 end = std::min<qint64>(qint64(range.startX) + std::max(range.distanceX, 0), first + itemLimit());
+    if (index < first || index >= end)
+        return {};
+    const std::optional<QPointF> centre = markerPosition(series, index);
+    if (!centre || !(centre->x() >= -EdgeSlack && centre->x() <= m_width + EdgeSlack && centre->y() >= -EdgeSlack
+                     && centre->y() <= m_height + EdgeSlack))
+        return {};
+    return *centre;
 }
 
 // Render thread, GUI thread blocked: copies the markers of the last polish into the nodes.

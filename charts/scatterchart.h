@@ -81,6 +81,9 @@ public:
     // drawn. The first call after a change indexes the markers once; then each call looks at
     // the pixels around position only.
     Q_INVOKABLE QVariantMap pointAt(const QPointF &position) const;
+    // Where the centre of item index of the source at series is drawn; invalid when it has no
+    // marker.
+    Q_INVOKABLE QVariant positionOf(int series, int index) const;
 
 Q_SIGNALS:
     void markerShapeChanged();

@@ -4,7 +4,8 @@ import org.orvik.plotvane.controls
 
 // What the chart shows under the pointer: over a line chart a crosshair at the nearest drawn x
 // and a tool tip with each series' name, colour and value there; over a bar or a pie chart the
-// hovered bar's or segment's name and value. The hovered series (or segment) is emphasised
+// hovered bar's or segment's name and value; over a scatter chart the nearest marker's name and
+// its x and y. The hovered series (or segment) is emphasised
 // through the chart's highlight while it shows, and whatever set the highlight before comes
 // back afterwards. Touch: press and hold; it shows until the finger lifts or moves on.
 //
@@ -20,17 +21,19 @@ import org.orvik.plotvane.controls
 
     Over a line chart, a crosshair at the nearest drawn x and a tool tip with each series'
     name, colour and value there; over a bar or a pie chart, the hovered bar's or segment's
-    name and value. The hovered series (or segment) is emphasised through the chart's
-    \c highlight while the tool tip shows, and the highlight set before comes back afterwards.
-    Over a ScatterChart it shows nothing and walks nothing; ScatterChart's \c pointAt() answers
-    what lies under a position. On a touch screen: press and hold. Lay it over the chart as
+    name and value; over a ScatterChart, the nearest marker's name, colour and its x and y
+    values (x as \l labelFormatter gives it), while the pointer is within Theme.largeSpacing of
+    a marker of \c markerSize. The hovered series (or segment) is emphasised
+    through the chart's \c highlight while the tool tip shows, and the highlight set before
+    comes back afterwards. On a touch screen: press and hold. Lay it over the chart as
     its sibling or child; it fills the chart by default, and the tool tip stays inside the
     window. The three controls have one each.
 
     It takes the focus (Tab) and stands for its chart to accessibility tools: a chart named by
     the chart's \l {Chart::title}{title} and described by its \l {Chart::summary}{summary}.
     The arrow keys then walk the drawn elements: left and right the points (bars, segments) of
-    a series, up and down the series (rings); with horizontal bars, up and down walk the
+    a series (a scatter's in the order of their items), up and down the series (rings; over a
+    scatter, to the same item or the last one drawn before it); with horizontal bars, up and down walk the
     groups. Home and End go to the first and last, Escape lets go. The element reached shows
     as under the pointer and takes the focus as an accessible element of its own, named by its
     series, label and value, so that a screen reader announces each one.
@@ -126,8 +129,8 @@ Item {
     /*!
         \qmlproperty var ChartHover::labelFormatter
         A function of \c{(series, index)} returning the label an element is announced with (a
-        bar's category, a point's x); unset by default, and then the index is used, and nothing
-        for a pie segment.
+        bar's category, a point's x); unset by default, and then the index is used, a scatter
+        marker's x value as the locale writes numbers, and nothing for a pie segment.
     */
     property var labelFormatter: null
 
@@ -159,9 +162,10 @@ Item {
     /*!
         \qmlproperty list ChartHover::entries
         \readonly
-        What is under the pointer: one entry per series over a line chart, else the bar or
-        segment. Each has \c series, \c index, \c item (the index of its name and colour),
-        \c name, \c color, \c value, \c text and \c position (in the chart).
+        What is under the pointer: one entry per series over a line chart, else the bar,
+        segment or marker. Each has \c series, \c index, \c item (the index of its name and
+        colour), \c name, \c color, \c value, \c text and \c position (in the chart); a
+        marker's also \c x (its x value) and \c xText (its label).
     */
     readonly property var entries: _entries
     // The pointer in this item's coordinates, while hovered or held.
@@ -184,8 +188,8 @@ Item {
     /*!
         \qmlproperty int ChartHover::hoveredIndex
         \readonly
-        The series (line, bar) or item (pie) emphasised, as the chart's highlight counts; -1 for
-        none.
+        The series (line, bar, scatter) or item (pie) emphasised, as the chart's highlight
+        counts; -1 for none.
     */
     readonly property int hoveredIndex: _hoveredIndex
     /*!
@@ -234,6 +238,10 @@ Item {
         const format = formatter
         if (typeof format === "function")
             return String(format(value, series, index))
+        return _number(value)
+    }
+
+    function _number(value) {
         const number = Number(value)
         if (!Number.isFinite(number))
             return value === undefined || value === null ? "" : String(value)
@@ -276,6 +284,20 @@ Item {
         const colors = chart.colorSource
         const name = names && item >= 0 && item < names.count ? names.valueAt(item) : undefined
         const color = colors && item >= 0 ? colors.valueAt(item) : undefined
+        if (chart as Charts.ScatterChart) {
+            return {
+                series: series,
+                index: index,
+                item: item,
+                name: name === undefined || name === null ? "" : String(name),
+                color: color === undefined || color === null ? "transparent" : color,
+                value: value,
+                text: formatValue(value, series, index),
+                position: position,
+                x: _xValue(index),
+                xText: _label(series, index)
+            }
+        }
         return {
             series: series,
             index: index,
@@ -286,6 +308,17 @@ Item {
             text: formatValue(value, series, index),
             position: position
         }
+    }
+
+    // A marker's x: its x source's item, or the index without one.
+    function _xValue(index) {
+        const xs = (chart as Charts.XYChart).xSource
+        return xs ? xs.valueAt(index) : index
+    }
+
+    // A scatter is emphasised by series; the others by the index of their names and colours.
+    function _emphasisOf(entry) {
+        return (chart as Charts.ScatterChart) ? entry.series : entry.item
     }
 
     function _clear() {
@@ -317,7 +350,17 @@ Item {
         const lineChart = chart as Charts.LineChart
         const barChart = chart as Charts.BarChart
         const pieChart = chart as Charts.PieChart
-        if (lineChart) {
+        const scatterChart = chart as Charts.ScatterChart
+        if (scatterChart) {
+            const hit = scatterChart.pointAt(at)
+            // Only a marker near the pointer: within a large spacing of a marker's edge, so that
+            // empty parts of the plot show nothing.
+            const reach = scatterChart.markerSize / 2 + Theme.boundedSize(Theme.largeSpacing, 10, 100)
+            if (hit.index !== undefined && Math.hypot(hit.position.x - at.x, hit.position.y - at.y) <= reach) {
+                found.push(_entry(hit.series, hit.index, hit.value, hit.position))
+                emphasised = hit.series
+            }
+        } else if (lineChart) {
             const points = lineChart.pointsAt(at.x)
             let nearest = Infinity
             for (const point of points) {
@@ -349,6 +392,8 @@ Item {
             const label = format(series, index)
             return label === undefined || label === null ? "" : String(label)
         }
+        if (chart as Charts.ScatterChart)
+            return _number(_xValue(index))
         return (chart as Charts.PieChart) ? "" : String(index)
     }
 
@@ -366,6 +411,14 @@ Item {
         const lineChart = chart as Charts.LineChart
         const barChart = chart as Charts.BarChart
         const pieChart = chart as Charts.PieChart
+        const scatterChart = chart as Charts.ScatterChart
+        if (scatterChart) {
+            const place = scatterChart.positionOf(series, index)
+            if (place === undefined)
+                return null
+            const entry = _entry(series, index, chart.valueSources[series].valueAt(index), place)
+            return { entries: [entry], reached: entry, at: place }
+        }
         if (lineChart) {
             const place = lineChart.positionOf(series, index)
             if (place === undefined)
@@ -415,7 +468,7 @@ Item {
         _entries = element.entries
         const lineChart = chart as Charts.LineChart
         _crosshairX = lineChart ? hover.mapFromItem(chart, element.at.x, 0).x : NaN
-        _hoveredIndex = element.reached.item
+        _hoveredIndex = _emphasisOf(element.reached)
     }
 
     function _letGo() {
@@ -487,7 +540,8 @@ Item {
         const lineChart = chart as Charts.LineChart
         const barChart = chart as Charts.BarChart
         // Along the drawn order: backwards where the first item is at the right.
-        const reversed = (lineChart || (barChart && barChart.orientation === Charts.BarChart.VerticalOrientation))
+        const scatterChart = chart as Charts.ScatterChart
+        const reversed = (lineChart || scatterChart || (barChart && barChart.orientation === Charts.BarChart.VerticalOrientation))
             && chart.direction === Charts.XYChart.ZeroAtEnd
         const alongVertical = barChart && barChart.orientation === Charts.BarChart.HorizontalOrientation
         const forward = reversed ? -1 : 1
@@ -518,6 +572,13 @@ Item {
         for (let s = _keySeries + seriesStep; s >= 0 && s < chart.valueSources.length; s += seriesStep) {
             if (_element(s, _keyIndex))
                 return _reach(s, _keyIndex)
+            // Scatter series differ in length and gaps: the last marker drawn before the item.
+            if (scatterChart) {
+                const source = chart.valueSources[s]
+                const index = source ? _findIndex(s, Math.min(_keyIndex, source.count - 1), -1) : -1
+                if (index >= 0)
+                    return _reach(s, index)
+            }
         }
         return true
     }
@@ -689,7 +750,9 @@ Item {
                             color: Theme.secondaryTextColor
                         }
                         Text {
-                            text: row.modelData.text
+                            // A marker's x and y as a pair.
+                            text: row.modelData.xText !== undefined ? "(" + row.modelData.xText + ", " + row.modelData.text + ")"
+                                                                    : row.modelData.text
                             color: Theme.textColor
                             font.bold: true
                         }

@@ -215,13 +215,22 @@ Control {
         The crosshair and tool tip under the pointer, shown while \c hoverEnabled.
     */
     property alias hover: chartHover
-    // What the chart is called, for screen readers (the chart's title).
     /*!
         \qmlproperty string LineChartControl::title
-        What the chart is called, for screen readers: the chart's \l {Chart::title}{title}.
-        Empty by default; not drawn.
+        A title above the chart, and what screen readers call it (the chart's
+        \l {Chart::title}{title}); empty (none) by default.
     */
-    property alias title: lineChart.title
+    property string title
+    /*!
+        \qmlproperty string LineChartControl::xTitle
+        A title under the x labels; empty (none) by default.
+    */
+    property string xTitle
+    /*!
+        \qmlproperty string LineChartControl::yTitle
+        A title along the y labels; empty (none) by default.
+    */
+    property string yTitle
     // Zoom and pan by wheel, drag, a rectangle dragged with Shift, pinch and keys; while zoomed
     // the view holds (a live chart stops following its data) until a double click or the
     // reset button brings back the declared ranges.
@@ -263,8 +272,11 @@ Control {
         // Half an end label reaches past the plot on each side: room for it beside the y
         // labels and at the other edge, a pixel more than the text's advance (a label is a
         // little wider than that).
-        readonly property real yLabelsRoom: Math.max(yAxisLabels.visible ? yAxisLabels.width + spacing : 0,
-                                                     xAxisLabels.visible ? Math.ceil(firstXLabel.width / 2) + 1 : 0)
+        readonly property real titleHeight: titleLabel.visible ? titleLabel.height + spacing : 0
+        readonly property real yTitleWidth: yTitleLabel.visible ? yTitleLabel.height + spacing : 0
+        readonly property real xTitleHeight: xTitleLabel.visible ? xTitleLabel.height + spacing : 0
+        readonly property real yLabelsRoom: yTitleWidth + Math.max(yAxisLabels.visible ? yAxisLabels.width + spacing : 0,
+                                                                   xAxisLabels.visible ? Math.ceil(firstXLabel.width / 2) + 1 : 0)
         readonly property real farRoom: xAxisLabels.visible ? Math.ceil(lastXLabel.width / 2) + 1 : 0
         readonly property real contentLeft: control.mirrored ? farRoom : yLabelsRoom
         readonly property real contentRight: control.mirrored ? yLabelsRoom : farRoom
@@ -273,7 +285,7 @@ Control {
         readonly property real lineRoom: Math.ceil(Math.max(lineChart.lineWidth, 3) / 2 + 1)
         // The top y label is centred on the top line; the bottom one reaches half a label down,
         // where the x labels begin.
-        readonly property real contentTop: Math.max(yAxisLabels.visible ? labelHeight / 2 : 0, lineRoom)
+        readonly property real contentTop: titleHeight + Math.max(yAxisLabels.visible ? labelHeight / 2 : 0, lineRoom)
         readonly property real xLabelsGap: Math.max(yAxisLabels.visible ? labelHeight / 2 : spacing / 2, lineRoom)
 
         // The first or last of xEnds' labels; reading its count makes a binding follow it.
@@ -407,6 +419,34 @@ Control {
             }
         }
 
+        Label {
+            id: titleLabel
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: control.title
+            visible: text.length > 0
+            font.bold: true
+        }
+
+        Label {
+            id: yTitleLabel
+            text: control.yTitle
+            visible: text.length > 0
+            color: Theme.secondaryTextColor
+            rotation: control.mirrored ? 90 : -90
+            // Rotated about its centre: its height becomes its width on the page.
+            x: control.mirrored ? content.width - (height + width) / 2 : (height - width) / 2
+            y: lineChart.y + (lineChart.height - height) / 2
+        }
+
+        Label {
+            id: xTitleLabel
+            text: control.xTitle
+            visible: text.length > 0
+            color: Theme.secondaryTextColor
+            x: lineChart.x + (lineChart.width - width) / 2
+            y: (xAxisLabels.visible ? xAxisLabels.y + xAxisLabels.height : lineChart.y + lineChart.height) + content.spacing / 2
+        }
+
         Legend {
             id: legend
             // Values written as the value axis writes them (locale, formatter, prefix, suffix),
@@ -433,7 +473,8 @@ Control {
             y: content.contentTop
             width: Math.max(0, content.width - x - content.contentRight)
             height: Math.max(0, (xAxisLabels.visible ? legend.y - content.spacing - xAxisLabels.height - content.xLabelsGap
-                                                    : legend.y - Math.max(content.spacing, content.lineRoom)) - y)
+                                                    : legend.y - Math.max(content.spacing, content.lineRoom))
+                                - content.xTitleHeight - y)
 
             direction: control.mirrored ? Charts.XYChart.ZeroAtEnd : Charts.XYChart.ZeroAtStart
             overdrawEdges: true
@@ -456,6 +497,7 @@ Control {
             highlight: legend.highlightedIndex
             // Halving the lightness of the other series would sink them into a dark background.
             dimColor: Theme.dark ? Theme.backgroundColor : undefined
+            title: control.title
         }
 
         ChartViewport {

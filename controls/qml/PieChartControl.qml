@@ -88,25 +88,30 @@ Control {
         The tool tip of the segment under the pointer, shown while \c hoverEnabled.
     */
     property alias hover: chartHover
-    // What the chart is called, for screen readers (the chart's title).
     /*!
         \qmlproperty string PieChartControl::title
-        What the chart is called, for screen readers: the chart's \l {Chart::title}{title}.
-        Empty by default; not drawn.
+        A title above the pie, and what screen readers call it (the chart's
+        \l {Chart::title}{title}); empty (none) by default. The implicit height grows by its
+        line, so that the pie keeps its size.
     */
-    property alias title: pieChart.title
+    property string title
 
     readonly property bool _usesPalette: seriesColors !== undefined && seriesColors !== null
                                          && seriesColors.length > 0 && Qt.colorEqual(color, Theme.highlightColor)
 
     implicitWidth: Theme.boundedSize(Theme.gridUnit, 20, 200) * 5
-    implicitHeight: Theme.boundedSize(Theme.gridUnit, 20, 200) * 5
+    implicitHeight: Theme.boundedSize(Theme.gridUnit, 20, 200) * 5 + content.titleHeight
 
     hoverEnabled: true
     palette.windowText: Theme.textColor
     palette.text: Theme.textColor
 
     contentItem: Item {
+        id: content
+
+        readonly property real spacing: Theme.boundedSize(Theme.smallSpacing, 5, 100)
+        readonly property real titleHeight: titleLabel.visible ? titleLabel.height + spacing : 0
+
         Charts.ColorGradientSource {
             id: colorSource
             baseColor: Theme.highlightColor
@@ -118,9 +123,21 @@ Control {
             wrap: true
         }
 
+        Label {
+            id: titleLabel
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: control.title
+            visible: text.length > 0
+            font.bold: true
+        }
+
         Charts.PieChart {
             id: pieChart
-            anchors.fill: parent
+            x: 0
+            y: content.titleHeight
+            width: content.width
+            height: Math.max(0, content.height - content.titleHeight)
+            title: control.title
             nameSource: Charts.ArraySource {
                 id: nameSource
                 array: []
@@ -132,7 +149,7 @@ Control {
 
         Label {
             id: centerLabel
-            anchors.centerIn: parent
+            anchors.centerIn: pieChart
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: Theme.textColor

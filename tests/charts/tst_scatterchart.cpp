@@ -35,6 +35,8 @@ private Q_SLOTS:
     void pictureBounded_data();
     void pictureBounded();
     void pickingFindsTheNearest();
+    void summary_data();
+    void summary();
 };
 
 namespace {
@@ -469,4 +471,78 @@ void tst_ScatterChart::pickingFindsTheNearest()
 }
 
 QTEST_MAIN(tst_ScatterChart)
+void tst_ScatterChart::summary_data()
+{
+    QTest::addColumn<QList<QList<double>>>("series");
+    QTest::addColumn<QList<double>>("xs");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::addColumn<QString>("expected");
+
+    const auto number = [](double value) { return QLocale().toString(value, 'g', 6); };
+    const double nan = qQNaN();
+    QTest::newRow("named") << QList<QList<double>>{{3, 7, 1.5}, {10, 2, 8}} << QList<double>() << QStringList{"Alpha", "Beta"}
+                           << QList<int>()
+                           << QStringLiteral("Scatter chart, 2 series: Alpha from %1 to %2, Beta from %3 to %4.")
+                                  .arg(number(1.5), number(7), number(2), number(10));
+    QTest::newRow("numbered, values without a place left out")
+        << QList<QList<double>>{{nan, 4, qInf(), 2}, {5}} << QList<double>() << QStringList() << QList<int>()
+        << QStringLiteral("Scatter chart, 2 series: series 1 from %1 to %2, series 2 at %3.").arg(number(2), number(4), number(5));
+    QTest::newRow("hidden and empty") << QList<QList<double>>{{1, 2}, {}} << QList<double>() << QStringList{"Alpha", "Beta"}
+                                      << QList<int>{0}
+                                      << QStringLiteral("Scatter chart, 2 series: Alpha hidden, Beta without values.");
+    // The point at an x that is not a number has no marker, and is not counted.
+    QTest::newRow("x source") << QList<QList<double>>{{5, 1, 3}} << QList<double>{0, nan, 2} << QStringList{"Alpha"}
+                              << QList<int>()
+                              << QStringLiteral("Scatter chart, 1 series: Alpha from %1 to %2.").arg(number(3), number(5));
+}
+
+// What a screen reader hears of the chart: each series' range from the values the pass read.
+void tst_ScatterChart::summary()
+{
+    QFETCH(QList<QList<double>>, series);
+    QFETCH(QList<double>, xs);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, hidden);
+    QFETCH(QString, expected);
+
+    auto chart = makeChart();
+    std::vector<std::unique_ptr<ArraySource>> sources;
+    for (const QList<double> &values : series) {
+        sources.push_back(std::make_unique<ArraySource>());
+        sources.back()->setValues(values);
+        chart->insertValueSource(int(sources.size()) - 1, sources.back().get());
+    }
+    ArraySource xSource;
+    if (!xs.isEmpty()) {
+        xSource.setValues(xs);
+        chart->setXSource(&xSource);
+        chart->xRange()->setAutomatic(false);
+        chart->xRange()->setFrom(0.0);
+        chart->xRange()->setTo(2.0);
+    }
+    ArraySource nameSource;
+    if (!names.isEmpty()) {
+        nameSource.setArray(QVariantList(names.cbegin(), names.cend()));
+        chart->setNameSource(&nameSource);
+    }
+    for (int s : hidden)
+        chart->setSeriesHidden(s, true);
+    QSignalSpy changed(chart.get(), &Chart::summaryChanged);
+    // Runs the pass.
+    ChartInspector::markers(*chart, 0);
+    QCOMPARE(chart->summary(), expected);
+    QCOMPARE(changed.size(), 1);
+
+    // New values, a new summary.
+    sources.front()->setValues(QList<double>{-2, -2, 0.5});
+    for (int s : hidden)
+        chart->setSeriesHidden(s, false);
+    ChartInspector::markers(*chart, 0);
+    QVERIFY2(chart->summary().contains(QStringLiteral(" from %1 to %2").arg(QLocale().toString(-2.0, 'g', 6),
+                                                                           QLocale().toString(0.5, 'g', 6))),
+             qPrintable(chart->summary()));
+    QCOMPARE(changed.size(), 2);
+}
+
 #include "tst_scatterchart.moc"

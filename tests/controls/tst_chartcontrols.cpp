@@ -53,6 +53,8 @@ private Q_SLOTS:
     void mirroredWhole();
     void seriesOnTheRangeEdgesDrawnWhole();
     void timeAndLogarithmicAxes();
+    void titlesTakeRoomWhenSet_data();
+    void titlesTakeRoomWhenSet();
 };
 
 namespace {
@@ -1616,6 +1618,120 @@ void tst_ChartControls::seriesOnTheRangeEdgesDrawnWhole()
                      qPrintable(QStringLiteral("series %1 centred on %2, expected %3").arg(i).arg(middle).arg(expected)));
         }
     }
+}
+
+void tst_ChartControls::titlesTakeRoomWhenSet_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QStringList>("properties");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("mirrored");
+
+    QTest::newRow("line, heading") << QByteArray("LineChartControl") << QStringList{"title"} << QStringList{"Traffic"} << false;
+    QTest::newRow("line, axis titles") << QByteArray("LineChartControl") << QStringList{"xTitle", "yTitle"}
+                                       << QStringList{"Hour", "Requests"} << false;
+    QTest::newRow("line, all titles") << QByteArray("LineChartControl") << QStringList{"title", "xTitle", "yTitle"}
+                                      << QStringList{"Traffic", "Hour", "Requests"} << false;
+    QTest::newRow("line, all titles, right to left") << QByteArray("LineChartControl") << QStringList{"title", "xTitle", "yTitle"}
+                                                     << QStringList{"Traffic", "Hour", "Requests"} << true;
+    QTest::newRow("pie, heading") << QByteArray("PieChartControl") << QStringList{"title"} << QStringList{"Share"} << false;
+}
+
+// A title drawn where it is set and nowhere else: the chart gives up room for it, gets it back
+// when it is cleared, and no text overlaps another or the plot.
+void tst_ChartControls::titlesTakeRoomWhenSet()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QStringList, properties);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, mirrored);
+
+    RenderFixture fixture(QSize(400, 300));
+    QVERIFY2(fixture.load("import QtQuick\nimport org.orvik.plotvane\nimport org.orvik.plotvane.controls\n"
+                          "Rectangle {\n color: \"white\"\n property alias control: control\n"
+                          " LayoutMirroring.enabled: " + QByteArray(mirrored ? "true" : "false") + "\n"
+                          " LayoutMirroring.childrenInherit: true\n"
+                          " " + type + " {\n  id: control\n  anchors.fill: parent\n  names: [\"One\", \"Two\"]\n"
+                          "  valueSources: [ArraySource { array: [2, 9, 4, 7, 5] }, ArraySource { array: [1, 3, 2, 6, 8] }]\n }\n}\n"),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    QObject *control = objectProperty(fixture.rootItem(), "control");
+    QQuickItem *chart = itemProperty(control, "chart");
+    QVERIFY(chart);
+    const bool line = type == "LineChartControl";
+    const auto chartRect = [chart] { return chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height())); };
+    const auto shownTexts = [control](const QString &text) {
+        QList<QQuickItem *> items;
+        collectItems(qobject_cast<QQuickItem *>(control), items);
+        QList<QQuickItem *> found;
+        for (QQuickItem *item : std::as_const(items)) {
+            if (item->inherits("QQuickText") && item->isVisible() && item->property("text").toString() == text)
+                found.append(item);
+        }
+        return found;
+    };
+    if (line)
+        QTRY_VERIFY(shownLabels(itemProperty(control, "yLabels")).size() >= 3);
+    fixture.grab();
+    const QRectF bare = chartRect();
+    QVERIFY(!bare.isEmpty());
+
+    // A binding loop on the way fails the test (see init()).
+    for (qsizetype i = 0; i < properties.size(); ++i)
+        QVERIFY(control->setProperty(properties.at(i).toUtf8(), texts.at(i)));
+    const QImage image = fixture.grab();
+    const QRectF titled = chartRect();
+    QList<QRectF> occupied;
+    if (line) {
+        for (const char *axis : {"xLabels", "yLabels"}) {
+            for (const ShownLabel &label : shownLabels(itemProperty(control, axis)))
+                occupied.append(label.scene);
+        }
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QList<QQuickItem *> found = shownTexts(texts.at(i));
+        QCOMPARE(found.size(), 1);
+        QQuickItem *text = found.first();
+        // Rotated titles map to their rectangle on the page.
+        const QRectF rect = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        QVERIFY2(!rect.intersects(titled), qPrintable(texts.at(i) + " over the plot"));
+        for (const QRectF &other : std::as_const(occupied))
+            QVERIFY2(!rect.intersects(other), qPrintable(texts.at(i) + " over a label"));
+        occupied.append(rect);
+        // Drawn: dark text on the white background.
+        int ink = 0;
+        for (int y = int(rect.top()); y < int(rect.bottom()); ++y) {
+            for (int x = int(rect.left()); x < int(rect.right()); ++x)
+                ink += pixelAt(image, x, y).lightness() < 160 ? 1 : 0;
+        }
+        QVERIFY2(ink > 10, qPrintable(texts.at(i) + " not drawn"));
+        // The plot gave up at least the title's extent across it.
+        const QString property = properties.at(i);
+        if (property == "title") {
+            QVERIFY(rect.bottom() <= titled.top());
+            QVERIFY(std::abs(rect.center().x() - 200.0) <= 1.0);
+        }
+        if (property == "yTitle") {
+            QVERIFY(titled.width() <= bare.width() - rect.width() + 0.5);
+            // Beside the y labels, on their side of the plot.
+            QVERIFY(mirrored ? rect.left() >= titled.right() : rect.right() <= titled.left());
+        }
+        if (property == "xTitle")
+            QVERIFY(rect.top() >= titled.bottom());
+    }
+    const qreal heading = properties.contains("title") ? shownTexts(texts.first()).first()->height() : 0.0;
+    const qreal xTitle = properties.contains("xTitle") ? shownTexts(texts.at(properties.indexOf("xTitle"))).first()->height() : 0.0;
+    QVERIFY(titled.height() <= bare.height() - heading - xTitle + 0.5);
+    QCOMPARE(chart->property("title").toString(), properties.contains("title") ? texts.first() : QString());
+
+    // Cleared: nothing drawn, the room given back.
+    for (const QString &property : properties)
+        QVERIFY(control->setProperty(property.toUtf8(), QString()));
+    fixture.grab();
+    for (const QString &text : texts)
+        QVERIFY(shownTexts(text).isEmpty());
+    QCOMPARE(chartRect(), bare);
+    QCOMPARE(chart->property("title").toString(), QString());
 }
 
 #include "tst_chartcontrols.moc"

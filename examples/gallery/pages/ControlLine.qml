@@ -4,7 +4,7 @@ import Gallery
 import org.orvik.plotvane
 import org.orvik.plotvane.controls
 
-// A LineChartControl with four live series: grid, both axes and a legend in one declaration.
+// A LineChartControl with four live series: grid, both axes, titles and a legend in one declaration.
 // Hovering a legend entry highlights its line; the colours come from the theme.
 ControlPage {
     id: page
@@ -14,6 +14,8 @@ ControlPage {
         anchors.margins: 16
         highlightEnabled: true
         lineWidth: 2
+        title: "Network load"
+        yTitle: "Share of the link (%)"
         names: ["Web", "Mail", "Backup", "Updates"]
         yRange { automatic: false; from: 0; to: 100 }
         legend.formatValue: value => Math.round(value) + " %"

@@ -104,6 +104,36 @@ Item {
         }
     }
 
+    Component {
+        id: scatterComponent
+        Item {
+            id: scatterItem
+            readonly property var xs: [0.5, 2, 3.25, 4]
+            readonly property var values: [[3, 7, 1.5, 9], [10, 2, 8]]
+            readonly property var names: ["Alpha", "Beta"]
+            readonly property var colors: ["#1f77b4", "#d62728"]
+            property alias chart: scatter
+            property alias hover: scatterHover
+            anchors.fill: parent
+            ScatterChart {
+                id: scatter
+                anchors.fill: parent
+                anchors.margins: 20
+                markerSize: 10
+                xSource: ArraySource { array: scatterItem.xs }
+                xRange { automatic: false; from: 0; to: 5 }
+                yRange { automatic: false; from: 0; to: 12 }
+                nameSource: ArraySource { array: scatterItem.names }
+                colorSource: ArraySource { array: scatterItem.colors }
+                valueSources: [ArraySource { array: scatterItem.values[0] }, ArraySource { array: scatterItem.values[1] }]
+            }
+            ChartHover {
+                id: scatterHover
+                chart: scatter
+            }
+        }
+    }
+
     TestCase {
         id: test
         name: "ChartHover"
@@ -284,6 +314,88 @@ Item {
             mouseMove(root, root.width + 50, root.height + 50)
             tryVerify(() => !hover.active, 1000)
             compare(chart.highlight, 1)
+        }
+
+        // Where a marker's centre lies by the fixed ranges: x over 0 ... 5, y over 0 ... 12.
+        function markerPlace(chart, x, value) {
+            return Qt.point(x / 5 * chart.width, (1 - value / 12) * chart.height)
+        }
+
+        function test_scatter() {
+            const control = makeControl(scatterComponent)
+            const chart = control.chart
+            const hover = control.hover
+            for (let s = 0; s < 2; ++s) {
+                for (let i = 0; i < control.values[s].length; ++i) {
+                    const place = markerPlace(chart, control.xs[i], control.values[s][i])
+                    // Beside the marker, not on its centre: the nearest one is found.
+                    hoverAt(chart, place.x + 2, place.y - 2)
+                    tryVerify(() => hover.active && hover.entries[0].series === s && hover.entries[0].index === i, 1000,
+                              "marker " + s + "/" + i)
+                    compare(hover.entries.length, 1)
+                    const entry = hover.entries[0]
+                    compare(entry.name, control.names[s])
+                    compare(entry.value, control.values[s][i])
+                    compare(entry.x, control.xs[i])
+                    verify(Qt.colorEqual(entry.color, control.colors[s]))
+                    verify(Math.abs(entry.position.x - place.x) <= 1 && Math.abs(entry.position.y - place.y) <= 1,
+                           entry.position + " for " + place)
+                    const local = (value) => String(value).replace(".", Qt.locale().decimalPoint)
+                    const pair = "(" + local(control.xs[i]) + ", " + local(control.values[s][i]) + ")"
+                    const shown = texts(hover.toolTip)
+                    verify(shown.indexOf(control.names[s]) >= 0 && shown.indexOf(pair) >= 0, pair + " not in " + shown.join("|"))
+                    // The swatch in the series' colour.
+                    let swatch = false
+                    const rows = hover.toolTip.children[0].children
+                    for (let r = 0; r < rows.length; ++r) {
+                        for (let p = 0; p < rows[r].children.length; ++p) {
+                            const part = rows[r].children[p]
+                            swatch = swatch || (part instanceof Rectangle && Qt.colorEqual(part.color, control.colors[s]))
+                        }
+                    }
+                    verify(swatch, "no swatch")
+                    compare(hover.crosshair, null)
+                    compare(chart.highlight, s)
+                }
+            }
+            // Far from every marker: nothing; the highlight gone with it.
+            const empty = markerPlace(chart, 4.8, 0.3)
+            hoverAt(chart, empty.x, empty.y)
+            tryVerify(() => !hover.active, 1000)
+            compare(chart.highlight, -1)
+        }
+
+        function test_scatterKeys() {
+            const control = makeControl(scatterComponent)
+            const chart = control.chart
+            const hover = control.hover
+            hover.forceActiveFocus()
+            tryVerify(() => hover.activeFocus, 1000)
+            // Right and left by item, up and down across the series: to the same item, or the
+            // last one the shorter series has.
+            const steps = [
+                [Qt.Key_Right, 0, 0], [Qt.Key_Right, 0, 1], [Qt.Key_Right, 0, 2], [Qt.Key_Down, 1, 2],
+                [Qt.Key_Right, 1, 2], [Qt.Key_Up, 0, 2], [Qt.Key_End, 0, 3], [Qt.Key_Right, 0, 3],
+                [Qt.Key_Down, 1, 2], [Qt.Key_Left, 1, 1], [Qt.Key_Home, 1, 0], [Qt.Key_Up, 0, 0], [Qt.Key_Left, 0, 0]
+            ]
+            for (const [key, s, i] of steps) {
+                keyClick(key)
+                const entry = hover.focusedEntry
+                verify(entry, "nothing reached after key " + key)
+                compare(entry.series, s, "series after key " + key)
+                compare(entry.index, i, "index after key " + key)
+                compare(hover.entries.length, 1)
+                compare(chart.highlight, s)
+                const place = markerPlace(chart, control.xs[i], control.values[s][i])
+                const at = hover.mapToItem(chart, hover.position.x, hover.position.y)
+                verify(Math.abs(at.x - place.x) <= 1 && Math.abs(at.y - place.y) <= 1, at + " for " + place)
+                const local = (value) => String(value).replace(".", Qt.locale().decimalPoint)
+                compare(hover.announcement, control.names[s] + ", " + local(control.xs[i]) + ": " + local(control.values[s][i]))
+            }
+            keyClick(Qt.Key_Escape)
+            compare(hover.focusedEntry, null)
+            tryVerify(() => !hover.active, 1000)
+            compare(chart.highlight, -1)
         }
 
         function test_touchHold() {
