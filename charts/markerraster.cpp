@@ -11,6 +11,20 @@ constexpr float Arm = 0.25f; // as ARM in scatter.frag
 constexpr int Steps = 4;
 // Box half extents of 0 ... 3 steps: a box of centres within one pixel, grown by half a step.
 constexpr int BoxSteps = 4;
+// Bytes of coverage a union takes at once: a short run in one vector instruction.
+constexpr int Lane = 8;
+
+// Floor and ceiling of positive values without a call into the maths library.
+int floorPositive(float v)
+{
+    return int(v);
+}
+
+int ceilPositive(float v)
+{
+    const int t = int(v);
+    return t + (float(t) < v ? 1 : 0);
+}
 
 float length(float x, float y)
 {
@@ -150,8 +164,14 @@ const MarkerRaster::Stamp &MarkerRaster::stamp(int fx, int fy, int bx, int by)
             stamp.inner.pop_back();
             --run.length;
         }
-        if (run.length > 0)
-            stamp.runs.push_back(run);
+        if (run.length == 0)
+            continue;
+        // Padded with zeros to whole lanes, which the union takes a lane at a time.
+        while ((stamp.coverage.size() - run.offset) % Lane != 0) {
+            stamp.coverage.push_back(0);
+            stamp.inner.push_back(0);
+        }
+        stamp.runs.push_back(run);
     }
     return stamp;
 }
@@ -192,14 +212,14 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
         const qsizetype stride = image->bytesPerLine();
         for (const ScatterMarker &m : markers) {
             // The centre to the nearest step, the box grown by the half step that moves it and
-            // rounded up to whole steps.
-            const float sx = std::round(float((m.x - origin.x()) * scale) * Steps);
-            const float sy = std::round(float((m.y - origin.y()) * scale) * Steps);
-            const int bx = std::min(BoxSteps - 1, int(std::ceil((m.halfBoxWidth * scale + 0.5f / Steps) * Steps)));
-            const int by = std::min(BoxSteps - 1, int(std::ceil((m.halfBoxHeight * scale + 0.5f / Steps) * Steps)));
-            const int px = int(std::floor(sx / Steps));
-            const int py = int(std::floor(sy / Steps));
-            const Stamp &taps = stamp(int(sx) - px * Steps, int(sy) - py * Steps, bx, by);
+            // rounded up to whole steps. Centres lie inside the picture's margin: positive.
+            const int sx = floorPositive(std::max(0.0f, float((m.x - origin.x()) * scale) * Steps + 0.5f));
+            const int sy = floorPositive(std::max(0.0f, float((m.y - origin.y()) * scale) * Steps + 0.5f));
+            const int bx = std::min(BoxSteps - 1, ceilPositive(std::max(0.0f, (m.halfBoxWidth * scale + 0.5f / Steps) * Steps)));
+            const int by = std::min(BoxSteps - 1, ceilPositive(std::max(0.0f, (m.halfBoxHeight * scale + 0.5f / Steps) * Steps)));
+            const int px = sx / Steps;
+            const int py = sy / Steps;
+            const Stamp &taps = stamp(sx - px * Steps, sy - py * Steps, bx, by);
             const QRgb fill = qPremultiply(m.color);
             const bool opaque = qAlpha(fill) == 255 && m_outline <= 0.0f;
             const quint8 *const coverage = taps.coverage.data();
@@ -217,6 +237,14 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
                 const quint8 *source = coverage + run.offset;
                 if (union_) {
                     quint8 *target = bits + x * stride + top;
+                    const int lanes = (int(run.length) + Lane - 1) / Lane;
+                    if (top >= 0 && top + lanes * Lane <= height) {
+                        for (int lane = 0; lane < lanes; ++lane, target += Lane, source += Lane) {
+                            for (int k = 0; k < Lane; ++k)
+                                target[k] = std::max(target[k], source[k]);
+                        }
+                        continue;
+                    }
                     for (int k = from; k < to; ++k)
                         target[k] = std::max(target[k], source[k]);
                     continue;
