@@ -14,6 +14,15 @@ constexpr int BoxSteps = 4;
 // Bytes of coverage a union takes at once: a short run in one vector instruction.
 constexpr int Lane = 8;
 
+// The larger coverage of each pixel of a run, its padding included: a lane at a time.
+void unite(quint8 *target, const quint8 *source, int length)
+{
+    for (int lane = 0; lane < length; lane += Lane, target += Lane, source += Lane) {
+        for (int k = 0; k < Lane; ++k)
+            target[k] = std::max(target[k], source[k]);
+    }
+}
+
 // Floor and ceiling of positive values without a call into the maths library.
 int floorPositive(float v)
 {
@@ -171,6 +180,14 @@ const MarkerRaster::Stamp &MarkerRaster::stamp(int fx, int fy, int bx, int by)
             stamp.coverage.push_back(0);
             stamp.inner.push_back(0);
         }
+        if (stamp.runs.empty()) {
+            stamp.left = stamp.right = dx;
+            stamp.top = stamp.bottom = run.dy;
+        }
+        stamp.left = std::min(stamp.left, int(dx));
+        stamp.right = std::max(stamp.right, int(dx));
+        stamp.top = std::min(stamp.top, int(run.dy));
+        stamp.bottom = std::max(stamp.bottom, int(run.dy) + int(stamp.coverage.size() - run.offset) - 1);
         stamp.runs.push_back(run);
     }
     return stamp;
@@ -224,6 +241,15 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
             const bool opaque = qAlpha(fill) == 255 && m_outline <= 0.0f;
             const quint8 *const coverage = taps.coverage.data();
             const quint8 *const inner = taps.inner.data();
+            if (union_ && px + taps.left >= 0 && px + taps.right < width && py + taps.top >= 0 && py + taps.bottom < height) {
+                // Wholly inside, as nearly every marker is: no run needs clipping.
+                for (const Run &run : taps.runs) {
+                    quint8 *target = bits + (px + run.dx) * stride + py + run.dy;
+                    const quint8 *source = coverage + run.offset;
+                    unite(target, source, run.length);
+                }
+                continue;
+            }
             for (const Run &run : taps.runs) {
                 const int x = px + run.dx;
                 if (x < 0 || x >= width)
@@ -237,12 +263,8 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
                 const quint8 *source = coverage + run.offset;
                 if (union_) {
                     quint8 *target = bits + x * stride + top;
-                    const int lanes = (int(run.length) + Lane - 1) / Lane;
-                    if (top >= 0 && top + lanes * Lane <= height) {
-                        for (int lane = 0; lane < lanes; ++lane, target += Lane, source += Lane) {
-                            for (int k = 0; k < Lane; ++k)
-                                target[k] = std::max(target[k], source[k]);
-                        }
+                    if (top >= 0 && top + (int(run.length) + Lane - 1) / Lane * Lane <= height) {
+                        unite(target, source, run.length);
                         continue;
                     }
                     for (int k = from; k < to; ++k)

@@ -64,6 +64,8 @@ private:
     struct Stamp
     {
         bool ready = false;
+        // The runs' bounds, lanes included, from the stamp's pixel.
+        int left = 0, right = -1, top = 0, bottom = -1;
         std::vector<Run> runs;
         std::vector<quint8> coverage;
         std::vector<quint8> inner;
