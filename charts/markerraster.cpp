@@ -1,7 +1,6 @@
 #include "markerraster_p.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace Plotvane {
@@ -12,6 +11,29 @@ constexpr float Arm = 0.25f; // as ARM in scatter.frag
 constexpr int Steps = 4;
 // Box half extents of 0 ... 3 steps: a box of centres within one pixel, grown by half a step.
 constexpr int BoxSteps = 4;
+// Bytes of coverage a union takes at once: a short run in one vector instruction.
+constexpr int Lane = 8;
+
+// The larger coverage of each pixel of a run, its padding included: a lane at a time.
+void unite(quint8 *target, const quint8 *source, int length)
+{
+    for (int lane = 0; lane < length; lane += Lane, target += Lane, source += Lane) {
+        for (int k = 0; k < Lane; ++k)
+            target[k] = std::max(target[k], source[k]);
+    }
+}
+
+// Floor and ceiling of positive values without a call into the maths library.
+int floorPositive(float v)
+{
+    return int(v);
+}
+
+int ceilPositive(float v)
+{
+    const int t = int(v);
+    return t + (float(t) < v ? 1 : 0);
+}
 
 float length(float x, float y)
 {
@@ -129,36 +151,69 @@ const MarkerRaster::Stamp &MarkerRaster::stamp(int fx, int fy, int bx, int by)
     const float boxX = float(bx) * step;
     const float boxY = float(by) * step;
     const int extent = int(std::ceil(m_radius * reach(m_shape) + float(BoxSteps) * step + 0.5f)) + 1;
-    for (int dy = -extent; dy <= extent; ++dy) {
-        for (int dx = -extent; dx <= extent; ++dx) {
+    for (int dx = -extent; dx <= extent; ++dx) {
+        Run run {qint16(dx), 0, 0, quint16(stamp.coverage.size())};
+        for (int dy = -extent; dy <= extent; ++dy) {
             // The pixel's centre from the stamp's centre, which lies fx steps into pixel 0.
             const auto [coverage, inner] = coverageAt(m_shape, float(dx) + 0.5f - float(fx) * step,
                                                       float(dy) + 0.5f - float(fy) * step, boxX, boxY, m_radius, m_outline);
             const int c = int(coverage * 255.0f + 0.5f);
-            if (c > 0)
-                stamp.taps.push_back({qint16(dx), qint16(dy), quint8(c), quint8(int(inner * 255.0f + 0.5f))});
+            if (c == 0 && run.length == 0)
+                continue;
+            if (run.length == 0)
+                run.dy = qint16(dy);
+            // Zeros inside a run (between a cross's arms) are stored too: they change nothing.
+            run.length = qint16(dy - run.dy + 1);
+            stamp.coverage.push_back(quint8(c));
+            stamp.inner.push_back(quint8(int(inner * 255.0f + 0.5f)));
         }
+        // Trailing zeros are dropped.
+        while (run.length > 0 && stamp.coverage.back() == 0) {
+            stamp.coverage.pop_back();
+            stamp.inner.pop_back();
+            --run.length;
+        }
+        if (run.length == 0)
+            continue;
+        // Padded with zeros to whole lanes, which the union takes a lane at a time.
+        while ((stamp.coverage.size() - run.offset) % Lane != 0) {
+            stamp.coverage.push_back(0);
+            stamp.inner.push_back(0);
+        }
+        if (stamp.runs.empty()) {
+            stamp.left = stamp.right = dx;
+            stamp.top = stamp.bottom = run.dy;
+        }
+        stamp.left = std::min(stamp.left, int(dx));
+        stamp.right = std::max(stamp.right, int(dx));
+        stamp.top = std::min(stamp.top, int(run.dy));
+        stamp.bottom = std::max(stamp.bottom, int(run.dy) + int(stamp.coverage.size() - run.offset) - 1);
+        stamp.runs.push_back(run);
     }
     return stamp;
 }
 
-void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<const ScatterMarker> markers, const Style &style)
+MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, QPointF origin, double cell,
+                                          std::span<const ScatterMarker> markers, const Style &style)
 {
     // Item columns are the image's lines.
-    const int width = image->height();
-    const int height = image->width();
-    const bool union_ = style.outlineWidth <= 0.0f && !markers.empty()
+    const int width = std::max(columns, 0);
+    const int height = std::max(rows, 0);
+    const bool oneSize = !markers.empty()
+        && std::all_of(markers.begin(), markers.end(), [&](const ScatterMarker &m) { return m.radius == markers.front().radius; });
+    const bool union_ = oneSize && style.outlineWidth <= 0.0f
         && std::all_of(markers.begin(), markers.end(), [&](const ScatterMarker &m) { return m.color == markers.front().color; });
-    if (union_)
-        m_coverage.assign(size_t(width) * size_t(height), 0);
-    else
-        image->fill(Qt::transparent);
-    if (width == 0 || height == 0 || !(cell > 0.0))
-        return;
+    const Picture picture = union_ ? Picture::Coverage : Picture::Colors;
+    // Coverage takes a byte per pixel, four pixels to a texel.
+    const int texels = union_ ? (height + 3) / 4 : height;
+    const QImage::Format format = union_ ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_ARGB32_Premultiplied;
+    if (image->width() != texels || image->height() != width || image->format() != format)
+        *image = QImage(texels, width, format);
+    image->fill(0);
+    if (width == 0 || height == 0 || image->isNull() || !(cell > 0.0))
+        return picture;
     const float scale = float(1.0 / cell);
-    const bool oneSize = std::all_of(markers.begin(), markers.end(),
-                                     [&](const ScatterMarker &m) { return m.radius == markers.front().radius; });
-    if (!markers.empty() && oneSize) {
+    if (oneSize) {
         const float radius = markers.front().radius * scale;
         const float outline = style.outlineWidth * scale;
         if (style.shape != m_shape || radius != m_radius || outline != m_outline) {
@@ -168,65 +223,65 @@ void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<c
             m_stamps.assign(size_t(Steps * Steps * BoxSteps * BoxSteps), Stamp());
         }
         const QRgb outlineColor = qPremultiply(style.outlineColor);
-        quint8 *const coverage = m_coverage.data();
-        auto *pixels = reinterpret_cast<QRgb *>(image->bits());
-        const qsizetype stride = image->bytesPerLine() / qsizetype(sizeof(QRgb));
+        // Pointers held apart from the members: a store through a byte may alias anything,
+        // which would reload them for every pixel.
+        uchar *const bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
         for (const ScatterMarker &m : markers) {
             // The centre to the nearest step, the box grown by the half step that moves it and
-            // rounded up to whole steps.
-            const float sx = std::round(float((m.x - origin.x()) * scale) * Steps);
-            const float sy = std::round(float((m.y - origin.y()) * scale) * Steps);
-            const int bx = std::min(BoxSteps - 1, int(std::ceil((m.halfBoxWidth * scale + 0.5f / Steps) * Steps)));
-            const int by = std::min(BoxSteps - 1, int(std::ceil((m.halfBoxHeight * scale + 0.5f / Steps) * Steps)));
-            const int px = int(std::floor(sx / Steps));
-            const int py = int(std::floor(sy / Steps));
-            const Stamp &taps = stamp(int(sx) - px * Steps, int(sy) - py * Steps, bx, by);
-            if (union_) {
-                // Pointers held apart from the members: a store through a byte may alias
-                // anything, which would reload them for every tap.
-                const Tap *tap = taps.taps.data();
-                const Tap *const end = tap + taps.taps.size();
-                for (; tap != end; ++tap) {
-                    const int x = px + tap->dx;
-                    const int y = py + tap->dy;
-                    if (x < 0 || y < 0 || x >= width || y >= height)
-                        continue;
-                    quint8 &target = coverage[size_t(x) * size_t(height) + size_t(y)];
-                    target = std::max(target, tap->coverage);
+            // rounded up to whole steps. Centres lie inside the picture's margin: positive.
+            const int sx = floorPositive(std::max(0.0f, float((m.x - origin.x()) * scale) * Steps + 0.5f));
+            const int sy = floorPositive(std::max(0.0f, float((m.y - origin.y()) * scale) * Steps + 0.5f));
+            const int bx = std::min(BoxSteps - 1, ceilPositive(std::max(0.0f, (m.halfBoxWidth * scale + 0.5f / Steps) * Steps)));
+            const int by = std::min(BoxSteps - 1, ceilPositive(std::max(0.0f, (m.halfBoxHeight * scale + 0.5f / Steps) * Steps)));
+            const int px = sx / Steps;
+            const int py = sy / Steps;
+            const Stamp &taps = stamp(sx - px * Steps, sy - py * Steps, bx, by);
+            const QRgb fill = qPremultiply(m.color);
+            const bool opaque = qAlpha(fill) == 255 && m_outline <= 0.0f;
+            const quint8 *const coverage = taps.coverage.data();
+            const quint8 *const inner = taps.inner.data();
+            if (union_ && px + taps.left >= 0 && px + taps.right < width && py + taps.top >= 0 && py + taps.bottom < height) {
+                // Wholly inside, as nearly every marker is: no run needs clipping.
+                for (const Run &run : taps.runs) {
+                    quint8 *target = bits + (px + run.dx) * stride + py + run.dy;
+                    const quint8 *source = coverage + run.offset;
+                    unite(target, source, run.length);
                 }
                 continue;
             }
-            const QRgb fill = qPremultiply(m.color);
-            const bool opaque = qAlpha(fill) == 255 && m_outline <= 0.0f;
-            for (const Tap &tap : taps.taps) {
-                const int x = px + tap.dx;
-                const int y = py + tap.dy;
-                if (x < 0 || y < 0 || x >= width || y >= height)
+            for (const Run &run : taps.runs) {
+                const int x = px + run.dx;
+                if (x < 0 || x >= width)
                     continue;
-                QRgb &target = pixels[x * stride + y];
-                if (opaque && tap.coverage == 255)
-                    target = fill;
-                else
-                    target = over(m_outline > 0.0f ? mixed(outlineColor, fill, tap.inner) : fill, tap.coverage, target);
+                // The run clipped to the picture's rows.
+                const int top = py + run.dy;
+                const int from = std::max(0, -top);
+                const int to = std::min(int(run.length), height - top);
+                if (from >= to)
+                    continue;
+                const quint8 *source = coverage + run.offset;
+                if (union_) {
+                    quint8 *target = bits + x * stride + top;
+                    if (top >= 0 && top + (int(run.length) + Lane - 1) / Lane * Lane <= height) {
+                        unite(target, source, run.length);
+                        continue;
+                    }
+                    for (int k = from; k < to; ++k)
+                        target[k] = std::max(target[k], source[k]);
+                    continue;
+                }
+                QRgb *target = reinterpret_cast<QRgb *>(bits + x * stride) + top;
+                for (int k = from; k < to; ++k) {
+                    if (opaque && source[k] == 255)
+                        target[k] = fill;
+                    else if (source[k] > 0)
+                        target[k] = over(m_outline > 0.0f ? mixed(outlineColor, fill, inner[run.offset + k]) : fill, source[k], target[k]);
+                }
             }
         }
-        if (union_) {
-            // The colour at every coverage, premultiplied.
-            const QRgb fill = qPremultiply(markers.front().color);
-            std::array<QRgb, 256> shades;
-            for (quint32 c = 0; c < 256; ++c)
-                shades[c] = over(fill, c, 0);
-            for (int x = 0; x < width; ++x) {
-                QRgb *line = pixels + x * stride;
-                const quint8 *column = coverage + size_t(x) * size_t(height);
-                for (int y = 0; y < height; ++y)
-                    line[y] = shades[column[y]];
-            }
-        }
-        return;
+        return picture;
     }
-    if (union_)
-        image->fill(Qt::transparent);
     const float outline = style.outlineWidth * scale;
     const Premultiplied outlineColor = premultiply(style.outlineColor);
     const float shapeReach = reach(style.shape);
@@ -268,6 +323,7 @@ void MarkerRaster::paint(QImage *image, QPointF origin, double cell, std::span<c
             }
         }
     }
+    return picture;
 }
 
 } // namespace Plotvane

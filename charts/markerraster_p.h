@@ -19,9 +19,10 @@ namespace Plotvane {
 // Markers of one size are stamped from a table of their coverage, computed once per size,
 // shape and outline, for centres and boxes of centres in quarters of a pixel, each rounded
 // outward: a marker covers no less than its own pixels, and at most a quarter of a pixel
-// more. Markers of one colour without outline keep the largest coverage of any marker per pixel
-// (their union), then colour it; others are composited one over the other in their order.
-// Markers of many sizes are evaluated pixel by pixel.
+// more. Markers of one colour and size without outline keep the largest coverage of any marker
+// per pixel (their union), a byte per pixel, which the picture's shader tints; others are
+// composited one over the other in their order. Markers of many sizes are evaluated pixel by
+// pixel.
 class PLOTVANE_AUTOTEST_EXPORT MarkerRaster
 {
 public:
@@ -32,25 +33,42 @@ public:
         QRgb outlineColor = 0;     // straight
     };
 
-    // Markers in item pixels over image, each of whose pixels is cell item pixels wide, its
-    // top left corner at origin (item pixels), in the order they are drawn. The image is
-    // transposed (line x is the item's column x), as markers mostly arrive from left to right;
-    // it keeps its size and format (premultiplied ARGB32).
-    void paint(QImage *image, QPointF origin, double cell, std::span<const ScatterMarker> markers, const Style &style);
+    enum class Picture {
+        // Premultiplied ARGB32, a pixel per pixel.
+        Colors,
+        // The coverage (0 ... 255) of the markers' one colour, a byte per pixel, four pixels to
+        // a texel of an RGBA8888 image (its bytes in pixel order); the last texel of a line is
+        // padded with zeros.
+        Coverage,
+    };
+
+    // Markers in item pixels over a picture of columns x rows pixels, each cell item pixels
+    // wide, its top left corner at origin (item pixels), in the order they are drawn. The
+    // picture is transposed (line x of image is the item's column x), as markers mostly arrive
+    // from left to right. image is reallocated only when its size or format changes.
+    Picture paint(QImage *image, int columns, int rows, QPointF origin, double cell, std::span<const ScatterMarker> markers,
+                  const Style &style);
 
     // How far the shape reaches from its centre along either axis, in half sizes.
     static float reach(int shape);
 
 private:
-    struct Tap
+    // The stamp's pixels of one column, from dy down: coverage and inner at offset in the
+    // stamp's bytes. A column at a time keeps the stores in the picture's memory order.
+    struct Run
     {
         qint16 dx, dy;
-        quint8 coverage, inner;
+        qint16 length;
+        quint16 offset;
     };
     struct Stamp
     {
         bool ready = false;
-        std::vector<Tap> taps;
+        // The runs' bounds, lanes included, from the stamp's pixel.
+        int left = 0, right = -1, top = 0, bottom = -1;
+        std::vector<Run> runs;
+        std::vector<quint8> coverage;
+        std::vector<quint8> inner;
     };
     const Stamp &stamp(int fx, int fy, int bx, int by);
 
@@ -59,8 +77,6 @@ private:
     float m_radius = -1.0f;
     float m_outline = -1.0f;
     std::vector<Stamp> m_stamps;
-    // Coverage per pixel of a series of one colour, kept from picture to picture.
-    std::vector<quint8> m_coverage;
 };
 
 } // namespace Plotvane

@@ -389,11 +389,8 @@ void ScatterChart::updateMarkers()
             out.cell = m_reducer->cellSize();
             const int margin = int(std::ceil((largest * 0.5 * shapeReach(m_markerShape)) / out.cell)) + 1;
             out.origin = QPointF(-margin * out.cell, -margin * out.cell);
-            const int columns = m_reducer->columns() + 2 * margin;
-            const int rows = m_reducer->rows() + 2 * margin;
-            // Transposed: a line per column.
-            if (out.picture.width() != rows || out.picture.height() != columns)
-                out.picture = QImage(rows, columns, QImage::Format_ARGB32_Premultiplied);
+            out.columns = m_reducer->columns() + 2 * margin;
+            out.rows = m_reducer->rows() + 2 * margin;
             paintPicture(&out);
         }
     }
@@ -438,7 +435,10 @@ void ScatterChart::restyleMarkers()
 void ScatterChart::paintPicture(Series *series)
 {
     const MarkerRaster::Style style {int(m_markerShape), float(m_outlineWidth), straight(m_outlineColor)};
-    m_raster->paint(&series->picture, series->origin, series->cell, series->markers, style);
+    const MarkerRaster::Picture picture
+        = m_raster->paint(&series->picture, series->columns, series->rows, series->origin, series->cell, series->markers, style);
+    series->coverage = picture == MarkerRaster::Picture::Coverage;
+    series->tint = series->coverage ? series->markers.front().color : 0;
 }
 
 namespace {
@@ -580,8 +580,14 @@ QSGNode *ScatterChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         if (picture) {
             if (contents.series != s || contents.generation != series.generation) {
                 auto *image = static_cast<ScatterPictureNode *>(slot->firstChild());
-                image->setPicture(std::unique_ptr<QSGTexture>(window()->createTextureFromImage(series.picture)),
-                                  QRectF(series.origin, QSizeF(series.picture.height() * series.cell, series.picture.width() * series.cell)));
+                std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(series.picture));
+                // A coverage picture's lines are padded to whole texels of four pixels.
+                const int rows = series.coverage ? series.picture.width() * 4 : series.picture.width();
+                const QRectF rect(series.origin, QSizeF(series.picture.height() * series.cell, rows * series.cell));
+                if (series.coverage)
+                    image->setCoverage(std::move(texture), rect, series.tint);
+                else
+                    image->setPicture(std::move(texture), rect);
                 contents = {s, series.generation, true};
             }
             continue;

@@ -109,6 +109,12 @@ private:
         // Merged per device pixel and drawn as a picture of cell item pixels per pixel.
         bool dense = false;
         QImage picture;
+        // The picture's pixels across (columns) and down (rows).
+        int columns = 0;
+        int rows = 0;
+        // The picture holds the coverage of one colour, tint, a byte per pixel.
+        bool coverage = false;
+        QRgb tint = 0;
         double cell = 1.0;
         // Where the picture's top left corner lies: outside the item by the largest marker,
         // which is drawn whole there as a quad would be.

@@ -25,6 +25,8 @@ qt_add_shaders(Plotvane "plotvane_shaders"
         shaders/denseline.frag
         shaders/scatter.vert
         shaders/scatter.frag
+        shaders/scatterpicture.vert
+        shaders/scatterpicture.frag
 )
 # The shader baker does not report what a shader includes: re-bake the fragment shaders
 # when the shared SDF functions change.

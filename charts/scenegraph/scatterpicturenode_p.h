@@ -1,8 +1,10 @@
 #pragma once
 
 #include "plotvaneglobal_p.h"
+#include "scatterpicturematerial_p.h"
 
 #include <QtCore/QRectF>
+#include <QtGui/QRgb>
 #include <QtQuick/QSGGeometryNode>
 #include <QtQuick/QSGTextureMaterial>
 
@@ -21,12 +23,17 @@ public:
     ScatterPictureNode();
     ~ScatterPictureNode() override;
 
-    // Takes the texture; rect is where the picture lies in the item.
+    // Takes the texture of premultiplied colours; rect is where the picture lies in the item.
     void setPicture(std::unique_ptr<QSGTexture> texture, const QRectF &rect);
+    // Takes the texture of coverage bytes, four pixels to a texel, drawn in color (straight).
+    void setCoverage(std::unique_ptr<QSGTexture> texture, const QRectF &rect, QRgb color);
 
 private:
+    void place(const QRectF &rect);
+
     QSGGeometry m_geometry;
     QSGTextureMaterial m_material;
+    ScatterPictureMaterial m_coverageMaterial;
     std::unique_ptr<QSGTexture> m_texture;
 };
 

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void outline();
     void denseCoverage_data();
     void denseCoverage();
+    void denseColor_data();
+    void denseColor();
     void badValuesLeftOut();
     void pickingDenseData();
 };
@@ -336,6 +338,53 @@ void tst_ScatterChartRender::denseCoverage()
     PLOTVANE_COMPARE_COLOR(pixelAt(image, alone.x(), alone.y()), Marker, 40);
     chart->removeValueSource(&source);
     chart->setSizeSource(nullptr);
+}
+
+void tst_ScatterChartRender::denseColor_data()
+{
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("opaque") << QColor(32, 96, 192) << 1.0;
+    QTest::newRow("translucent") << QColor(255, 128, 0, 128) << 1.0;
+    QTest::newRow("item opacity") << QColor(64, 224, 160) << 0.5;
+}
+
+// A dense series of one colour is drawn in that colour, its alpha and the item's opacity
+// applied once: the shared pixels of the bands show the colour over the background.
+void tst_ScatterChartRender::denseColor()
+{
+    QFETCH(QColor, color);
+    QFETCH(double, opacity);
+    constexpr int Count = 200'000;
+    constexpr double Size = 5.0;
+    QList<double> values(Count);
+    for (int i = 0; i < Count; ++i)
+        values[i] = i % 2 ? 1.0 : 2.5 + 0.0004 * (i % 1000);
+    RenderFixture fixture(QSize(300, 220));
+    QVERIFY2(fixture.load(scene("markerSize: " + QByteArray::number(Size))), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *chart = fixture.find<ScatterChart>(QStringLiteral("chart"));
+    QVERIFY(chart);
+    ArraySource colors;
+    colors.setArray({color});
+    chart->setColorSource(&colors);
+    chart->setOpacity(opacity);
+    ArraySource source;
+    source.setValues(values);
+    chart->insertValueSource(0, &source);
+    const QImage image = fixture.grab();
+    const QImage mask = referenceMask(image.size(), image.devicePixelRatio(), [&](QPainter &painter) {
+        for (int i = 0; i < Count; ++i)
+            painter.drawEllipse(centreOf(i, Count, values.at(i)), Size / 2, Size / 2);
+    });
+    // Over the black background.
+    const double share = color.alphaF() * opacity;
+    const QColor expected = QColor::fromRgbF(float(color.redF() * share), float(color.greenF() * share), float(color.blueF() * share));
+    const Comparison result = compare(image, mask, expected);
+    QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+    QVERIFY(result.inside > 1000);
+    chart->removeValueSource(&source);
+    chart->setColorSource(nullptr);
 }
 
 // What has no finite value has no marker; the others keep their places.
