@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Plotvane {
 
@@ -72,9 +73,14 @@ void LegendLayout::componentComplete()
 
 void LegendLayout::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    if (newGeometry != oldGeometry)
-        polish();
     QQuickItem::geometryChange(newGeometry, oldGeometry);
+    // A new width lays the entries out at once: a width that follows other items changes
+    // ahead of the frame, and entries first resized inside Qt 6.4's polish pass would ask the
+    // basic render loop for another frame. (Within a layout, the next pass takes it.)
+    if (newGeometry.width() != oldGeometry.width() && m_completed && !m_layingOut)
+        layOut();
+    else if (newGeometry != oldGeometry)
+        polish();
 }
 
 void LegendLayout::itemChange(ItemChange change, const ItemChangeData &data)
@@ -212,8 +218,14 @@ LegendLayout::Grid LegendLayout::calculateColumns(const QList<QQuickItem *> &chi
 
 void LegendLayout::updatePolish()
 {
+    layOut();
+}
+
+void LegendLayout::layOut()
+{
     if (!m_completed)
         return;
+    const bool layingOut = std::exchange(m_layingOut, true);
 
     const qreal layoutWidth = width();
     const QList<QQuickItem *> children = countedChildren();
@@ -252,6 +264,7 @@ void LegendLayout::updatePolish()
     const qreal implicitWidth = grid.itemWidth * grid.columns + horizontalSpacing * (grid.columns - 1);
     const qreal implicitHeight = grid.itemHeight * grid.rows + verticalSpacing * (grid.rows - 1);
     setImplicitSize(std::max(bounded(implicitWidth), 0.0), std::max(bounded(implicitHeight), 0.0));
+    m_layingOut = layingOut;
 }
 
 } // namespace Plotvane
