@@ -74,13 +74,15 @@ void LegendLayout::componentComplete()
 void LegendLayout::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    // A new width lays the entries out at once: a width that follows other items changes
-    // ahead of the frame, and entries first resized inside Qt 6.4's polish pass would ask the
-    // basic render loop for another frame. (Within a layout, the next pass takes it.)
+    if (newGeometry == oldGeometry)
+        return;
+    // A new width places the entries at once: a width that follows other items changes ahead
+    // of the frame, and entries first resized inside Qt 6.4's polish pass would ask the basic
+    // render loop for another frame. The implicit size waits for the pass: a width bound to it
+    // is being written right now.
     if (newGeometry.width() != oldGeometry.width() && m_completed && !m_layingOut)
-        layOut();
-    else if (newGeometry != oldGeometry)
-        polish();
+        layOut(false);
+    polish();
 }
 
 void LegendLayout::itemChange(ItemChange change, const ItemChangeData &data)
@@ -218,10 +220,10 @@ LegendLayout::Grid LegendLayout::calculateColumns(const QList<QQuickItem *> &chi
 
 void LegendLayout::updatePolish()
 {
-    layOut();
+    layOut(true);
 }
 
-void LegendLayout::layOut()
+void LegendLayout::layOut(bool withImplicitSize)
 {
     if (!m_completed)
         return;
@@ -263,7 +265,8 @@ void LegendLayout::layOut()
     // no extent rather than a negative one.
     const qreal implicitWidth = grid.itemWidth * grid.columns + horizontalSpacing * (grid.columns - 1);
     const qreal implicitHeight = grid.itemHeight * grid.rows + verticalSpacing * (grid.rows - 1);
-    setImplicitSize(std::max(bounded(implicitWidth), 0.0), std::max(bounded(implicitHeight), 0.0));
+    if (withImplicitSize)
+        setImplicitSize(std::max(bounded(implicitWidth), 0.0), std::max(bounded(implicitHeight), 0.0));
     m_layingOut = layingOut;
 }
 

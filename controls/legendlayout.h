@@ -51,7 +51,7 @@ private:
         qreal itemHeight = 0.0;
     };
 
-    void layOut();
+    void layOut(bool withImplicitSize);
     QList<QQuickItem *> countedChildren() const;
     Grid calculateColumns(const QList<QQuickItem *> &children);
 
