@@ -169,6 +169,9 @@ protected:
     // Runs a pending pass at once: for readers of the derived data that cannot wait for a
     // frame (code and tests without a window). Never from the render thread.
     void flushChanges() const;
+    // Axis labels run the pass ahead of the frame, so that their texts and places are set
+    // before Qt's polish pass (where a first change asks the basic render loop for a frame more).
+    friend class AxisLabels;
     // For the pass: the summary as it now reads; announced only when the text changes.
     void setSummary(const QString &summary);
 

@@ -374,6 +374,26 @@ void AxisLabels::markLabelsForPass()
     }
     m_layingOut = layingOut;
     polish();
+    // After the setters of this turn, before the frame.
+    if (!m_layoutAheadQueued) {
+        m_layoutAheadQueued = true;
+        QMetaObject::invokeMethod(this, &AxisLabels::layOutAhead, Qt::QueuedConnection);
+    }
+}
+
+// A label that takes a new value takes a new text, and a text item lays out its text in a
+// polish of its own: asked for inside the polish pass, that also asks the basic render loop for
+// another frame. Running the chart's pending pass now gives the labels their values, texts and
+// places before the frame; the frame's own pass then finds them where they are.
+void AxisLabels::layOutAhead()
+{
+    m_layoutAheadQueued = false;
+    Chart *chart = m_followedChart;
+    if (!chart || m_placement == EvenlySpread || m_layingOut)
+        return;
+    chart->flushChanges();
+    if (m_builder->isFinished())
+        runLayout();
 }
 
 void AxisLabels::onBeginCreate(int index, QQuickItem *item)

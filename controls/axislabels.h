@@ -104,6 +104,7 @@ private:
     // The chart whose range the source follows: its changes announce a pass that moves labels.
     void followChart();
     void markLabelsForPass();
+    void layOutAhead();
 
     Direction m_direction = HorizontalLeftRight;
     // Guarded: a destroyed source reads as none, and its labels go with it.
@@ -124,6 +125,7 @@ private:
     QPointer<XYChart> m_followedChart;
     // The labels are marked as changed for the coming frame (cleared by its polish pass).
     bool m_labelsMarked = false;
+    bool m_layoutAheadQueued = false;
 };
 
 } // namespace Plotvane

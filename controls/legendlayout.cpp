@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 /*!
     \qmltype LegendLayout
@@ -111,9 +112,16 @@ void LegendLayout::componentComplete()
 
 void LegendLayout::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    if (newGeometry != oldGeometry)
-        polish();
     QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry == oldGeometry)
+        return;
+    // A new width places the entries at once: a width that follows other items changes ahead
+    // of the frame, and entries first resized inside Qt 6.4's polish pass would ask the basic
+    // render loop for another frame. The implicit size waits for the pass: a width bound to it
+    // is being written right now.
+    if (newGeometry.width() != oldGeometry.width() && m_completed && !m_layingOut)
+        layOut(false);
+    polish();
 }
 
 void LegendLayout::itemChange(ItemChange change, const ItemChangeData &data)
@@ -251,8 +259,14 @@ LegendLayout::Grid LegendLayout::calculateColumns(const QList<QQuickItem *> &chi
 
 void LegendLayout::updatePolish()
 {
+    layOut(true);
+}
+
+void LegendLayout::layOut(bool withImplicitSize)
+{
     if (!m_completed)
         return;
+    const bool layingOut = std::exchange(m_layingOut, true);
 
     const qreal layoutWidth = width();
     const QList<QQuickItem *> children = countedChildren();
@@ -290,7 +304,9 @@ void LegendLayout::updatePolish()
     // no extent rather than a negative one.
     const qreal implicitWidth = grid.itemWidth * grid.columns + horizontalSpacing * (grid.columns - 1);
     const qreal implicitHeight = grid.itemHeight * grid.rows + verticalSpacing * (grid.rows - 1);
-    setImplicitSize(std::max(bounded(implicitWidth), 0.0), std::max(bounded(implicitHeight), 0.0));
+    if (withImplicitSize)
+        setImplicitSize(std::max(bounded(implicitWidth), 0.0), std::max(bounded(implicitHeight), 0.0));
+    m_layingOut = layingOut;
 }
 
 } // namespace Plotvane

@@ -51,6 +51,7 @@ private:
         qreal itemHeight = 0.0;
     };
 
+    void layOut(bool withImplicitSize);
     QList<QQuickItem *> countedChildren() const;
     Grid calculateColumns(const QList<QQuickItem *> &children);
 
@@ -58,6 +59,7 @@ private:
     qreal m_verticalSpacing = 0.0;
     qreal m_preferredWidth = 0.0;
     bool m_completed = false;
+    bool m_layingOut = false;
 };
 
 } // namespace Plotvane

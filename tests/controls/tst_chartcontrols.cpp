@@ -1120,10 +1120,15 @@ QVariantList liveValues(int series, int step)
 // items made at the start.
 void tst_ChartControls::liveControlOneFramePerUpdate()
 {
-    RenderFixture fixture(QSize(800, 400));
+    RenderFixture fixture(QSize(1200, 600));
     QVERIFY2(fixture.load(controlScene(QList<QList<double>>(LiveSeries, {0.2, 0.5}), 0, 1)), qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     QObject *control = objectProperty(fixture.rootItem(), "control");
+    // Names longer than the default ones: the legend's entries and values take room of their own.
+    QVariantList names;
+    for (int series = 0; series < LiveSeries; ++series)
+        names.append(QStringLiteral("series %1").arg(series));
+    QVERIFY(control && control->setProperty("names", names));
     auto *chart = qobject_cast<XYChart *>(itemProperty(control, "chart"));
     QQuickItem *yLabels = itemProperty(control, "yLabels");
     QQuickItem *xLabels = itemProperty(control, "xLabels");
@@ -1217,6 +1222,10 @@ void tst_ChartControls::liveControlOneFramePerUpdate()
     QList<int> sorted = framesPerUpdate;
     std::sort(sorted.begin(), sorted.end());
     QVERIFY2(sorted.at(sorted.size() / 2) == 1, qPrintable(QDebug::toString(framesPerUpdate)));
+    // A label that takes a new value, or a legend that follows the y labels' width, now and then:
+    // each such update asking for a frame more would show here.
+    const auto more = std::count_if(framesPerUpdate.cbegin(), framesPerUpdate.cend(), [](int n) { return n > 1; });
+    QVERIFY2(more <= 1, qPrintable(QDebug::toString(framesPerUpdate)));
 }
 
 // The legend writes each series' value as the value axis writes its labels, at most a digit
