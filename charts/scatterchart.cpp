@@ -1,6 +1,7 @@
 #include "scatterchart.h"
 
 #include "chartreading_p.h"
+#include "linepoints_p.h"
 #include "markergrid_p.h"
 #include "markerraster_p.h"
 #include "markerreducer_p.h"
@@ -405,11 +406,10 @@ void ScatterChart::updateMarkers()
 
 double ScatterChart::XPlacement::at(qint64 index, double xValue) const
 {
-    double x = 0.0;
+    // By value, as a line chart places its x values.
     if (byValue)
-        x = values.normalised(xValue) * width;
-    else
-        x = distance > 0.0 ? (double(index) - start) / distance * width : width * 0.5;
+        return Plotvane::XPlacement {values, width, fromEnd}.pixel(xValue);
+    const double x = distance > 0.0 ? (double(index) - start) / distance * width : width * 0.5;
     return fromEnd ? width - x : x;
 }
 

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void badValues();
     void xSource_data();
     void xSource();
+    void equalXValuesSitInTheMiddle();
     void logarithmicRanges();
     void sizes();
     void colours_data();
@@ -221,6 +222,22 @@ void tst_ScatterChart::xSource()
     chart->setXSource(nullptr);
     chart->xRange()->setAutomatic(true);
     QCOMPARE(ChartInspector::markers(*chart, 0).size(), size_t(9));
+}
+
+// An x range of one value has no width: its markers stand in the middle, as a line's points do.
+void tst_ScatterChart::equalXValuesSitInTheMiddle()
+{
+    auto chart = makeChart();
+    ArraySource xs;
+    xs.setValues(QList<double>({4.0, 4.0, 4.0}));
+    ArraySource ys;
+    ys.setValues(QList<double>({1, 2, 3}));
+    chart->setXSource(&xs);
+    chart->insertValueSource(0, &ys);
+    const std::vector<ScatterMarker> markers = ChartInspector::markers(*chart, 0);
+    QCOMPARE(markers.size(), size_t(3));
+    for (const ScatterMarker &marker : markers)
+        QCOMPARE(marker.x, float(Width / 2.0));
 }
 
 // On logarithmic ranges values are placed by their logarithm; those at or below 0 are left out.
