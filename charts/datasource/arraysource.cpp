@@ -1,6 +1,7 @@
 #include "arraysource.h"
 
 #include "chartreading_p.h"
+#include "enginearrayreader_p.h"
 
 #include <QtQml/QJSEngine>
 
@@ -361,11 +362,34 @@ void ArraySource::writeArray(const QVariant &array)
         return;
     }
     const QJSValue value = array.value<QJSValue>();
-    if (storeScriptNumbers(value))
+    if (storeEngineNumbers(value) || storeScriptNumbers(value))
         return;
     ++m_variantConversions;
     QJSEngine *engine = qjsEngine(this);
     setArray(engine ? engine->fromScriptValue<QVariantList>(value) : value.toVariant().toList());
+}
+
+// The same as storeScriptNumbers(), read straight from the engine's storage into the source's
+// own doubles, without a scratch copy; false for what the reader leaves to the engine.
+bool ArraySource::storeEngineNumbers(const QJSValue &array)
+{
+    const EngineArrayReader reader(qjsEngine(this), array);
+    if (!reader.isValid())
+        return false;
+    ++m_engineReads;
+    ChartReading::clearUpperVectorState();
+    const qsizetype count = reader.count();
+    if (isNumeric() && count == qsizetype(m_values.size())) {
+        if (!reader.update(m_values))
+            return true;
+    } else {
+        if (count == 0 && itemCount() == 0)
+            return true;
+        std::vector<double>(size_t(count)).swap(m_values);
+        reader.update(m_values);
+    }
+    storeReadNumbers();
+    return true;
 }
 
 // True when the value was a typed array or an array of finite numbers, stored (or equal to
@@ -405,12 +429,18 @@ bool ArraySource::storeScriptNumbers(const QJSValue &array)
         std::vector<double>(size_t(count)).swap(m_values);
     if (count > 0)
         std::memcpy(m_values.data(), bytes.constData(), size_t(count) * sizeof(double));
+    storeReadNumbers();
+    return true;
+}
+
+// The numbers from JavaScript are in m_values: they are what the source keeps now.
+void ArraySource::storeReadNumbers()
+{
     m_storage = Storage::Script;
     m_isInt = {};
     m_array = QVariantList();
     findNumericExtremes();
     Q_EMIT dataChanged();
-    return true;
 }
 
 /*!
