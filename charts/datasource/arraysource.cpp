@@ -2,6 +2,7 @@
 
 #include "chartreading_p.h"
 #include "enginearrayreader_p.h"
+#include "numericextremes_p.h"
 
 #include <QtQml/QJSEngine>
 
@@ -86,32 +87,6 @@ constexpr char scriptReader[] = R"((function () {
     };
 })())";
 
-// The first smallest and the first largest of the numbers added in order, as variantCompare
-// orders them: NaN is unordered, so a NaN first stays and a later NaN is passed over.
-struct NumericExtremes
-{
-    qsizetype minimumIndex = -1;
-    qsizetype maximumIndex = -1;
-    double minimum = 0.0;
-    double maximum = 0.0;
-
-    void add(qsizetype index, double value)
-    {
-        if (minimumIndex < 0) {
-            minimumIndex = maximumIndex = index;
-            minimum = maximum = value;
-            return;
-        }
-        if (value < minimum) {
-            minimum = value;
-            minimumIndex = index;
-        }
-        if (maximum < value) {
-            maximum = value;
-            maximumIndex = index;
-        }
-    }
-};
 }
 
 ArraySource::ArraySource(QObject *parent)
@@ -370,25 +345,61 @@ void ArraySource::writeArray(const QVariant &array)
 }
 
 // The same as storeScriptNumbers(), read straight from the engine's storage into the source's
-// own doubles, without a scratch copy; false for what the reader leaves to the engine.
+// own doubles in one pass, without a scratch copy; false for what the reader leaves to the
+// engine's conversions.
 bool ArraySource::storeEngineNumbers(const QJSValue &array)
 {
     const EngineArrayReader reader(qjsEngine(this), array);
     if (!reader.isValid())
         return false;
-    ++m_engineReads;
     ChartReading::clearUpperVectorState();
     const qsizetype count = reader.count();
+    NumericExtremes extremes;
+    EngineArrayReader::Update update = EngineArrayReader::Update::Changed;
     if (isNumeric() && count == qsizetype(m_values.size())) {
-        if (!reader.update(m_values))
-            return true;
+        update = reader.update(m_values, &extremes);
+    } else if (count > 0 || itemCount() > 0) {
+        // Another length takes exactly what it needs, kept only once the numbers are read.
+        std::vector<double> values(static_cast<size_t>(count));
+        update = reader.update(values, &extremes);
+        // Nothing kept was written over, and any list of numbers is a change here.
+        if (update == EngineArrayReader::Update::RefusedAfterWriting)
+            update = EngineArrayReader::Update::Refused;
+        if (update == EngineArrayReader::Update::Unchanged)
+            update = EngineArrayReader::Update::Changed;
+        if (update == EngineArrayReader::Update::Changed)
+            m_values.swap(values);
     } else {
-        if (count == 0 && itemCount() == 0)
-            return true;
-        std::vector<double>(size_t(count)).swap(m_values);
-        reader.update(m_values);
+        update = EngineArrayReader::Update::Unchanged;
     }
-    storeReadNumbers();
+
+    switch (update) {
+    case EngineArrayReader::Update::Refused:
+        return false;
+    case EngineArrayReader::Update::RefusedAfterWriting:
+        // Part of the new numbers is written over the old ones, so the numbers kept are
+        // neither list; the new one differs from the old, so the conversion that follows
+        // must find a change: nothing is kept for it to compare with.
+        m_storage = Storage::Variants;
+        m_array = QVariantList();
+        m_isInt = {};
+        m_extremesKnown = false;
+        return false;
+    case EngineArrayReader::Update::Unchanged:
+        ++m_engineReads;
+        return true;
+    case EngineArrayReader::Update::Changed:
+        break;
+    }
+    ++m_engineReads;
+    ++m_extremeSearches;
+    m_storage = Storage::Script;
+    m_isInt = {};
+    m_array = QVariantList();
+    m_minimumIndex = extremes.minimumIndex;
+    m_maximumIndex = extremes.maximumIndex;
+    m_extremesKnown = true;
+    Q_EMIT dataChanged();
     return true;
 }
 

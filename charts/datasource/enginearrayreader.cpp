@@ -1,5 +1,7 @@
 #include "enginearrayreader_p.h"
 
+#include "numericextremes_p.h"
+
 #include <QtQml/QJSEngine>
 #include <QtQml/QJSValue>
 
@@ -21,58 +23,81 @@ namespace Plotvane {
 #if defined(PLOTVANE_ENGINE_ARRAYS)
 
 namespace {
+using Update = EngineArrayReader::Update;
+
 // Ints and finite doubles only: NaN and the infinities would need the engine's own types, and
 // a hole (the empty value) or anything else is told apart by the general conversion.
-bool isFiniteNumber(QV4::Value value)
+bool readNumber(QV4::Value element, double *value)
 {
-    return value.isInteger() || (value.isDouble() && std::isfinite(value.doubleValue()));
-}
-
-double numberOf(QV4::Value value)
-{
-    return value.isInteger() ? double(value.int_32()) : value.doubleValue();
-}
-
-// Whether every one of count values is a finite number. Checked in blocks without a branch per
-// element, so that the common case (all numbers) runs at the speed of the memory.
-bool allFiniteNumbers(const QV4::Value *values, qsizetype count)
-{
-    constexpr qsizetype block = 256;
-    for (qsizetype start = 0; start < count; start += block) {
-        const qsizetype end = std::min(count, start + block);
-        bool numbers = true;
-        for (qsizetype i = start; i < end; ++i)
-            numbers &= isFiniteNumber(values[i]);
-        if (!numbers)
-            return false;
+    if (element.isInteger()) {
+        *value = double(element.int_32());
+        return true;
     }
-    return true;
+    if (!element.isDouble())
+        return false;
+    *value = element.doubleValue();
+    return std::isfinite(*value);
 }
 
-// Writes from the first value that differs; returns the index it wrote from (count for none).
+// One pass: up to the first difference the numbers are only compared (a refusal there leaves
+// everything as it was), from there on written; the extremes are found on the way, kept in
+// locals so that the loop need not store them through a pointer the output might alias.
 template<typename Read>
-qsizetype updateRun(std::span<double> out, qsizetype count, Read read)
+Update updateNumbers(std::span<double> out, NumericExtremes *extremes, Read read)
 {
+    const qsizetype count = qsizetype(out.size());
+    if (count == 0)
+        return Update::Unchanged;
+    double value = 0.0;
     qsizetype i = 0;
-    while (i < count && read(i) == out[size_t(i)])
+    for (; i < count; ++i) {
+        if (!read(i, &value))
+            return Update::Refused;
+        if (!(value == out[size_t(i)]))
+            break;
+    }
+    if (i == count)
+        return Update::Unchanged;
+    NumericExtremes found;
+    for (qsizetype k = 0; k < i; ++k)
+        found.add(k, out[size_t(k)]);
+    if (i == 0) {
+        out[0] = value;
+        found.add(0, value);
         ++i;
-    const qsizetype first = i;
-    for (; i < count; ++i)
-        out[size_t(i)] = read(i);
-    return first;
+    }
+    double minimum = found.minimum;
+    double maximum = found.maximum;
+    qsizetype minimumIndex = found.minimumIndex;
+    qsizetype maximumIndex = found.maximumIndex;
+    for (; i < count; ++i) {
+        if (!read(i, &value))
+            return Update::RefusedAfterWriting;
+        out[size_t(i)] = value;
+        if (value < minimum) {
+            minimum = value;
+            minimumIndex = i;
+        }
+        if (maximum < value) {
+            maximum = value;
+            maximumIndex = i;
+        }
+    }
+    *extremes = {minimumIndex, maximumIndex, minimum, maximum};
+    return Update::Changed;
 }
 
-// Typed-array elements may sit at any offset a view was given: read each by memcpy.
+// Typed-array elements may sit at any offset a view was given: each is read by memcpy.
 template<typename T>
-bool updateTyped(const void *bytes, std::span<double> out)
+Update updateTyped(const void *bytes, std::span<double> out, NumericExtremes *extremes)
 {
     const auto *data = static_cast<const char *>(bytes);
-    return updateRun(out, qsizetype(out.size()), [data](qsizetype i) {
-               T element;
-               std::memcpy(&element, data + i * qsizetype(sizeof(T)), sizeof element);
-               return double(element);
-           })
-        < qsizetype(out.size());
+    return updateNumbers(out, extremes, [data](qsizetype i, double *value) {
+        T element;
+        std::memcpy(&element, data + i * qsizetype(sizeof(T)), sizeof element);
+        *value = double(element);
+        return true;
+    });
 }
 }
 
@@ -97,15 +122,10 @@ EngineArrayReader::EngineArrayReader(QJSEngine *engine, const QJSValue &value)
         if (!data || data->type != QV4::Heap::ArrayData::Simple || qint64(data->values.size) != length)
             return;
         const QV4::Value *values = data->values.data();
-        const qsizetype alloc = data->values.alloc;
         const qsizetype offset = data->offset;
-        const qsizetype firstCount = std::min<qsizetype>(qsizetype(length), alloc - offset);
-        if (!allFiniteNumbers(values + offset, firstCount)
-            || !allFiniteNumbers(values, qsizetype(length) - firstCount))
-            return;
         m_kind = Kind::Values;
         m_first = values + offset;
-        m_firstCount = firstCount;
+        m_firstCount = std::min<qsizetype>(qsizetype(length), qsizetype(data->values.alloc) - offset);
         m_second = values;
         m_count = qsizetype(length);
         return;
@@ -127,50 +147,47 @@ bool EngineArrayReader::isAvailable()
     return true;
 }
 
-bool EngineArrayReader::update(std::span<double> values) const
+EngineArrayReader::Update EngineArrayReader::update(std::span<double> values, NumericExtremes *extremes) const
 {
     Q_ASSERT(isValid() && qsizetype(values.size()) == m_count);
     switch (m_kind) {
     case Kind::None:
-        return false;
+        return Update::Refused;
     case Kind::Values: {
         const auto *first = static_cast<const QV4::Value *>(m_first);
         const auto *second = static_cast<const QV4::Value *>(m_second);
         const qsizetype firstCount = m_firstCount;
-        if (firstCount == m_count) {
-            return updateRun(values, m_count, [first](qsizetype i) { return numberOf(first[i]); })
-                < m_count;
-        }
-        return updateRun(values, m_count, [=](qsizetype i) {
-                   return numberOf(i < firstCount ? first[i] : second[i - firstCount]);
-               })
-            < m_count;
+        if (firstCount == m_count)
+            return updateNumbers(values, extremes, [first](qsizetype i, double *value) { return readNumber(first[i], value); });
+        return updateNumbers(values, extremes, [=](qsizetype i, double *value) {
+            return readNumber(i < firstCount ? first[i] : second[i - firstCount], value);
+        });
     }
     case Kind::Typed:
         break;
     }
     switch (QV4::TypedArrayType(m_elementType)) {
     case QV4::Int8Array:
-        return updateTyped<qint8>(m_first, values);
+        return updateTyped<qint8>(m_first, values, extremes);
     case QV4::UInt8Array:
     case QV4::UInt8ClampedArray:
-        return updateTyped<quint8>(m_first, values);
+        return updateTyped<quint8>(m_first, values, extremes);
     case QV4::Int16Array:
-        return updateTyped<qint16>(m_first, values);
+        return updateTyped<qint16>(m_first, values, extremes);
     case QV4::UInt16Array:
-        return updateTyped<quint16>(m_first, values);
+        return updateTyped<quint16>(m_first, values, extremes);
     case QV4::Int32Array:
-        return updateTyped<qint32>(m_first, values);
+        return updateTyped<qint32>(m_first, values, extremes);
     case QV4::UInt32Array:
-        return updateTyped<quint32>(m_first, values);
+        return updateTyped<quint32>(m_first, values, extremes);
     case QV4::Float32Array:
-        return updateTyped<float>(m_first, values);
+        return updateTyped<float>(m_first, values, extremes);
     case QV4::Float64Array:
-        return updateTyped<double>(m_first, values);
+        return updateTyped<double>(m_first, values, extremes);
     case QV4::NTypedArrayTypes:
         break;
     }
-    return false;
+    return Update::Refused;
 }
 
 #else
@@ -183,9 +200,9 @@ bool EngineArrayReader::isAvailable()
     return false;
 }
 
-bool EngineArrayReader::update(std::span<double>) const
+EngineArrayReader::Update EngineArrayReader::update(std::span<double>, NumericExtremes *) const
 {
-    return false;
+    return Update::Refused;
 }
 
 #endif

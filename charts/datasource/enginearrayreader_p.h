@@ -11,11 +11,14 @@ class QJSValue;
 
 namespace Plotvane {
 
+struct NumericExtremes;
+
 // Reads the numbers of a JavaScript array straight out of the engine's own storage: a plain
 // array held densely whose elements are all ints or finite doubles, or a typed array. The
 // engine's public API reads no element faster than its own conversions, which cost about 20 ns
-// per element; this costs about one. Whatever it does not take (holes, sparse storage, other
-// values, proxies, another engine's or thread's values) is left to the general conversion.
+// per element; this reads, compares, writes and searches the extremes in one pass. Whatever it
+// does not take (holes, sparse storage, other values, proxies, another engine's or thread's
+// values) is left to the general conversion.
 //
 // It reads without calling into the engine, so that nothing can allocate, collect or run a
 // script meanwhile; it is valid only as long as the value and while the engine does nothing
@@ -32,9 +35,15 @@ public:
     bool isValid() const { return m_count >= 0; }
     qsizetype count() const { return m_count; }
 
+    enum class Update : quint8 {
+        Unchanged,          // every number equals what was there; nothing written
+        Changed,            // written from the first number that differs; extremes found
+        Refused,            // an element is no finite number; nothing written
+        RefusedAfterWriting // the same, found after the first difference had been written
+    };
     // Writes the numbers into values (count() of them) from the first that differs from what
-    // is there (== on doubles); false when none did, and then nothing was written.
-    bool update(std::span<double> values) const;
+    // is there (== on doubles), and finds their extremes.
+    Update update(std::span<double> values, NumericExtremes *extremes) const;
 
 private:
     enum class Kind : quint8 { None, Values, Typed };
