@@ -15,7 +15,7 @@ struct NumericExtremes;
 
 // Reads the numbers of a JavaScript array straight out of the engine's own storage: a plain
 // array held densely whose elements are all ints or finite doubles, or a typed array. The
-// engine's public API reads no element faster than its own conversions, which cost about 20 ns
+// engine's public API reads no element faster than its own conversions, which cost about 25 ns
 // per element; this reads, compares, writes and searches the extremes in one pass. Whatever it
 // does not take (holes, sparse storage, other values, proxies, another engine's or thread's
 // values) is left to the general conversion.
