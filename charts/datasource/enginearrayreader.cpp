@@ -14,6 +14,7 @@
 
 #  include <QtCore/QThread>
 
+#  include <algorithm>
 #  include <cmath>
 #  include <cstring>
 #endif

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void arrayFromJavaScript();
     void arrayFromJavaScriptEmitsWhenItDiffers_data();
     void arrayFromJavaScriptEmitsWhenItDiffers();
+    void arrayFromAnotherEngineIsConverted();
 
     void singleValue();
     void singleValueSetter();
@@ -770,6 +771,38 @@ void tst_ValueListSources::arrayFromJavaScriptEmitsWhenItDiffers()
         QCOMPARE(source.minimum().toDouble(), *std::min_element(values.begin(), values.end()));
         QCOMPARE(source.maximum().toDouble(), *std::max_element(values.begin(), values.end()));
     }
+}
+
+// Only the source's own engine is read from its storage: another engine's array, or any array
+// for a source no engine knows, takes the engine's conversions and gives the same numbers.
+void tst_ValueListSources::arrayFromAnotherEngineIsConverted()
+{
+    QJSEngine engine;
+    QJSEngine other;
+    ArraySource known;
+    ArraySource unknown;
+    QJSEngine::setObjectOwnership(&known, QJSEngine::CppOwnership);
+    engine.newQObject(&known);
+    QCOMPARE(qjsEngine(&known), &engine);
+    QVERIFY(!qjsEngine(&unknown));
+
+    const QJSValue array = other.evaluate(QStringLiteral("[1, 2.5, -3]"));
+    QVERIFY(array.isArray());
+    for (ArraySource *source : {&known, &unknown}) {
+        // The engine's own conversion refuses the foreign value first.
+        if (source == &known)
+            QTest::ignoreMessage(QtWarningMsg, "QJSValue::call() failed: cannot call function with argument created in a different engine");
+        QVERIFY(source->setProperty("array", QVariant::fromValue(array)));
+        QCOMPARE(ArraySourceProbe::engineReads(*source), 0);
+        QCOMPARE(source->itemCount(), 3);
+        QCOMPARE(source->item(1).toDouble(), 2.5);
+        QCOMPARE(source->item(2).toDouble(), -3.0);
+    }
+
+    // The same array from the source's own engine is read from its storage.
+    QVERIFY(known.setProperty("array", QVariant::fromValue(engine.evaluate(QStringLiteral("[1, 2.5, -4]")))));
+    QCOMPARE(ArraySourceProbe::engineReads(known), EngineArrayReader::isAvailable() ? 1 : 0);
+    QCOMPARE(known.item(2).toDouble(), -4.0);
 }
 
 void tst_ValueListSources::singleValue()
