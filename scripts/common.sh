@@ -10,11 +10,12 @@ if ! [[ "$PLOTVANE_JOBS" =~ ^[1-9][0-9]*$ ]]; then
 fi
 PLOTVANE_XVFB_SCREEN="-screen 0 2560x2048x24"
 
-# Qt, the shader baker, the QML modules the gallery and tests import, Xvfb with Mesa's
-# software OpenGL and Vulkan drivers, the tool chain (g++ brings the sanitizer runtimes), and
-# Qt's SQLite driver for the test of a SQL table model.
+# Qt (with its private QML headers, through which ArraySource reads JavaScript arrays straight
+# from the engine), the shader baker, the QML modules the gallery and tests import, Xvfb with
+# Mesa's software OpenGL and Vulkan drivers, the tool chain (g++ brings the sanitizer
+# runtimes), and Qt's SQLite driver for the test of a SQL table model.
 PLOTVANE_PACKAGES=(
-    qt6-base-dev qt6-declarative-dev qt6-shadertools-dev
+    qt6-base-dev qt6-declarative-dev qt6-declarative-private-dev qt6-shadertools-dev
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
     qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
     qml6-module-qttest xvfb xauth libgl1-mesa-dri libegl1 mesa-vulkan-drivers

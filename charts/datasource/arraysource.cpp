@@ -1,6 +1,8 @@
 #include "arraysource.h"
 
 #include "chartreading_p.h"
+#include "enginearrayreader_p.h"
+#include "numericextremes_p.h"
 
 #include <QtQml/QJSEngine>
 
@@ -85,32 +87,6 @@ constexpr char scriptReader[] = R"((function () {
     };
 })())";
 
-// The first smallest and the first largest of the numbers added in order, as variantCompare
-// orders them: NaN is unordered, so a NaN first stays and a later NaN is passed over.
-struct NumericExtremes
-{
-    qsizetype minimumIndex = -1;
-    qsizetype maximumIndex = -1;
-    double minimum = 0.0;
-    double maximum = 0.0;
-
-    void add(qsizetype index, double value)
-    {
-        if (minimumIndex < 0) {
-            minimumIndex = maximumIndex = index;
-            minimum = maximum = value;
-            return;
-        }
-        if (value < minimum) {
-            minimum = value;
-            minimumIndex = index;
-        }
-        if (maximum < value) {
-            maximum = value;
-            maximumIndex = index;
-        }
-    }
-};
 }
 
 ArraySource::ArraySource(QObject *parent)
@@ -361,11 +337,70 @@ void ArraySource::writeArray(const QVariant &array)
         return;
     }
     const QJSValue value = array.value<QJSValue>();
-    if (storeScriptNumbers(value))
+    if (storeEngineNumbers(value) || storeScriptNumbers(value))
         return;
     ++m_variantConversions;
     QJSEngine *engine = qjsEngine(this);
     setArray(engine ? engine->fromScriptValue<QVariantList>(value) : value.toVariant().toList());
+}
+
+// The same as storeScriptNumbers(), read straight from the engine's storage into the source's
+// own doubles in one pass, without a scratch copy; false for what the reader leaves to the
+// engine's conversions.
+bool ArraySource::storeEngineNumbers(const QJSValue &array)
+{
+    const EngineArrayReader reader(qjsEngine(this), array);
+    if (!reader.isValid())
+        return false;
+    ChartReading::clearUpperVectorState();
+    const qsizetype count = reader.count();
+    NumericExtremes extremes;
+    EngineArrayReader::Update update = EngineArrayReader::Update::Changed;
+    if (isNumeric() && count == qsizetype(m_values.size())) {
+        update = reader.update(m_values, &extremes);
+    } else if (count > 0 || itemCount() > 0) {
+        // Another length takes exactly what it needs, kept only once the numbers are read.
+        std::vector<double> values(static_cast<size_t>(count));
+        update = reader.update(values, &extremes);
+        // Nothing kept was written over, and any list of numbers is a change here.
+        if (update == EngineArrayReader::Update::RefusedAfterWriting)
+            update = EngineArrayReader::Update::Refused;
+        if (update == EngineArrayReader::Update::Unchanged)
+            update = EngineArrayReader::Update::Changed;
+        if (update == EngineArrayReader::Update::Changed)
+            m_values.swap(values);
+    } else {
+        update = EngineArrayReader::Update::Unchanged;
+    }
+
+    switch (update) {
+    case EngineArrayReader::Update::Refused:
+        return false;
+    case EngineArrayReader::Update::RefusedAfterWriting:
+        // Part of the new numbers is written over the old ones, so the numbers kept are
+        // neither list; the new one differs from the old, so the conversion that follows
+        // must find a change: nothing is kept for it to compare with.
+        m_storage = Storage::Variants;
+        m_array = QVariantList();
+        m_isInt = {};
+        m_extremesKnown = false;
+        return false;
+    case EngineArrayReader::Update::Unchanged:
+        ++m_engineReads;
+        return true;
+    case EngineArrayReader::Update::Changed:
+        break;
+    }
+    ++m_engineReads;
+    ++m_extremeSearches;
+    m_storage = Storage::Script;
+    m_isInt = {};
+    m_array = QVariantList();
+    m_minimumIndex = extremes.minimumIndex;
+    m_maximumIndex = extremes.maximumIndex;
+    m_extremesKnown = true;
+    Q_EMIT dataChanged();
+    return true;
 }
 
 // True when the value was a typed array or an array of finite numbers, stored (or equal to
@@ -405,12 +440,18 @@ bool ArraySource::storeScriptNumbers(const QJSValue &array)
         std::vector<double>(size_t(count)).swap(m_values);
     if (count > 0)
         std::memcpy(m_values.data(), bytes.constData(), size_t(count) * sizeof(double));
+    storeReadNumbers();
+    return true;
+}
+
+// The numbers from JavaScript are in m_values: they are what the source keeps now.
+void ArraySource::storeReadNumbers()
+{
     m_storage = Storage::Script;
     m_isInt = {};
     m_array = QVariantList();
     findNumericExtremes();
     Q_EMIT dataChanged();
-    return true;
 }
 
 /*!

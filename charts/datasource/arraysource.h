@@ -16,9 +16,10 @@ class PLOTVANE_EXPORT ArraySource : public Plotvane::ChartDataSource
     Q_OBJECT
     QML_ELEMENT
     // A var, so that a JavaScript array reaches the source as it is: one of finite numbers, or
-    // a typed array, is read into doubles by the engine's own typed-array code, several times
-    // faster than its conversion into a list of variants; anything else is converted as a
-    // list property would convert it. Read back, it is a list.
+    // a typed array, is read into doubles straight from the engine's storage where the build
+    // can (else by the engine's own typed-array code), many times faster than its conversion
+    // into a list of variants; anything else is converted as a list property would convert
+    // it. Read back, it is a list.
     Q_PROPERTY(QVariant array READ array WRITE writeArray NOTIFY dataChanged)
     // Numbers as a list<real>, which QML writes back element by element; the engine converts
     // every element on the way in, so `array` is the faster way in.
@@ -76,7 +77,9 @@ private:
     void findNumericExtremes();
     void findVariantExtremes() const;
     void writeArray(const QVariant &array);
+    bool storeEngineNumbers(const QJSValue &array);
     bool storeScriptNumbers(const QJSValue &array);
+    void storeReadNumbers();
 
     Storage m_storage = Storage::Variants;
     QVariantList m_array;           // the elements, when they are not all numbers
@@ -93,11 +96,12 @@ private:
     // buffer; null for anything else. Made in the source's engine when first needed.
     QJSValue m_scriptReader;
 
-    // Test hooks: how often the extremes were searched, and how often a JavaScript value was
-    // converted into a list of variants.
+    // Test hooks: how often the extremes were searched, how often a JavaScript value was
+    // converted into a list of variants, and how often one was read straight from the engine.
     friend class ArraySourceProbe;
     mutable int m_extremeSearches = 0;
     int m_variantConversions = 0;
+    int m_engineReads = 0;
 };
 
 } // namespace Plotvane

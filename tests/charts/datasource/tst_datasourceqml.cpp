@@ -1,4 +1,5 @@
 #include "arraysource.h"
+#include "enginearrayreader_p.h"
 
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -30,6 +31,7 @@ class ArraySourceProbe
 {
 public:
     static int variantConversions(const ArraySource &source) { return source.m_variantConversions; }
+    static int engineReads(const ArraySource &source) { return source.m_engineReads; }
 };
 }
 
@@ -139,13 +141,14 @@ void tst_DataSourceQml::arraysOfNumbersFromQml_data()
     QTest::addColumn<QByteArray>("array");
     QTest::addColumn<QString>("values");
     QTest::addColumn<int>("conversions");
+    QTest::addColumn<bool>("fromStorage"); // read straight from the engine, where the build can
 
-    QTest::newRow("numbers") << QByteArray("[3, 1.5, -2]") << QStringLiteral("3,1.5,-2") << 0;
-    QTest::newRow("Float64Array") << QByteArray("new Float64Array([3, 1.5, -2])") << QStringLiteral("3,1.5,-2") << 0;
-    QTest::newRow("Int16Array") << QByteArray("new Int16Array([3, 1, -2])") << QStringLiteral("3,1,-2") << 0;
-    QTest::newRow("empty") << QByteArray("[]") << QString() << 0;
-    QTest::newRow("names") << QByteArray("[\"b\", \"a\"]") << QStringLiteral("b,a") << 1;
-    QTest::newRow("with NaN") << QByteArray("[1, NaN]") << QStringLiteral("1,NaN") << 1;
+    QTest::newRow("numbers") << QByteArray("[3, 1.5, -2]") << QStringLiteral("3,1.5,-2") << 0 << true;
+    QTest::newRow("Float64Array") << QByteArray("new Float64Array([3, 1.5, -2])") << QStringLiteral("3,1.5,-2") << 0 << true;
+    QTest::newRow("Int16Array") << QByteArray("new Int16Array([3, 1, -2])") << QStringLiteral("3,1,-2") << 0 << true;
+    QTest::newRow("empty") << QByteArray("[]") << QString() << 0 << true;
+    QTest::newRow("names") << QByteArray("[\"b\", \"a\"]") << QStringLiteral("b,a") << 1 << false;
+    QTest::newRow("with NaN") << QByteArray("[1, NaN]") << QStringLiteral("1,NaN") << 1 << false;
 }
 
 // A binding and an assignment from a script alike: arrays of numbers and typed arrays are read
@@ -155,6 +158,7 @@ void tst_DataSourceQml::arraysOfNumbersFromQml()
     QFETCH(QByteArray, array);
     QFETCH(QString, values);
     QFETCH(int, conversions);
+    QFETCH(bool, fromStorage);
 
     const std::unique_ptr<QObject> root = create(
         "property ArraySource bound: ArraySource { array: " + array + " }\n"
@@ -171,6 +175,8 @@ void tst_DataSourceQml::arraysOfNumbersFromQml()
                                           Q_ARG(QVariant, QVariant::fromValue(static_cast<QObject *>(source)))));
         QCOMPARE(read.toString(), values);
         QCOMPARE(Plotvane::ArraySourceProbe::variantConversions(*source), conversions);
+        QCOMPARE(Plotvane::ArraySourceProbe::engineReads(*source),
+                 fromStorage && Plotvane::EngineArrayReader::isAvailable() ? 1 : 0);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "arraysource.h"
+#include "enginearrayreader_p.h"
 #include "mapproxysource.h"
 #include "singlevaluesource.h"
 #include "signalrecorder.h"
@@ -43,6 +44,9 @@ private Q_SLOTS:
     void arrayValuesFromCpp();
     void arrayFromJavaScript_data();
     void arrayFromJavaScript();
+    void arrayFromJavaScriptEmitsWhenItDiffers_data();
+    void arrayFromJavaScriptEmitsWhenItDiffers();
+    void arrayFromAnotherEngineIsConverted();
 
     void singleValue();
     void singleValueSetter();
@@ -57,12 +61,14 @@ private Q_SLOTS:
 };
 
 namespace Plotvane {
-// Reads how often a source searched its extremes and converted a JavaScript value into variants.
+// Reads how often a source searched its extremes, converted a JavaScript value into variants
+// and read one straight from the engine's storage.
 class ArraySourceProbe
 {
 public:
     static int extremeSearches(const ArraySource &source) { return source.m_extremeSearches; }
     static int variantConversions(const ArraySource &source) { return source.m_variantConversions; }
+    static int engineReads(const ArraySource &source) { return source.m_engineReads; }
 };
 }
 
@@ -461,6 +467,7 @@ void tst_ValueListSources::arrayOfTheSameLengthReusesStorage()
         QCOMPARE(source.values().data(), storage);
         QCOMPARE(source.values().size(), size_t(1000));
     }
+    QCOMPARE(ArraySourceProbe::engineReads(source), EngineArrayReader::isAvailable() ? 2 : 0);
     QCOMPARE(source.item(999), QVariant(-999.0 / 8));
     QCOMPARE(source.minimum(), QVariant(-999.0 / 8));
     QCOMPARE(source.maximum(), QVariant(0));
@@ -564,23 +571,59 @@ void tst_ValueListSources::arrayFromJavaScript_data()
     QTest::addColumn<QString>("asList");
     // Read as numbers, without a list of variants.
     QTest::addColumn<bool>("numbers");
+    // Read straight from the engine's storage, where the build can.
+    QTest::addColumn<bool>("fromStorage");
 
-    QTest::newRow("whole numbers") << QStringLiteral("[1, 2, 3]") << QString() << true;
-    QTest::newRow("whole and fractional") << QStringLiteral("[1, 2.5, 3, -0, 0]") << QString() << true;
-    QTest::newRow("computed") << QStringLiteral("[3 / 3, 0.1 + 0.2, Math.round(2.4), 7 | 0, 2 ** 40]") << QString() << true;
-    QTest::newRow("beyond int") << QStringLiteral("[2147483648, -2147483649, NaN, Infinity, -Infinity]") << QString() << false;
-    QTest::newRow("many") << QStringLiteral("Array.from({length: 3000}, (x, i) => i % 3 ? i / 7 : i)") << QString() << true;
-    QTest::newRow("text") << QStringLiteral("['a', 'b']") << QString() << false;
-    QTest::newRow("numeric text") << QStringLiteral("[1, '2', 3]") << QString() << false;
-    QTest::newRow("mixed") << QStringLiteral("[1, 'x', true, undefined, null]") << QString() << false;
-    QTest::newRow("dates") << QStringLiteral("[new Date(2024, 1, 1), 5]") << QString() << false;
-    QTest::newRow("holes") << QStringLiteral("(function() { var a = []; a[3] = 1; return a; })()") << QString() << false;
-    QTest::newRow("Float64Array") << QStringLiteral("new Float64Array([1.5, 2, -3, NaN])")
-                                  << QStringLiteral("[1.5, 2, -3, NaN]") << true;
+    QTest::newRow("whole numbers") << QStringLiteral("[1, 2, 3]") << QString() << true << true;
+    QTest::newRow("whole and fractional") << QStringLiteral("[1, 2.5, 3, -0, 0]") << QString() << true << true;
+    QTest::newRow("computed") << QStringLiteral("[3 / 3, 0.1 + 0.2, Math.round(2.4), 7 | 0, 2 ** 40]") << QString() << true << true;
+    QTest::newRow("huge and tiny") << QStringLiteral("[1e308, -Number.MAX_VALUE, 5e-324, -2147483649, 2147483648]")
+                                   << QString() << true << true;
+    QTest::newRow("beyond int") << QStringLiteral("[2147483648, -2147483649, NaN, Infinity, -Infinity]") << QString() << false << false;
+    QTest::newRow("NaN") << QStringLiteral("[1, NaN]") << QString() << false << false;
+    QTest::newRow("infinity last") << QStringLiteral("[1, 2.5, Infinity]") << QString() << false << false;
+    QTest::newRow("many") << QStringLiteral("Array.from({length: 3000}, (x, i) => i % 3 ? i / 7 : i)") << QString() << true << true;
+    QTest::newRow("many, a text at the end") << QStringLiteral("Array.from({length: 3000}, (x, i) => i < 2999 ? i / 7 : 'x')")
+                                             << QString() << false << false;
+    QTest::newRow("text") << QStringLiteral("['a', 'b']") << QString() << false << false;
+    QTest::newRow("numeric text") << QStringLiteral("[1, '2', 3]") << QString() << false << false;
+    QTest::newRow("mixed") << QStringLiteral("[1, 'x', true, undefined, null]") << QString() << false << false;
+    QTest::newRow("dates") << QStringLiteral("[new Date(2024, 1, 1), 5]") << QString() << false << false;
+    QTest::newRow("holes") << QStringLiteral("(function() { var a = []; a[3] = 1; return a; })()") << QString() << false << false;
+    QTest::newRow("a hole") << QStringLiteral("[1, , 3]") << QString() << false << false;
+    QTest::newRow("lengthened") << QStringLiteral("(function() { var a = [1, 2]; a.length = 4; return a; })()")
+                                << QString() << false << false;
+    QTest::newRow("sparse") << QStringLiteral("(function() { var a = []; a[100000] = 1; return a; })()") << QString() << false << false;
+    // The engine's conversion calls a getter; the storage holds the function.
+    QTest::newRow("getter") << QStringLiteral("(function() { var a = [1, 2, 3];"
+                                              " Object.defineProperty(a, 1, {get: function() { return 5.5; }}); return a; })()")
+                            << QStringLiteral("[1, 5.5, 3]") << true << false;
+    QTest::newRow("frozen") << QStringLiteral("Object.freeze([1, 2.5, -3])") << QString() << true << true;
+    QTest::newRow("proxy") << QStringLiteral("new Proxy([1, 2.5], {})") << QStringLiteral("[1, 2.5]") << true << false;
+    // Shifting and unshifting move where the engine's storage starts; unshifting wraps it
+    // around the end of the storage.
+    QTest::newRow("shifted") << QStringLiteral("(function() { var a = [9, 1, 2, 3]; a.shift(); a.push(4.5); a.push(5); return a; })()")
+                             << QStringLiteral("[1, 2, 3, 4.5, 5]") << true << true;
+    QTest::newRow("unshifted") << QStringLiteral("(function() { var a = [1, 2, 3]; a.unshift(0.5); a.unshift(-1); return a; })()")
+                               << QStringLiteral("[-1, 0.5, 1, 2, 3]") << true << true;
+    QTest::newRow("empty") << QStringLiteral("[]") << QString() << true << true;
+    QTest::newRow("Float64Array") << QStringLiteral("new Float64Array([1.5, 2, -3, NaN, -0, Infinity])")
+                                  << QStringLiteral("[1.5, 2, -3, NaN, -0, Infinity]") << true << true;
     QTest::newRow("Float64Array view") << QStringLiteral("new Float64Array(new Float64Array([1, 2.5, 3, 4]).buffer, 8, 2)")
-                                       << QStringLiteral("[2.5, 3]") << true;
-    QTest::newRow("Int32Array") << QStringLiteral("new Int32Array([1, -2, 3])") << QStringLiteral("[1, -2, 3]") << true;
-    QTest::newRow("Float32Array") << QStringLiteral("new Float32Array([0.5, -4])") << QStringLiteral("[0.5, -4]") << true;
+                                       << QStringLiteral("[2.5, 3]") << true << true;
+    QTest::newRow("Float32Array") << QStringLiteral("new Float32Array([0.1, -4, 1e39])")
+                                  << QStringLiteral("[Math.fround(0.1), -4, Infinity]") << true << true;
+    QTest::newRow("Int8Array") << QStringLiteral("new Int8Array([-128, 127, 200])") << QStringLiteral("[-128, 127, -56]") << true << true;
+    QTest::newRow("Uint8Array") << QStringLiteral("new Uint8Array([0, 255, -1])") << QStringLiteral("[0, 255, 255]") << true << true;
+    QTest::newRow("Uint8ClampedArray") << QStringLiteral("new Uint8ClampedArray([-5, 300, 7])") << QStringLiteral("[0, 255, 7]")
+                                       << true << true;
+    QTest::newRow("Int16Array") << QStringLiteral("new Int16Array([-32768, 32767])") << QStringLiteral("[-32768, 32767]") << true << true;
+    QTest::newRow("Uint16Array view") << QStringLiteral("new Uint16Array(new Uint16Array([1, 65535, 3]).buffer, 2, 2)")
+                                      << QStringLiteral("[65535, 3]") << true << true;
+    QTest::newRow("Int32Array") << QStringLiteral("new Int32Array([1, -2, -2147483648, 2147483647])")
+                                << QStringLiteral("[1, -2, -2147483648, 2147483647]") << true << true;
+    QTest::newRow("Uint32Array") << QStringLiteral("new Uint32Array([4294967295, 0])") << QStringLiteral("[4294967295, 0]") << true << true;
+    QTest::newRow("empty Int32Array") << QStringLiteral("new Int32Array(0)") << QStringLiteral("[]") << true << true;
 }
 
 namespace {
@@ -618,6 +661,7 @@ void tst_ValueListSources::arrayFromJavaScript()
     QFETCH(QString, expression);
     QFETCH(QString, asList);
     QFETCH(bool, numbers);
+    QFETCH(bool, fromStorage);
 
     QJSEngine engine;
     ArraySource source;
@@ -632,10 +676,26 @@ void tst_ValueListSources::arrayFromJavaScript()
     QVERIFY(!assign.call({engine.newQObject(&source)}).isError());
     QVERIFY(!assignment(asList.isEmpty() ? expression : asList).call({engine.newQObject(&recorder)}).isError());
     QCOMPARE(ArraySourceProbe::variantConversions(source), numbers ? 0 : 1);
+    const bool readFromStorage = fromStorage && EngineArrayReader::isAvailable();
+    QCOMPARE(ArraySourceProbe::engineReads(source), readFromStorage ? 1 : 0);
 
     const QVariantList expected = numbers ? asReadAsNumbers(recorder.array) : recorder.array;
     QString differs = listDiffers(source.array(), expected);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    if (numbers) {
+        // The very doubles: a negative zero stays one.
+        QCOMPARE(source.values().size(), size_t(expected.size()));
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const double value = expected.at(i).toDouble();
+            QVERIFY2(sameNumber(source.values()[size_t(i)], value)
+                         && std::signbit(source.values()[size_t(i)]) == std::signbit(value),
+                     qPrintable(QStringLiteral("element %1").arg(i)));
+        }
+        const QVariant minimum = expected.isEmpty() ? QVariant() : *std::min_element(expected.cbegin(), expected.cend(), &ChartDataSource::variantCompare);
+        const QVariant maximum = expected.isEmpty() ? QVariant() : *std::max_element(expected.cbegin(), expected.cend(), &ChartDataSource::variantCompare);
+        QVERIFY(identical(source.minimum(), minimum));
+        QVERIFY(identical(source.maximum(), maximum));
+    }
     differs = listDiffers(itemsOf(source), expected);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
 
@@ -646,12 +706,103 @@ void tst_ValueListSources::arrayFromJavaScript()
     QSignalSpy changes(&source, &ArraySource::dataChanged);
     QVERIFY(!assign.call({engine.newQObject(&source)}).isError());
     QCOMPARE(changes.size(), expression.contains(QLatin1String("NaN")) ? 1 : 0);
+    QCOMPARE(ArraySourceProbe::engineReads(source), readFromStorage ? 2 : 0);
 
     const QJSValue writeOne = engine.evaluate(QStringLiteral("(function(target) { target.array[0] = 9.5; })"));
     writeOne.call({engine.newQObject(&source)});
     writeOne.call({engine.newQObject(&recorder)});
     differs = listDiffers(source.array(), numbers ? asReadAsNumbers(recorder.array) : recorder.array);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+void tst_ValueListSources::arrayFromJavaScriptEmitsWhenItDiffers_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("emits");
+    QTest::addColumn<QList<double>>("values"); // after the second assignment
+
+    QTest::newRow("same numbers") << QStringLiteral("[1, 2.5, 3]") << QStringLiteral("[1, 2.5, 3]") << false
+                                  << QList<double>{1, 2.5, 3};
+    QTest::newRow("the first differs") << QStringLiteral("[1, 2.5, 3]") << QStringLiteral("[0, 2.5, 3]") << true
+                                       << QList<double>{0, 2.5, 3};
+    QTest::newRow("the last differs") << QStringLiteral("[1, 2.5, 3]") << QStringLiteral("[1, 2.5, 4]") << true
+                                      << QList<double>{1, 2.5, 4};
+    // Equal as numbers: the zero kept is the first one.
+    QTest::newRow("signed zero") << QStringLiteral("[0, 1]") << QStringLiteral("[-0, 1]") << false << QList<double>{0, 1};
+    QTest::newRow("typed for plain") << QStringLiteral("[1, 2.5]") << QStringLiteral("new Float32Array([1, 2.5])") << false
+                                     << QList<double>{1, 2.5};
+    QTest::newRow("typed, one differs") << QStringLiteral("new Int16Array([1, 2, 3])") << QStringLiteral("new Int16Array([1, 2, 7])")
+                                        << true << QList<double>{1, 2, 7};
+    QTest::newRow("longer") << QStringLiteral("[1, 2]") << QStringLiteral("[1, 2, 3]") << true << QList<double>{1, 2, 3};
+    QTest::newRow("emptied") << QStringLiteral("[1, 2]") << QStringLiteral("[]") << true << QList<double>{};
+    QTest::newRow("numbers for names") << QStringLiteral("['a', 'b']") << QStringLiteral("[1, 2]") << true << QList<double>{1, 2};
+    QTest::newRow("names after numbers") << QStringLiteral("[1, 2, Infinity]") << QStringLiteral("[5, 2, 'x']") << true
+                                                << QList<double>{};
+    // The infinity is left to the engine's conversion: nothing read before it may have been
+    // written, or the conversion would find the list unchanged.
+    QTest::newRow("an infinity after a change") << QStringLiteral("[1, Infinity]") << QStringLiteral("[0, Infinity]") << true
+                                                << QList<double>{0, qInf()};
+}
+
+// A change is announced once and only when the numbers differ, whichever way they were read.
+void tst_ValueListSources::arrayFromJavaScriptEmitsWhenItDiffers()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, emits);
+    QFETCH(QList<double>, values);
+
+    QJSEngine engine;
+    ArraySource source;
+    QJSEngine::setObjectOwnership(&source, QJSEngine::CppOwnership);
+    const QJSValue target = engine.newQObject(&source);
+    const auto assign = [&](const QString &value) {
+        return engine.evaluate(QStringLiteral("(function(target) { target.array = %1; })").arg(value)).call({target});
+    };
+    QVERIFY(!assign(before).isError());
+    QSignalSpy changes(&source, &ArraySource::dataChanged);
+    QVERIFY(!assign(after).isError());
+    QCOMPARE(changes.size(), emits ? 1 : 0);
+    QVERIFY(std::equal(values.begin(), values.end(), source.values().begin(), source.values().end(), sameNumber));
+    for (size_t i = 0; i < source.values().size(); ++i)
+        QCOMPARE(std::signbit(source.values()[i]), std::signbit(values.at(qsizetype(i))));
+    if (!values.isEmpty()) {
+        QCOMPARE(source.minimum().toDouble(), *std::min_element(values.begin(), values.end()));
+        QCOMPARE(source.maximum().toDouble(), *std::max_element(values.begin(), values.end()));
+    }
+}
+
+// Only the source's own engine is read from its storage: another engine's array, or any array
+// for a source no engine knows, takes the engine's conversions and gives the same numbers.
+void tst_ValueListSources::arrayFromAnotherEngineIsConverted()
+{
+    QJSEngine engine;
+    QJSEngine other;
+    ArraySource known;
+    ArraySource unknown;
+    QJSEngine::setObjectOwnership(&known, QJSEngine::CppOwnership);
+    engine.newQObject(&known);
+    QCOMPARE(qjsEngine(&known), &engine);
+    QVERIFY(!qjsEngine(&unknown));
+
+    const QJSValue array = other.evaluate(QStringLiteral("[1, 2.5, -3]"));
+    QVERIFY(array.isArray());
+    for (ArraySource *source : {&known, &unknown}) {
+        // The engine's own conversion refuses the foreign value first.
+        if (source == &known)
+            QTest::ignoreMessage(QtWarningMsg, "QJSValue::call() failed: cannot call function with argument created in a different engine");
+        QVERIFY(source->setProperty("array", QVariant::fromValue(array)));
+        QCOMPARE(ArraySourceProbe::engineReads(*source), 0);
+        QCOMPARE(source->itemCount(), 3);
+        QCOMPARE(source->item(1).toDouble(), 2.5);
+        QCOMPARE(source->item(2).toDouble(), -3.0);
+    }
+
+    // The same array from the source's own engine is read from its storage.
+    QVERIFY(known.setProperty("array", QVariant::fromValue(engine.evaluate(QStringLiteral("[1, 2.5, -4]")))));
+    QCOMPARE(ArraySourceProbe::engineReads(known), EngineArrayReader::isAvailable() ? 1 : 0);
+    QCOMPARE(known.item(2).toDouble(), -4.0);
 }
 
 void tst_ValueListSources::singleValue()
