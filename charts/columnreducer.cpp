@@ -1,8 +1,13 @@
 #include "columnreducer_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Plotvane {
 
@@ -19,8 +24,7 @@ void ColumnReducer::add(const QVector2D &point)
     // Most points stay in the column of the one before. A point right on a boundary is the
     // last or first of its group either way, so kept.
     if (!m_open || !(point.x() < m_nextBoundary)) {
-        const float c = std::floor(point.x() / m_columnWidth);
-        const int column = std::isfinite(c) ? int(std::clamp(c, 0.0f, float(m_columns - 1))) : 0;
+        const int column = columnOf(point.x());
         if (!m_open || column != m_column) {
             flush();
             m_open = true;
@@ -36,6 +40,91 @@ void ColumnReducer::add(const QVector2D &point)
     if (point.y() > m_highest.point.y())
         m_highest = kept;
     m_last = kept;
+}
+
+int ColumnReducer::columnOf(float x) const
+{
+    const float c = std::floor(x / m_columnWidth);
+    return std::isfinite(c) ? int(std::clamp(c, 0.0f, float(m_columns - 1))) : 0;
+}
+
+namespace {
+// Below this many points a plain walk is as fast as the vector loops.
+constexpr qsizetype VectorRun = 16;
+
+// The first position of the least (with lowest) or greatest of count finite values.
+template<bool lowest>
+qsizetype firstExtreme(const float *values, qsizetype count)
+{
+    qsizetype found = 0;
+#if defined(__SSE2__)
+    if (count >= VectorRun) {
+        __m128 extreme = _mm_loadu_ps(values);
+        qsizetype i = 4;
+        for (; i + 4 <= count; i += 4)
+            extreme = lowest ? _mm_min_ps(extreme, _mm_loadu_ps(values + i)) : _mm_max_ps(extreme, _mm_loadu_ps(values + i));
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, extreme);
+        float best = lanes[0];
+        for (int l = 1; l < 4; ++l)
+            best = lowest ? std::min(best, lanes[l]) : std::max(best, lanes[l]);
+        for (; i < count; ++i)
+            best = lowest ? std::min(best, values[i]) : std::max(best, values[i]);
+        // The first value equal to it is the one a walk keeps (0 and -0 alike, as there).
+        while (!(values[found] == best))
+            ++found;
+        return found;
+    }
+#endif
+    for (qsizetype i = 1; i < count; ++i) {
+        if (lowest ? values[i] < values[found] : values[found] < values[i])
+            found = i;
+    }
+    return found;
+}
+
+// The first position from start on whose x is not below boundary, or count.
+qsizetype runEnd(const float *xs, qsizetype start, qsizetype count, float boundary)
+{
+    qsizetype i = start;
+#if defined(__SSE2__)
+    const __m128 limit = _mm_set1_ps(boundary);
+    for (; i + 4 <= count; i += 4) {
+        const int below = _mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(xs + i), limit));
+        if (below != 0xf)
+            return i + std::countr_one(unsigned(below));
+    }
+#endif
+    while (i < count && xs[i] < boundary)
+        ++i;
+    return i;
+}
+}
+
+void ColumnReducer::addRun(const float *xs, const float *ys, qsizetype count)
+{
+    qsizetype i = 0;
+    while (i < count) {
+        // A point that opens a column, or lies past the boundary, goes the way of add().
+        if (!m_open || !(xs[i] < m_nextBoundary)) {
+            add(QVector2D(xs[i], ys[i]));
+            ++i;
+            continue;
+        }
+        const qsizetype end = runEnd(xs, i, count, m_nextBoundary);
+        const qsizetype n = end - i;
+        const qsizetype order = m_order;
+        const qsizetype low = i + firstExtreme<true>(ys + i, n);
+        const qsizetype high = i + firstExtreme<false>(ys + i, n);
+        // Strictly below and above, as point by point: an equal point earlier stays.
+        if (ys[low] < m_lowest.point.y())
+            m_lowest = {QVector2D(xs[low], ys[low]), order + (low - i)};
+        if (ys[high] > m_highest.point.y())
+            m_highest = {QVector2D(xs[high], ys[high]), order + (high - i)};
+        m_last = {QVector2D(xs[end - 1], ys[end - 1]), order + (n - 1)};
+        m_order += n;
+        i = end;
+    }
 }
 
 QList<QVector2D> ColumnReducer::take()
