@@ -1,6 +1,7 @@
 #include "columnreducer_p.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -18,6 +19,53 @@ ColumnReducer::ColumnReducer(float columnWidth, int columns, qsizetype expected)
     m_points.reserve(std::min<qsizetype>(expected, 4 * qsizetype(columns)));
 }
 
+// The helpers are inline: the calls per point stay in this file, not through the library's
+// symbol table.
+inline int ColumnReducer::columnOf(float x) const
+{
+    const float c = std::floor(x / m_columnWidth);
+    return std::isfinite(c) ? int(std::clamp(c, 0.0f, float(m_columns - 1))) : 0;
+}
+
+inline void ColumnReducer::flush()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    // The first comes first and the last last; of the lowest and the highest the earlier one
+    // before the other. A point kept twice is drawn once.
+    const Kept *earlier = &m_lowest;
+    const Kept *later = &m_highest;
+    if (later->order < earlier->order)
+        std::swap(earlier, later);
+    m_points.append(m_first.point);
+    qsizetype previous = m_first.order;
+    for (const Kept *kept : std::array<const Kept *, 3> {earlier, later, &m_last}) {
+        if (kept->order != previous) {
+            m_points.append(kept->point);
+            previous = kept->order;
+        }
+    }
+}
+
+inline void ColumnReducer::open(int column, const Kept &kept)
+{
+    flush();
+    m_open = true;
+    m_column = column;
+    m_nextBoundary = column + 1 < m_columns ? float(column + 1) * m_columnWidth : std::numeric_limits<float>::infinity();
+    m_first = m_lowest = m_highest = m_last = kept;
+}
+
+inline void ColumnReducer::join(const Kept &kept)
+{
+    if (kept.point.y() < m_lowest.point.y())
+        m_lowest = kept;
+    if (kept.point.y() > m_highest.point.y())
+        m_highest = kept;
+    m_last = kept;
+}
+
 void ColumnReducer::add(const QVector2D &point)
 {
     const Kept kept {point, m_order++};
@@ -26,26 +74,25 @@ void ColumnReducer::add(const QVector2D &point)
     if (!m_open || !(point.x() < m_nextBoundary)) {
         const int column = columnOf(point.x());
         if (!m_open || column != m_column) {
-            flush();
-            m_open = true;
-            m_column = column;
-            m_nextBoundary = column + 1 < m_columns ? float(column + 1) * m_columnWidth
-                                                    : std::numeric_limits<float>::infinity();
-            m_first = m_lowest = m_highest = m_last = kept;
+            open(column, kept);
             return;
         }
     }
-    if (point.y() < m_lowest.point.y())
-        m_lowest = kept;
-    if (point.y() > m_highest.point.y())
-        m_highest = kept;
-    m_last = kept;
+    join(kept);
 }
 
-int ColumnReducer::columnOf(float x) const
+QList<QVector2D> ColumnReducer::take()
 {
-    const float c = std::floor(x / m_columnWidth);
-    return std::isfinite(c) ? int(std::clamp(c, 0.0f, float(m_columns - 1))) : 0;
+    flush();
+    return std::move(m_points);
+}
+
+QList<QVector2D> ColumnReducer::reduce(const QList<QVector2D> &points, float columnWidth, int columns)
+{
+    ColumnReducer reducer(columnWidth, columns, points.size());
+    for (const QVector2D &point : points)
+        reducer.add(point);
+    return reducer.take();
 }
 
 namespace {
@@ -107,7 +154,12 @@ void ColumnReducer::addRun(const float *xs, const float *ys, qsizetype count)
     while (i < count) {
         // A point that opens a column, or lies past the boundary, goes the way of add().
         if (!m_open || !(xs[i] < m_nextBoundary)) {
-            add(QVector2D(xs[i], ys[i]));
+            const Kept kept {QVector2D(xs[i], ys[i]), m_order++};
+            const int column = columnOf(xs[i]);
+            if (!m_open || column != m_column)
+                open(column, kept);
+            else
+                join(kept);
             ++i;
             continue;
         }
@@ -124,33 +176,6 @@ void ColumnReducer::addRun(const float *xs, const float *ys, qsizetype count)
         m_last = {QVector2D(xs[end - 1], ys[end - 1]), order + (n - 1)};
         m_order += n;
         i = end;
-    }
-}
-
-QList<QVector2D> ColumnReducer::take()
-{
-    flush();
-    return std::move(m_points);
-}
-
-QList<QVector2D> ColumnReducer::reduce(const QList<QVector2D> &points, float columnWidth, int columns)
-{
-    ColumnReducer reducer(columnWidth, columns, points.size());
-    for (const QVector2D &point : points)
-        reducer.add(point);
-    return reducer.take();
-}
-
-void ColumnReducer::flush()
-{
-    if (!m_open)
-        return;
-    m_open = false;
-    std::array<Kept, 4> kept = {m_first, m_lowest, m_highest, m_last};
-    std::sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) { return a.order < b.order; });
-    for (size_t i = 0; i < kept.size(); ++i) {
-        if (i == 0 || kept[i].order != kept[i - 1].order)
-            m_points.append(kept[i].point);
     }
 }
 

@@ -441,7 +441,8 @@ void LineChart::updatePoints(bool readRange)
     QVariantList values;
     // The trees follow on the next pick.
     m_boundsCurrent = false;
-    QList<SeriesExtent> extents(sources.size());
+    // The summary names each line's range, not its total.
+    QList<SeriesExtent> extents(sources.size(), SeriesExtent {.summed = false});
     for (int i = 0; i < sources.size(); ++i) {
         ChartDataSource *source = sources.at(i);
         // A hidden source draws no line and adds nothing to a stack; its point delegates go.

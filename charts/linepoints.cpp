@@ -213,6 +213,8 @@ void addExtent(SeriesExtent &extent, std::span<const double> values)
     extent.count += finite;
     // Summed in order, as one by one: a non-finite value adds nothing, and a +0 changes no sum
     // that does not start at -0, which one starting at 0 never is.
+    if (!extent.summed)
+        return;
     double total = extent.total;
     for (const double value : values)
         total += std::abs(value) <= highest ? value : 0.0;
@@ -248,6 +250,37 @@ void placeHeights(std::span<const double> values, const ValueRange &heights, std
     }
     if (!stack.empty())
         std::copy_n(ys, n, stack.begin());
+}
+
+// The x of the points p0 ... p0 + n - 1 of an evenly spread line of at most INT_MAX points,
+// as samplePoints() places them one by one.
+void placeColumns(const LineSampling &sampling, qsizetype p0, qsizetype n, float *xs)
+{
+    constexpr float highest = std::numeric_limits<float>::max();
+    const float step = float(sampling.step());
+    const float right = float(sampling.width);
+    const int count = int(sampling.count);
+    const int first = int(p0);
+    const int points = int(n);
+    if (sampling.offset != 0.0) {
+        for (int j = 0; j < points; ++j) {
+            const int k = sampling.fromEnd ? count - 1 - (first + j) : first + j;
+            const float fromLeft = float(sampling.fromLeft(k));
+            const float x = sampling.fromEnd ? right - fromLeft : fromLeft;
+            xs[j] = std::abs(x) <= highest ? x : 0.0f;
+        }
+    } else if (sampling.fromEnd) {
+        const int last = count - 1 - first;
+        for (int j = 0; j < points; ++j) {
+            const float x = right - float(last - j) * step;
+            xs[j] = std::abs(x) <= highest ? x : 0.0f;
+        }
+    } else {
+        for (int j = 0; j < points; ++j) {
+            const float x = float(first + j) * step;
+            xs[j] = std::abs(x) <= highest ? x : 0.0f;
+        }
+    }
 }
 }
 
@@ -318,12 +351,7 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
                 addExtent(*extent, chunk);
             placeHeights(chunk, heights, stack ? std::span(stack->data() + p0, size_t(n)) : std::span<double>(), onStack,
                          ys.data());
-            for (qsizetype j = 0; j < n; ++j) {
-                const qsizetype k = fromEnd ? count - 1 - (p0 + j) : p0 + j;
-                const float fromLeft = between ? float(sampling.fromLeft(k)) : float(int(k)) * step;
-                const float x = fromEnd ? right - fromLeft : fromLeft;
-                xs[size_t(j)] = std::abs(x) <= std::numeric_limits<float>::max() ? x : 0.0f;
-            }
+            placeColumns(sampling, p0, n, xs.data());
             reducer->addRun(xs.data(), ys.data(), n);
             continue;
         }
