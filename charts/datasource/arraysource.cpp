@@ -10,6 +10,10 @@
 #include <limits>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 /*!
     \qmltype ArraySource
     \instantiates Plotvane::ArraySource
@@ -330,11 +334,39 @@ void ArraySource::storeVariants(const QVariantList &array)
 void ArraySource::findNumericExtremes()
 {
     ++m_extremeSearches;
-    NumericExtremes extremes;
-    for (size_t i = 0; i < m_values.size(); ++i)
-        extremes.add(qsizetype(i), m_values[i]);
-    m_minimumIndex = extremes.minimumIndex;
-    m_maximumIndex = extremes.maximumIndex;
+    const std::span<const double> values(m_values);
+    // As NumericExtremes walks them: a NaN first is both extremes, any other NaN is passed
+    // over, and of equal values (0 and -0 too) the first is kept. Found as the least and the
+    // greatest value, two lanes at a time, and then the first of each.
+    if (values.size() < 2 || std::isnan(values.front())) {
+        m_minimumIndex = m_maximumIndex = values.empty() ? -1 : 0;
+        m_extremesKnown = true;
+        return;
+    }
+    double low = values.front();
+    double high = values.front();
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128d lows = _mm_set1_pd(low);
+    __m128d highs = _mm_set1_pd(high);
+    for (; i + 2 <= values.size(); i += 2) {
+        // The accumulated operand comes second: where the value is NaN, it is what they give.
+        const __m128d v = _mm_loadu_pd(values.data() + i);
+        lows = _mm_min_pd(v, lows);
+        highs = _mm_max_pd(v, highs);
+    }
+    alignas(16) double lanes[2];
+    _mm_store_pd(lanes, lows);
+    low = std::min(lanes[0], lanes[1]);
+    _mm_store_pd(lanes, highs);
+    high = std::max(lanes[0], lanes[1]);
+#endif
+    for (; i < values.size(); ++i) {
+        low = values[i] < low ? values[i] : low;
+        high = high < values[i] ? values[i] : high;
+    }
+    m_minimumIndex = std::find(values.begin(), values.end(), low) - values.begin();
+    m_maximumIndex = std::find(values.begin(), values.end(), high) - values.begin();
     m_extremesKnown = true;
 }
 
