@@ -171,17 +171,22 @@ void addExtent(SeriesExtent &extent, std::span<const double> values)
     const __m128d sign = _mm_set1_pd(-0.0);
     const __m128d above = _mm_set1_pd(std::numeric_limits<double>::infinity());
     const __m128d below = _mm_set1_pd(-std::numeric_limits<double>::infinity());
-    __m128d lows = above;
-    __m128d highs = below;
+    // Two pairs of lanes, so that no lane waits for the one before.
+    std::array<__m128d, 2> lowLanes {above, above};
+    std::array<__m128d, 2> highLanes {below, below};
     __m128i counted = _mm_setzero_si128();
-    for (; i + 2 <= values.size(); i += 2) {
-        const __m128d v = _mm_loadu_pd(values.data() + i);
-        const __m128d isFinite = _mm_cmple_pd(_mm_andnot_pd(sign, v), limit);
-        lows = _mm_min_pd(lows, _mm_or_pd(_mm_and_pd(isFinite, v), _mm_andnot_pd(isFinite, above)));
-        highs = _mm_max_pd(highs, _mm_or_pd(_mm_and_pd(isFinite, v), _mm_andnot_pd(isFinite, below)));
-        // All ones is -1 per lane.
-        counted = _mm_sub_epi64(counted, _mm_castpd_si128(isFinite));
+    for (; i + 4 <= values.size(); i += 4) {
+        for (size_t l = 0; l < 2; ++l) {
+            const __m128d v = _mm_loadu_pd(values.data() + i + 2 * l);
+            const __m128d isFinite = _mm_cmple_pd(_mm_andnot_pd(sign, v), limit);
+            lowLanes[l] = _mm_min_pd(lowLanes[l], _mm_or_pd(_mm_and_pd(isFinite, v), _mm_andnot_pd(isFinite, above)));
+            highLanes[l] = _mm_max_pd(highLanes[l], _mm_or_pd(_mm_and_pd(isFinite, v), _mm_andnot_pd(isFinite, below)));
+            // All ones is -1 per lane.
+            counted = _mm_sub_epi64(counted, _mm_castpd_si128(isFinite));
+        }
     }
+    const __m128d lows = _mm_min_pd(lowLanes[0], lowLanes[1]);
+    const __m128d highs = _mm_max_pd(highLanes[0], highLanes[1]);
     alignas(16) double lanes[2];
     _mm_store_pd(lanes, lows);
     low = std::min(lanes[0], lanes[1]);

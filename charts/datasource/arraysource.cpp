@@ -5,6 +5,7 @@
 #include <QtQml/QJSEngine>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -347,14 +348,21 @@ void ArraySource::findNumericExtremes()
     double high = values.front();
     size_t i = 0;
 #if defined(__SSE2__)
-    __m128d lows = _mm_set1_pd(low);
-    __m128d highs = _mm_set1_pd(high);
-    for (; i + 2 <= values.size(); i += 2) {
-        // The accumulated operand comes second: where the value is NaN, it is what they give.
-        const __m128d v = _mm_loadu_pd(values.data() + i);
-        lows = _mm_min_pd(v, lows);
-        highs = _mm_max_pd(v, highs);
+    // Four pairs of lanes, so that no lane waits for the one before.
+    std::array<__m128d, 4> lowLanes;
+    std::array<__m128d, 4> highLanes;
+    lowLanes.fill(_mm_set1_pd(low));
+    highLanes.fill(_mm_set1_pd(high));
+    for (; i + 8 <= values.size(); i += 8) {
+        for (size_t l = 0; l < 4; ++l) {
+            // The accumulated operand comes second: where the value is NaN, it is what they give.
+            const __m128d v = _mm_loadu_pd(values.data() + i + 2 * l);
+            lowLanes[l] = _mm_min_pd(v, lowLanes[l]);
+            highLanes[l] = _mm_max_pd(v, highLanes[l]);
+        }
     }
+    const __m128d lows = _mm_min_pd(_mm_min_pd(lowLanes[0], lowLanes[1]), _mm_min_pd(lowLanes[2], lowLanes[3]));
+    const __m128d highs = _mm_max_pd(_mm_max_pd(highLanes[0], highLanes[1]), _mm_max_pd(highLanes[2], highLanes[3]));
     alignas(16) double lanes[2];
     _mm_store_pd(lanes, lows);
     low = std::min(lanes[0], lanes[1]);
