@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -99,35 +100,66 @@ namespace {
 // Below this many points a plain walk is as fast as the vector loops.
 constexpr qsizetype VectorRun = 16;
 
-// The first position of the least (with lowest) or greatest of count finite values.
-template<bool lowest>
-qsizetype firstExtreme(const float *values, qsizetype count)
+// The first position of a value equal to value, which one of the count values is.
+qsizetype firstEqual(const float *values, qsizetype count, float value)
 {
-    qsizetype found = 0;
+    qsizetype i = 0;
 #if defined(__SSE2__)
-    if (count >= VectorRun) {
-        __m128 extreme = _mm_loadu_ps(values);
-        qsizetype i = 4;
-        for (; i + 4 <= count; i += 4)
-            extreme = lowest ? _mm_min_ps(extreme, _mm_loadu_ps(values + i)) : _mm_max_ps(extreme, _mm_loadu_ps(values + i));
-        alignas(16) float lanes[4];
-        _mm_store_ps(lanes, extreme);
-        float best = lanes[0];
-        for (int l = 1; l < 4; ++l)
-            best = lowest ? std::min(best, lanes[l]) : std::max(best, lanes[l]);
-        for (; i < count; ++i)
-            best = lowest ? std::min(best, values[i]) : std::max(best, values[i]);
-        // The first value equal to it is the one a walk keeps (0 and -0 alike, as there).
-        while (!(values[found] == best))
-            ++found;
-        return found;
+    const __m128 wanted = _mm_set1_ps(value);
+    for (; i + 4 <= count; i += 4) {
+        const int equal = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(values + i), wanted));
+        if (equal != 0)
+            return i + std::countr_zero(unsigned(equal));
     }
 #endif
-    for (qsizetype i = 1; i < count; ++i) {
-        if (lowest ? values[i] < values[found] : values[found] < values[i])
-            found = i;
+    while (!(values[i] == value))
+        ++i;
+    return i;
+}
+
+// The first positions of the least and of the greatest of count finite values, as a walk
+// that takes a value only when it is strictly beyond the one kept finds them.
+std::pair<qsizetype, qsizetype> firstExtremes(const float *values, qsizetype count)
+{
+#if defined(__SSE2__)
+    if (count >= VectorRun) {
+        // Two accumulators each, so that no lane waits for the one before.
+        __m128 lows[2] = {_mm_loadu_ps(values), _mm_loadu_ps(values + 4)};
+        __m128 highs[2] = {lows[0], lows[1]};
+        qsizetype i = 8;
+        for (; i + 8 <= count; i += 8) {
+            for (int l = 0; l < 2; ++l) {
+                const __m128 v = _mm_loadu_ps(values + i + 4 * l);
+                lows[l] = _mm_min_ps(lows[l], v);
+                highs[l] = _mm_max_ps(highs[l], v);
+            }
+        }
+        alignas(16) float lanes[2][4];
+        _mm_store_ps(lanes[0], _mm_min_ps(lows[0], lows[1]));
+        _mm_store_ps(lanes[1], _mm_max_ps(highs[0], highs[1]));
+        float low = lanes[0][0];
+        float high = lanes[1][0];
+        for (int l = 1; l < 4; ++l) {
+            low = std::min(low, lanes[0][l]);
+            high = std::max(high, lanes[1][l]);
+        }
+        for (; i < count; ++i) {
+            low = std::min(low, values[i]);
+            high = std::max(high, values[i]);
+        }
+        // The first value equal to it is the one a walk keeps (0 and -0 alike, as there).
+        return {firstEqual(values, count, low), firstEqual(values, count, high)};
     }
-    return found;
+#endif
+    qsizetype low = 0;
+    qsizetype high = 0;
+    for (qsizetype i = 1; i < count; ++i) {
+        if (values[i] < values[low])
+            low = i;
+        if (values[high] < values[i])
+            high = i;
+    }
+    return {low, high};
 }
 
 // The first position from start on whose x is not below boundary, or count.
@@ -166,8 +198,9 @@ void ColumnReducer::addRun(const float *xs, const float *ys, qsizetype count)
         const qsizetype end = runEnd(xs, i, count, m_nextBoundary);
         const qsizetype n = end - i;
         const qsizetype order = m_order;
-        const qsizetype low = i + firstExtreme<true>(ys + i, n);
-        const qsizetype high = i + firstExtreme<false>(ys + i, n);
+        const auto [lowest, highest] = firstExtremes(ys + i, n);
+        const qsizetype low = i + lowest;
+        const qsizetype high = i + highest;
         // Strictly below and above, as point by point: an equal point earlier stays.
         if (ys[low] < m_lowest.point.y())
             m_lowest = {QVector2D(xs[low], ys[low]), order + (low - i)};
