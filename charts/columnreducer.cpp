@@ -49,16 +49,20 @@ inline void ColumnReducer::flush()
     }
 }
 
-inline void ColumnReducer::open(int column, const Kept &kept)
+inline void ColumnReducer::open(int column, Kept kept)
 {
     flush();
     m_open = true;
     m_column = column;
     m_nextBoundary = column + 1 < m_columns ? float(column + 1) * m_columnWidth : std::numeric_limits<float>::infinity();
-    m_first = m_lowest = m_highest = m_last = kept;
+    // Each from the copy at hand: copied from one another, each would wait for the store before.
+    m_first = kept;
+    m_lowest = kept;
+    m_highest = kept;
+    m_last = kept;
 }
 
-inline void ColumnReducer::join(const Kept &kept)
+inline void ColumnReducer::join(Kept kept)
 {
     if (kept.point.y() < m_lowest.point.y())
         m_lowest = kept;

@@ -35,8 +35,8 @@ private:
     };
 
     void flush();
-    void open(int column, const Kept &kept);
-    void join(const Kept &kept);
+    void open(int column, Kept kept);
+    void join(Kept kept);
     int columnOf(float x) const;
 
     float m_columnWidth;
