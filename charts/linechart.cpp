@@ -655,7 +655,9 @@ qsizetype nearestColumn(const LineSampling &sampling, double x)
     \c position (where it is drawn; a stacked line's own value at the height of the stack).
     Empty when no line has points. The nearest point is exact, also among the points of a line
     denser than the pixels; a search through per-block bounds of the heights keeps each call
-    to a few reads, whatever the number of points.
+    to a few reads, whatever the number of points. The bounds are gathered by the first call
+    after the lines change, in one walk over their points, so that lines redrawn every frame
+    and never picked do not pay for them.
 */
 
 void LineChart::ensureBounds() const
