@@ -259,6 +259,22 @@ void tst_ValueListSources::arrayExtremesOfManyNumbers_data()
         zeros[count / 2] = -0.0;
         QTest::addRow("%zu zeros, -0 in the middle", count) << zeros;
     }
+    // The extremes first met far from the start, and met again later.
+    std::vector<double> late(5000);
+    for (size_t i = 0; i < late.size(); ++i)
+        late[i] = double(i % 100);
+    late[2500] = late[4100] = -5.0;
+    late[1500] = late[3500] = 1000.0;
+    QTest::newRow("extremes late, twice") << late;
+    // Equal extremes told apart by their sign: the first met is kept, in another chunk of
+    // values than the later one.
+    std::vector<double> signs(5000, 1.0);
+    signs[100] = -0.0;
+    signs[3000] = 0.0;
+    QTest::newRow("-0 least, 0 later") << signs;
+    for (double &value : signs)
+        value = -value;
+    QTest::newRow("0 greatest, -0 later") << signs;
 }
 
 // The extremes a list of numbers keeps are those of a walk that takes a value only when it is
@@ -281,15 +297,23 @@ void tst_ValueListSources::arrayExtremesOfManyNumbers()
         std::memcpy(&b, &value, sizeof b);
         return b;
     };
-    ArraySource source;
-    source.setValues(values);
-    double minimum = 0.0;
-    double maximum = 0.0;
-    QVERIFY(source.readExtremes(&minimum, &maximum));
-    QCOMPARE(bits(minimum), bits(values[low]));
-    QCOMPARE(bits(maximum), bits(values[high]));
-    QCOMPARE(bits(source.minimum().toDouble()), bits(values[low]));
-    QCOMPARE(bits(source.maximum().toDouble()), bits(values[high]));
+    // Into a new list, and over a list of the same length, which is written in place.
+    for (const bool over : {false, true}) {
+        ArraySource source;
+        if (over)
+            source.setValues(std::vector<double>(values.size(), 7.0));
+        source.setValues(values);
+        double minimum = 0.0;
+        double maximum = 0.0;
+        QVERIFY(source.readExtremes(&minimum, &maximum));
+        QCOMPARE(bits(minimum), bits(values[low]));
+        QCOMPARE(bits(maximum), bits(values[high]));
+        QCOMPARE(bits(source.minimum().toDouble()), bits(values[low]));
+        QCOMPARE(bits(source.maximum().toDouble()), bits(values[high]));
+        std::vector<double> read(values.size());
+        source.readValues(0, int(values.size()), read.data());
+        QVERIFY(std::memcmp(read.data(), values.data(), values.size() * sizeof(double)) == 0);
+    }
 }
 
 void tst_ValueListSources::arraySetters()
