@@ -54,7 +54,8 @@ inline void ColumnReducer::open(int column, Kept kept)
     flush();
     m_open = true;
     m_column = column;
-    m_nextBoundary = column + 1 < m_columns ? float(column + 1) * m_columnWidth : std::numeric_limits<float>::infinity();
+    m_nextBoundary = column + 1 < m_columns ? float(column + 1) * m_columnWidth
+                                            : std::numeric_limits<float>::infinity();
     // Each from the copy at hand: copied from one another, each would wait for the store before.
     m_first = kept;
     m_lowest = kept;

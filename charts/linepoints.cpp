@@ -333,7 +333,8 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
     const bool spread = pointIndex(range, count, count - 1) != qint64(range.startX) + count - 1;
     // A reduced line of items spread evenly on a linear range places a chunk at a time in
     // loops the compiler vectorises, and reduces it by runs.
-    const bool byChunk = reducer && !placed && !logarithmic && !bounds && !values && count <= std::numeric_limits<int>::max();
+    const bool byChunk = reducer && !placed && !logarithmic && !bounds && !values
+        && count <= std::numeric_limits<int>::max();
     std::array<double, ChartReading::ChunkSize> buffer;
     std::array<float, ChartReading::ChunkSize> xs;
     std::array<float, ChartReading::ChunkSize> ys;
@@ -354,8 +355,8 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
             const std::span<const double> chunk(buffer.data(), size_t(n));
             if (extent)
                 addExtent(*extent, chunk);
-            placeHeights(chunk, heights, stack ? std::span(stack->data() + p0, size_t(n)) : std::span<double>(), onStack,
-                         ys.data());
+            const std::span<double> stacked = stack ? std::span(stack->data() + p0, size_t(n)) : std::span<double>();
+            placeHeights(chunk, heights, stacked, onStack, ys.data());
             placeColumns(sampling, p0, n, xs.data());
             reducer->addRun(xs.data(), ys.data(), n);
             continue;
