@@ -172,8 +172,8 @@ void addExtent(SeriesExtent &extent, std::span<const double> values)
     const __m128d above = _mm_set1_pd(std::numeric_limits<double>::infinity());
     const __m128d below = _mm_set1_pd(-std::numeric_limits<double>::infinity());
     // Two pairs of lanes, so that no lane waits for the one before.
-    std::array<__m128d, 2> lowLanes {above, above};
-    std::array<__m128d, 2> highLanes {below, below};
+    __m128d lowLanes[2] = {above, above};
+    __m128d highLanes[2] = {below, below};
     __m128i counted = _mm_setzero_si128();
     for (; i + 4 <= values.size(); i += 4) {
         for (size_t l = 0; l < 2; ++l) {

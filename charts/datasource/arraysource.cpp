@@ -5,7 +5,6 @@
 #include <QtQml/QJSEngine>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -346,10 +345,10 @@ std::pair<double, double> laneExtremes(const double *values, size_t count)
     size_t i = 0;
 #if defined(__SSE2__)
     // Four pairs of lanes, so that no lane waits for the one before.
-    std::array<__m128d, 4> lowLanes;
-    std::array<__m128d, 4> highLanes;
-    lowLanes.fill(_mm_set1_pd(low));
-    highLanes.fill(_mm_set1_pd(high));
+    __m128d lowLanes[4];
+    __m128d highLanes[4];
+    std::fill_n(lowLanes, 4, _mm_set1_pd(low));
+    std::fill_n(highLanes, 4, _mm_set1_pd(high));
     for (; i + 8 <= count; i += 8) {
         for (size_t l = 0; l < 4; ++l) {
             // The accumulated operand comes second: where the value is NaN, it is what they give.
