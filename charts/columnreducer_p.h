@@ -19,6 +19,9 @@ public:
     ColumnReducer(float columnWidth, int columns, qsizetype expected);
 
     void add(const QVector2D &point);
+    // As add() for each point (xs[i], ys[i]) in turn, for finite points only: the points that
+    // stay in a column are searched for its lowest and highest in one pass.
+    void addRun(const float *xs, const float *ys, qsizetype count);
     QList<QVector2D> take();
 
     // All of points, reduced.
@@ -32,6 +35,9 @@ private:
     };
 
     void flush();
+    void open(int column, Kept kept);
+    void join(Kept kept);
+    int columnOf(float x) const;
 
     float m_columnWidth;
     int m_columns;

@@ -439,13 +439,12 @@ void LineChart::updatePoints(bool readRange)
     // the pass runs).
     std::vector<double> stack;
     QVariantList values;
-    // The last pass's trees keep their storage for lines of as many points.
-    std::vector<std::unique_ptr<PointBoundsTree>> previous = std::move(m_bounds);
-    std::vector<std::unique_ptr<PointBoundsTree>> bounds;
-    QList<SeriesExtent> extents(sources.size());
+    // The trees follow on the next pick.
+    m_boundsCurrent = false;
+    // The summary names each line's range, not its total.
+    QList<SeriesExtent> extents(sources.size(), SeriesExtent {.summed = false});
     for (int i = 0; i < sources.size(); ++i) {
         ChartDataSource *source = sources.at(i);
-        bounds.emplace_back();
         // A hidden source draws no line and adds nothing to a stack; its point delegates go.
         if (!source || isSeriesHidden(i)) {
             extents[i].hidden = source != nullptr;
@@ -454,19 +453,13 @@ void LineChart::updatePoints(bool readRange)
                 sampled.append(QList<QVector2D>());
             continue;
         }
-        if (size_t(i) < previous.size() && previous[size_t(i)]) {
-            bounds.back() = std::move(previous[size_t(i)]);
-            bounds.back()->reset();
-        } else {
-            bounds.back() = std::make_unique<PointBoundsTree>();
-        }
         // Point delegates sit on the source's own points: those are reduced only after them.
         // Points placed by x values are cut at the sides before they are reduced.
         const bool streamed = dense && !withDelegates && !xs;
         qsizetype leftOut = 0;
         QList<QVector2D> points = samplePoints(source, sampling, stacked() ? &stack : nullptr,
                                                withDelegates ? &values : nullptr, streamed, &leftOut,
-                                               bounds.back().get(), &extents[i]);
+                                               nullptr, &extents[i]);
         if (leftOut > 0)
             warnNonPositive(Qt::Vertical);
         if (withDelegates) {
@@ -501,7 +494,6 @@ void LineChart::updatePoints(bool readRange)
             current.append(sources.at(i));
     }
     m_points = std::move(lines);
-    m_bounds = std::move(bounds);
     m_delegates->prune(current);
     setSummary(chartSummary(tr("Line chart"), indexingMode() == IndexEachSource ? nameSource() : nullptr, extents, false));
 }
@@ -663,14 +655,45 @@ qsizetype nearestColumn(const LineSampling &sampling, double x)
     \c position (where it is drawn; a stacked line's own value at the height of the stack).
     Empty when no line has points. The nearest point is exact, also among the points of a line
     denser than the pixels; a search through per-block bounds of the heights keeps each call
-    to a few reads, whatever the number of points.
+    to a few reads, whatever the number of points. The bounds are gathered by the first call
+    after the lines change, in one walk over their points, so that lines redrawn every frame
+    and never picked do not pay for them.
 */
+
+void LineChart::ensureBounds() const
+{
+    if (m_boundsCurrent || !m_sampling)
+        return;
+    m_boundsCurrent = true;
+    ChartReading::clearUpperVectorState();
+    // The sources hold what the last pass read: a change since then would have run another
+    // pass in flushChanges(). The points are placed again as it placed them, on the stack of
+    // the visible lines below; the trees of the last build keep their storage.
+    const LineSampling &sampling = *m_sampling;
+    const QList<ChartDataSource *> sources = valueSources();
+    m_bounds.resize(size_t(sources.size()));
+    std::vector<double> stack;
+    for (int i = 0; i < sources.size(); ++i) {
+        std::unique_ptr<PointBoundsTree> &tree = m_bounds[size_t(i)];
+        if (!sources.at(i) || isSeriesHidden(i)) {
+            tree.reset();
+            continue;
+        }
+        if (tree)
+            tree->reset();
+        else
+            tree = std::make_unique<PointBoundsTree>();
+        samplePoints(sources.at(i), sampling, stacked() ? &stack : nullptr, nullptr, sampling.columnWidth > 0.0f,
+                     nullptr, tree.get(), nullptr);
+    }
+}
 
 QVariantMap LineChart::pointAt(const QPointF &position) const
 {
     flushChanges();
     if (!m_sampling || m_sampling->count < 2)
         return {};
+    ensureBounds();
     const qsizetype count = m_sampling->count;
     const bool fromEnd = m_sampling->fromEnd;
     // Positions count from the left; items from the left, or with ZeroAtEnd from the right.

@@ -116,6 +116,9 @@ private:
     void moveLines();
     // Picking: the drawn position of point k (0 ... count - 1 from the left) of a series.
     std::optional<QPointF> drawnPoint(int series, qsizetype k) const;
+    // Builds the picking trees from the sources as the last pass placed them, when a pick first
+    // needs them after that pass.
+    void ensureBounds() const;
     QVariantMap describePoint(int series, qsizetype k) const;
 
     // Render thread, GUI thread blocked.
@@ -141,7 +144,10 @@ private:
     // How the last pass placed the points, for reading them back.
     std::unique_ptr<LineSampling> m_sampling;
     // Per value source, the heights of its points for finding the nearest (null: no line).
-    std::vector<std::unique_ptr<PointBoundsTree>> m_bounds;
+    // Built on the first pick after a pass: a line redrawn every frame and never picked does
+    // not pay for them.
+    mutable std::vector<std::unique_ptr<PointBoundsTree>> m_bounds;
+    mutable bool m_boundsCurrent = false;
     // How the x source's values run, as the last pass that read the values found it.
     std::unique_ptr<XOrder> m_xOrder;
     std::unique_ptr<PointDelegates> m_delegates;

@@ -13,6 +13,10 @@
 #include <optional>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Plotvane {
 
 qint64 pointIndex(const ComputedRange &range, qsizetype count, qsizetype k)
@@ -152,6 +156,139 @@ QList<QVector2D> clipLine(const QList<QVector2D> &points, float left, float righ
     return line;
 }
 
+namespace {
+// As SeriesExtent::add() for each value in turn.
+void addExtent(SeriesExtent &extent, std::span<const double> values)
+{
+    constexpr double highest = std::numeric_limits<double>::max();
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    qsizetype finite = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Two lanes at a time, a value that is not finite masked to the lane's start.
+    const __m128d limit = _mm_set1_pd(highest);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d above = _mm_set1_pd(std::numeric_limits<double>::infinity());
+    const __m128d below = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+    // Two pairs of lanes, so that no lane waits for the one before.
+    __m128d lowLanes[2] = {above, above};
+    __m128d highLanes[2] = {below, below};
+    __m128i counted = _mm_setzero_si128();
+    for (; i + 4 <= values.size(); i += 4) {
+        for (size_t l = 0; l < 2; ++l) {
+            const __m128d v = _mm_loadu_pd(values.data() + i + 2 * l);
+            const __m128d isFinite = _mm_cmple_pd(_mm_andnot_pd(sign, v), limit);
+            lowLanes[l] = _mm_min_pd(lowLanes[l], _mm_or_pd(_mm_and_pd(isFinite, v), _mm_andnot_pd(isFinite, above)));
+            highLanes[l] = _mm_max_pd(highLanes[l], _mm_or_pd(_mm_and_pd(isFinite, v), _mm_andnot_pd(isFinite, below)));
+            // All ones is -1 per lane.
+            counted = _mm_sub_epi64(counted, _mm_castpd_si128(isFinite));
+        }
+    }
+    const __m128d lows = _mm_min_pd(lowLanes[0], lowLanes[1]);
+    const __m128d highs = _mm_max_pd(highLanes[0], highLanes[1]);
+    alignas(16) double lanes[2];
+    _mm_store_pd(lanes, lows);
+    low = std::min(lanes[0], lanes[1]);
+    _mm_store_pd(lanes, highs);
+    high = std::max(lanes[0], lanes[1]);
+    alignas(16) qint64 counts[2];
+    _mm_store_si128(reinterpret_cast<__m128i *>(counts), counted);
+    finite = qsizetype(counts[0] + counts[1]);
+#endif
+    for (; i < values.size(); ++i) {
+        const double value = values[i];
+        const bool isFinite = std::abs(value) <= highest;
+        low = isFinite && value < low ? value : low;
+        high = isFinite && high < value ? value : high;
+        finite += isFinite;
+    }
+    if (finite == 0)
+        return;
+    // Of a 0 and a -0 the walk keeps the first it meets.
+    const auto firstEqual = [&values](double extreme) {
+        if (extreme != 0.0)
+            return extreme;
+        return *std::find(values.begin(), values.end(), 0.0);
+    };
+    low = firstEqual(low);
+    high = firstEqual(high);
+    extent.minimum = std::min(extent.minimum, low);
+    extent.maximum = std::max(extent.maximum, high);
+    extent.count += finite;
+    // Summed in order, as one by one: a non-finite value adds nothing, and a +0 changes no sum
+    // that does not start at -0, which one starting at 0 never is.
+    if (!extent.summed)
+        return;
+    double total = extent.total;
+    for (const double value : values)
+        total += std::abs(value) <= highest ? value : 0.0;
+    extent.total = total;
+}
+
+// The heights of a chunk of values on a linear range, as samplePoints() places them one by
+// one; on a stack they sit on it and the stack takes them.
+void placeHeights(std::span<const double> values, const ValueRange &heights, std::span<double> stack, bool onStack,
+                  float *ys)
+{
+    constexpr double highest = std::numeric_limits<double>::max();
+    constexpr float highestFloat = std::numeric_limits<float>::max();
+    const size_t n = values.size();
+    const double scale = heights.scale;
+    const double start = heights.start;
+    const double distance = heights.distance;
+    if (distance == 0.0) {
+        std::fill_n(ys, n, 0.0f);
+    } else if (!onStack && scale == 1.0) {
+        for (size_t j = 0; j < n; ++j) {
+            const double v = std::abs(values[j]) <= highest ? values[j] : 0.0;
+            const float y = float((v - start) / distance);
+            ys[j] = std::abs(y) <= highestFloat ? y : 0.0f;
+        }
+    } else {
+        for (size_t j = 0; j < n; ++j) {
+            const double v = std::abs(values[j]) <= highest ? values[j] : 0.0;
+            const double scaled = scale == 1.0 ? v : v / scale;
+            const float y = float(onStack ? stack[j] + scaled / distance : (scaled - start) / distance);
+            ys[j] = std::abs(y) <= highestFloat ? y : 0.0f;
+        }
+    }
+    if (!stack.empty())
+        std::copy_n(ys, n, stack.begin());
+}
+
+// The x of the points p0 ... p0 + n - 1 of an evenly spread line of at most INT_MAX points,
+// as samplePoints() places them one by one.
+void placeColumns(const LineSampling &sampling, qsizetype p0, qsizetype n, float *xs)
+{
+    constexpr float highest = std::numeric_limits<float>::max();
+    const float step = float(sampling.step());
+    const float right = float(sampling.width);
+    const int count = int(sampling.count);
+    const int first = int(p0);
+    const int points = int(n);
+    if (sampling.offset != 0.0) {
+        for (int j = 0; j < points; ++j) {
+            const int k = sampling.fromEnd ? count - 1 - (first + j) : first + j;
+            const float fromLeft = float(sampling.fromLeft(k));
+            const float x = sampling.fromEnd ? right - fromLeft : fromLeft;
+            xs[j] = std::abs(x) <= highest ? x : 0.0f;
+        }
+    } else if (sampling.fromEnd) {
+        const int last = count - 1 - first;
+        for (int j = 0; j < points; ++j) {
+            const float x = right - float(last - j) * step;
+            xs[j] = std::abs(x) <= highest ? x : 0.0f;
+        }
+    } else {
+        for (int j = 0; j < points; ++j) {
+            const float x = float(first + j) * step;
+            xs[j] = std::abs(x) <= highest ? x : 0.0f;
+        }
+    }
+}
+}
+
 QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<double> *stack,
                               QVariantList *values, bool reduce, qsizetype *leftOut, PointBoundsTree *bounds,
                               SeriesExtent *extent)
@@ -194,7 +331,13 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
     // Read in chunks in the order of the list (left to right), which with ZeroAtEnd is the
     // source's order backwards; a line cut at itemLimit() reads its items spread over the range.
     const bool spread = pointIndex(range, count, count - 1) != qint64(range.startX) + count - 1;
+    // A reduced line of items spread evenly on a linear range places a chunk at a time in
+    // loops the compiler vectorises, and reduces it by runs.
+    const bool byChunk = reducer && !placed && !logarithmic && !bounds && !values
+        && count <= std::numeric_limits<int>::max();
     std::array<double, ChartReading::ChunkSize> buffer;
+    std::array<float, ChartReading::ChunkSize> xs;
+    std::array<float, ChartReading::ChunkSize> ys;
     for (qsizetype p0 = 0; p0 < count; p0 += ChartReading::ChunkSize) {
         const qsizetype n = std::min(ChartReading::ChunkSize, count - p0);
         const qsizetype k0 = fromEnd ? count - p0 - n : p0;
@@ -205,6 +348,18 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
         } else {
             for (qsizetype k = k0; k < k0 + n; ++k)
                 ChartReading::readValues(source, pointIndex(range, count, k), std::span(buffer.data() + (k - k0), 1));
+        }
+        if (byChunk) {
+            if (fromEnd)
+                std::reverse(buffer.begin(), buffer.begin() + n);
+            const std::span<const double> chunk(buffer.data(), size_t(n));
+            if (extent)
+                addExtent(*extent, chunk);
+            const std::span<double> stacked = stack ? std::span(stack->data() + p0, size_t(n)) : std::span<double>();
+            placeHeights(chunk, heights, stacked, onStack, ys.data());
+            placeColumns(sampling, p0, n, xs.data());
+            reducer->addRun(xs.data(), ys.data(), n);
+            continue;
         }
         for (qsizetype j = 0; j < n; ++j) {
             const qsizetype position = p0 + j;

@@ -22,6 +22,9 @@ struct SeriesExtent
     double total = 0.0;
     qsizetype count = 0;
     bool hidden = false;
+    // Whether the total is kept: a summary of ranges reads none, and a sum in order is what a
+    // pass over a million values waits for.
+    bool summed = true;
 
     void add(double value)
     {
@@ -29,7 +32,8 @@ struct SeriesExtent
             return;
         minimum = std::min(minimum, value);
         maximum = std::max(maximum, value);
-        total += value;
+        if (summed)
+            total += value;
         ++count;
     }
 };

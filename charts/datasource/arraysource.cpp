@@ -11,6 +11,12 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <utility>
+#include <tuple>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 /*!
     \qmltype ArraySource
@@ -303,14 +309,89 @@ void ArraySource::storeVariants(const QVariantList &array)
     m_extremesKnown = false;
 }
 
+namespace {
+// Values looked at a time: a chunk just copied is still in the first-level cache.
+constexpr size_t ExtremesChunk = 1024;
+
+// The least and greatest of count values, NaN passed over (+infinity and -infinity for none).
+std::pair<double, double> laneExtremes(const double *values, size_t count)
+{
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pairs of lanes, so that no lane waits for the one before.
+    __m128d lowLanes[4];
+    __m128d highLanes[4];
+    std::fill_n(lowLanes, 4, _mm_set1_pd(low));
+    std::fill_n(highLanes, 4, _mm_set1_pd(high));
+    for (; i + 8 <= count; i += 8) {
+        for (size_t l = 0; l < 4; ++l) {
+            // The accumulated operand comes second: where the value is NaN, it is what they give.
+            const __m128d v = _mm_loadu_pd(values + i + 2 * l);
+            lowLanes[l] = _mm_min_pd(v, lowLanes[l]);
+            highLanes[l] = _mm_max_pd(v, highLanes[l]);
+        }
+    }
+    const __m128d lows = _mm_min_pd(_mm_min_pd(lowLanes[0], lowLanes[1]), _mm_min_pd(lowLanes[2], lowLanes[3]));
+    const __m128d highs = _mm_max_pd(_mm_max_pd(highLanes[0], highLanes[1]), _mm_max_pd(highLanes[2], highLanes[3]));
+    alignas(16) double lanes[2];
+    _mm_store_pd(lanes, lows);
+    low = std::min(lanes[0], lanes[1]);
+    _mm_store_pd(lanes, highs);
+    high = std::max(lanes[0], lanes[1]);
+#endif
+    for (; i < count; ++i) {
+        low = values[i] < low ? values[i] : low;
+        high = high < values[i] ? values[i] : high;
+    }
+    return {low, high};
+}
+
+// The positions of the extremes of count values as NumericExtremes walks them: a NaN first is
+// both, any other NaN is passed over, and of equal values (0 and -0 too) the first is kept.
+// Found a chunk at a time, remembering the chunk where each extreme was first met, and then
+// the first of it there. With from, each chunk is copied from there first, so that the
+// values are read from memory once.
+std::pair<qsizetype, qsizetype> scanExtremes(double *values, size_t count, const double *from)
+{
+    if (count == 0)
+        return {-1, -1};
+    if (from)
+        std::copy_n(from, std::min(ExtremesChunk, count), values);
+    if (count < 2 || std::isnan(values[0])) {
+        if (from && count > ExtremesChunk)
+            std::copy_n(from + ExtremesChunk, count - ExtremesChunk, values + ExtremesChunk);
+        return {0, 0};
+    }
+    double low = values[0];
+    double high = values[0];
+    size_t lowChunk = 0;
+    size_t highChunk = 0;
+    for (size_t first = 0; first < count; first += ExtremesChunk) {
+        const size_t n = std::min(ExtremesChunk, count - first);
+        if (from && first > 0)
+            std::copy_n(from + first, n, values + first);
+        const auto [chunkLow, chunkHigh] = laneExtremes(values + first, n);
+        // Strictly beyond: a chunk before holds an equal value first.
+        if (chunkLow < low) {
+            low = chunkLow;
+            lowChunk = first;
+        }
+        if (high < chunkHigh) {
+            high = chunkHigh;
+            highChunk = first;
+        }
+    }
+    return {std::find(values + lowChunk, values + count, low) - values,
+            std::find(values + highChunk, values + count, high) - values};
+}
+}
+
 void ArraySource::findNumericExtremes()
 {
     ++m_extremeSearches;
-    NumericExtremes extremes;
-    for (size_t i = 0; i < m_values.size(); ++i)
-        extremes.add(qsizetype(i), m_values[i]);
-    m_minimumIndex = extremes.minimumIndex;
-    m_maximumIndex = extremes.maximumIndex;
+    std::tie(m_minimumIndex, m_maximumIndex) = scanExtremes(m_values.data(), m_values.size(), nullptr);
     m_extremesKnown = true;
 }
 
@@ -525,14 +606,18 @@ void ArraySource::setValues(const double *data, qsizetype count)
     const std::span<const double> values(data, size_t(std::max<qsizetype>(count, 0)));
     if (equalsStored(data, count))
         return;
-    if (m_values.size() != values.size())
-        std::vector<double>(values.begin(), values.end()).swap(m_values);
-    else
-        std::copy(values.begin(), values.end(), m_values.begin());
     m_storage = Storage::Doubles;
     m_isInt = {};
     m_array = QVariantList();
-    findNumericExtremes();
+    if (m_values.size() != values.size()) {
+        std::vector<double>(values.begin(), values.end()).swap(m_values);
+        findNumericExtremes();
+    } else {
+        // Copied and searched in one read of the values.
+        ++m_extremeSearches;
+        std::tie(m_minimumIndex, m_maximumIndex) = scanExtremes(m_values.data(), values.size(), data);
+        m_extremesKnown = true;
+    }
     Q_EMIT dataChanged();
 }
 

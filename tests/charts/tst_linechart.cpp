@@ -1,14 +1,19 @@
 #include "arraysource.h"
 #include "chartinspector_p.h"
+#include "columnreducer_p.h"
 #include "dirtymarks.h"
 #include "linechart.h"
 #include "monotonesmoothing_p.h"
 #include "denselinenode_p.h"
 #include "linechartnode_p.h"
+#include "linepoints_p.h"
+#include "pointboundstree_p.h"
+#include "seriesextent_p.h"
 
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -41,6 +46,12 @@ private Q_SLOTS:
     void densePointsKeepEveryColumn_data();
     void densePointsKeepEveryColumn();
     void denseLineIsBoundedByColumns();
+    void columnRunsReduceAsPointByPoint_data();
+    void columnRunsReduceAsPointByPoint();
+    void chunkedDenseLineMatchesPointByPoint_data();
+    void chunkedDenseLineMatchesPointByPoint();
+    void liveDenseLinePicksAndSummarises_data();
+    void liveDenseLinePicksAndSummarises();
     void xSourcePoints_data();
     void xSourcePoints();
     void xSourceSmoothingStaysWithinItsPoints();
@@ -86,6 +97,26 @@ QString describe(const QList<QVector2D> &points)
     for (const QVector2D &p : points)
         parts.append(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()));
     return parts.join(QLatin1Char(' '));
+}
+
+// Bit for bit: a 0 is not a -0.
+QString firstDifference(const QList<QVector2D> &actual, const QList<QVector2D> &expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1 points, expected %2").arg(actual.size()).arg(expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        if (std::memcmp(&actual[i], &expected[i], sizeof(QVector2D)) != 0) {
+            return QStringLiteral("point %1: (%2, %3), expected (%4, %5)")
+                .arg(i).arg(actual[i].x(), 0, 'g', 9).arg(actual[i].y(), 0, 'g', 9)
+                .arg(expected[i].x(), 0, 'g', 9).arg(expected[i].y(), 0, 'g', 9);
+        }
+    }
+    return {};
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 #define COMPARE_POINTS(actual, expected)                                                                  \
@@ -560,6 +591,253 @@ void tst_LineChart::denseLineIsBoundedByColumns()
     dirtyMarks().clear();
     chart.updatePaintNode(root.get(), nullptr);
     QVERIFY2(dirtyMarks().isEmpty(), qPrintable(QStringLiteral("%1 marks").arg(dirtyMarks().size())));
+}
+
+void tst_LineChart::columnRunsReduceAsPointByPoint_data()
+{
+    QTest::addColumn<float>("columnWidth");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<float>>("xs");
+    QTest::addColumn<QList<float>>("ys");
+
+    std::minstd_rand random(11);
+    std::uniform_int_distribution<int> level(0, 6);
+    // Few levels: many ties for the lowest and highest of a column, 0 and -0 among them.
+    const auto heights = [&](qsizetype count) {
+        QList<float> ys;
+        for (qsizetype i = 0; i < count; ++i) {
+            const int l = level(random);
+            ys.append(l == 0 ? -0.0f : float(l - 3) * 0.25f);
+        }
+        return ys;
+    };
+    // Points exactly on, just before and just after the boundaries of columns of a width that
+    // has no exact float, where dividing and multiplying round apart.
+    const float odd = 0.7f;
+    QList<float> edges;
+    for (int c = 0; c < 60; ++c) {
+        const float boundary = float(c) * odd;
+        edges << std::nextafter(boundary, 0.0f) << boundary << boundary << std::nextafter(boundary, 100.0f);
+    }
+    QTest::newRow("on the boundaries") << odd << 60 << edges << heights(edges.size());
+
+    // From a few to thousands of points per column, so that short and vector runs both occur.
+    for (const int perColumn : {3, 17, 40, 2500}) {
+        const int columns = 50;
+        QList<float> xs;
+        const qsizetype count = qsizetype(perColumn) * columns;
+        for (qsizetype i = 0; i < count; ++i)
+            xs.append(float(double(i) * columns / double(count - 1)));
+        QTest::addRow("%d per column", perColumn) << 1.0f << columns << xs << heights(count);
+    }
+    // Points piled on one x, and beyond the last column.
+    QList<float> piled(100, 3.5f);
+    piled << 3.5f << 9.0f << 12.0f << 12.0f;
+    QTest::newRow("piled and beyond") << 1.0f << 10 << piled << heights(piled.size());
+}
+
+// Runs fed in pieces of any length reduce to what adding the points one by one keeps.
+void tst_LineChart::columnRunsReduceAsPointByPoint()
+{
+    QFETCH(float, columnWidth);
+    QFETCH(int, columns);
+    QFETCH(QList<float>, xs);
+    QFETCH(QList<float>, ys);
+
+    ColumnReducer single(columnWidth, columns, xs.size());
+    for (qsizetype i = 0; i < xs.size(); ++i)
+        single.add(QVector2D(xs[i], ys[i]));
+    const QList<QVector2D> expected = single.take();
+
+    std::minstd_rand random(3);
+    for (const qsizetype piece : {qsizetype(1), qsizetype(5), qsizetype(1024), xs.size(), qsizetype(0)}) {
+        ColumnReducer runs(columnWidth, columns, xs.size());
+        std::uniform_int_distribution<qsizetype> length(1, 300);
+        for (qsizetype i = 0; i < xs.size();) {
+            // 0: pieces of random length.
+            const qsizetype n = std::min(piece > 0 ? piece : length(random), xs.size() - i);
+            runs.addRun(xs.constData() + i, ys.constData() + i, n);
+            i += n;
+        }
+        const QString difference = firstDifference(runs.take(), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("pieces of %1: %2").arg(piece).arg(difference)));
+    }
+}
+
+void tst_LineChart::chunkedDenseLineMatchesPointByPoint_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("fromEnd");
+    QTest::addColumn<bool>("stacked");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<bool>("awkward");
+
+    QTest::newRow("plain") << 10000 << false << false << 0.0 << 1.0 << 10.0 << false;
+    QTest::newRow("zero at end") << 10000 << true << false << 0.0 << 1.0 << 10.0 << false;
+    QTest::newRow("stacked") << 10000 << false << true << 0.0 << 1.0 << 10.0 << false;
+    QTest::newRow("stacked, zero at end") << 4321 << true << true << 0.0 << 1.0 << 10.0 << false;
+    QTest::newRow("between items") << 3000 << false << false << -0.4 << 1.0 << 10.0 << false;
+    QTest::newRow("scaled") << 5000 << false << false << 0.0 << 1024.0 << 10.0 << false;
+    QTest::newRow("no height") << 5000 << false << false << 0.0 << 1.0 << 0.0 << false;
+    QTest::newRow("not finite, zeros, beyond floats") << 7777 << false << false << 0.0 << 1.0 << 1e-300 << true;
+    QTest::newRow("not finite, stacked, zero at end") << 7777 << true << true << 0.0 << 1.0 << 10.0 << true;
+    QTest::newRow("a million") << 1000000 << false << false << 0.0 << 1.0 << 10.0 << false;
+}
+
+// The dense path places and reduces a chunk at a time; the same line through the point by
+// point walk (taken when the points also go into a picking tree) gives the same points and
+// the same extent, bit for bit.
+void tst_LineChart::chunkedDenseLineMatchesPointByPoint()
+{
+    QFETCH(int, count);
+    QFETCH(bool, fromEnd);
+    QFETCH(bool, stacked);
+    QFETCH(double, offset);
+    QFETCH(double, scale);
+    QFETCH(double, distance);
+    QFETCH(bool, awkward);
+
+    std::minstd_rand random(5);
+    std::uniform_real_distribution<double> noise(0.0, 4.0);
+    std::uniform_int_distribution<int> pick(0, 40);
+    QList<ArraySource *> sources;
+    std::vector<std::unique_ptr<ArraySource>> owned;
+    for (int s = 0; s < 2; ++s) {
+        std::vector<double> values(static_cast<size_t>(count));
+        for (double &value : values) {
+            value = std::round(noise(random) * 4.0) / 4.0;
+            if (awkward) {
+                switch (pick(random)) {
+                case 0: value = qQNaN(); break;
+                case 1: value = qInf(); break;
+                case 2: value = -qInf(); break;
+                case 3: value = -0.0; break;
+                case 4: value = 0.0; break;
+                case 5: value = 1e300; break;
+                default: break;
+                }
+            }
+        }
+        owned.push_back(std::make_unique<ArraySource>());
+        owned.back()->setValues(values);
+        sources.append(owned.back().get());
+    }
+
+    const int columns = 300;
+    LineSampling sampling;
+    sampling.range.startX = 0;
+    sampling.range.endX = count;
+    sampling.range.distanceX = count;
+    sampling.heights = ValueRange {1.0, 1.0 + distance, distance, scale};
+    sampling.count = count;
+    sampling.width = 300.0;
+    sampling.fromEnd = fromEnd;
+    sampling.columnWidth = 1.0f;
+    sampling.columns = columns;
+    if (offset != 0.0) {
+        sampling.offset = offset;
+        sampling.span = count - 1.0 + 2.0 * -offset;
+    }
+
+    std::vector<double> chunkedStack;
+    std::vector<double> walkedStack;
+    for (int s = 0; s < sources.size(); ++s) {
+        SeriesExtent chunkedExtent;
+        const QList<QVector2D> chunked = samplePoints(sources.at(s), sampling, stacked ? &chunkedStack : nullptr, nullptr,
+                                                      true, nullptr, nullptr, &chunkedExtent);
+        PointBoundsTree tree;
+        SeriesExtent walkedExtent;
+        const QList<QVector2D> walked = samplePoints(sources.at(s), sampling, stacked ? &walkedStack : nullptr, nullptr,
+                                                     true, nullptr, &tree, &walkedExtent);
+        QVERIFY(walked.size() <= 4 * columns);
+        QVERIFY(walked.size() >= columns);
+        const QString difference = firstDifference(chunked, walked);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("line %1: %2").arg(s).arg(difference)));
+        QVERIFY(sameBits(chunkedExtent.minimum, walkedExtent.minimum));
+        QVERIFY(sameBits(chunkedExtent.maximum, walkedExtent.maximum));
+        QVERIFY(sameBits(chunkedExtent.total, walkedExtent.total));
+        QCOMPARE(chunkedExtent.count, walkedExtent.count);
+        if (stacked)
+            QVERIFY(std::memcmp(chunkedStack.data(), walkedStack.data(), chunkedStack.size() * sizeof(double)) == 0);
+    }
+}
+
+void tst_LineChart::liveDenseLinePicksAndSummarises_data()
+{
+    QTest::addColumn<bool>("stacked");
+
+    QTest::newRow("plain") << false;
+    QTest::newRow("stacked") << true;
+}
+
+// A dense line re-valued again and again, picked after some of the passes only: every pick
+// finds the point nearest by the values of that moment, and the summary follows them.
+void tst_LineChart::liveDenseLinePicksAndSummarises()
+{
+    QFETCH(bool, stacked);
+
+    const int count = 4000;
+    const QSizeF size(200, 100);
+    const double top = 10.0;
+    ArraySource lower;
+    ArraySource upper;
+    PolishedLineChart chart;
+    chart.setSize(size);
+    chart.yRange()->setAutomatic(false);
+    chart.yRange()->setTo(top);
+    chart.setStacked(stacked);
+    chart.insertValueSource(0, &lower);
+    chart.insertValueSource(1, &upper);
+
+    std::minstd_rand random(17);
+    std::uniform_real_distribution<double> noise(0.5, 4.5);
+    std::uniform_real_distribution<double> across(0.0, 1.0);
+    for (int frame = 0; frame < 6; ++frame) {
+        std::vector<std::vector<double>> values(2, std::vector<double>(size_t(count)));
+        for (auto &line : values) {
+            for (double &value : line)
+                value = noise(random);
+        }
+        // A spike in another place every frame.
+        values[1][size_t((frame * 977) % count)] = 5.4;
+        lower.setValues(values[0]);
+        upper.setValues(values[1]);
+        chart.updatePolish();
+
+        const QLocale locale;
+        const auto range = [&locale](const std::vector<double> &line) {
+            const auto [low, high] = std::minmax_element(line.cbegin(), line.cend());
+            return QStringLiteral("from %1 to %2").arg(locale.toString(*low, 'g', 6), locale.toString(*high, 'g', 6));
+        };
+        QCOMPARE(chart.summary(),
+                 QStringLiteral("Line chart, 2 series: series 1 %1, series 2 %2.").arg(range(values[0]), range(values[1])));
+
+        // Every other frame goes by without a pick.
+        if (frame % 2 == 1)
+            continue;
+        for (int q = 0; q < 20; ++q) {
+            const QPointF at(across(random) * size.width(), across(random) * size.height());
+            double best = std::numeric_limits<double>::infinity();
+            for (int i = 0; i < count; ++i) {
+                double sum = 0.0;
+                for (int s = 0; s < 2; ++s) {
+                    sum = stacked ? sum + values[size_t(s)][size_t(i)] : values[size_t(s)][size_t(i)];
+                    const QPointF point(i * size.width() / (count - 1), (1.0 - sum / top) * size.height());
+                    best = std::min(best, QLineF(point, at).length());
+                }
+            }
+            const QVariantMap nearest = chart.pointAt(at);
+            const QString where = QStringLiteral("frame %1 at (%2, %3)").arg(frame).arg(at.x()).arg(at.y());
+            QVERIFY2(!nearest.isEmpty(), qPrintable(where));
+            const QPointF position = nearest.value(QStringLiteral("position")).toPointF();
+            QVERIFY2(std::abs(QLineF(position, at).length() - best) < 1e-6, qPrintable(where));
+            const int series = nearest.value(QStringLiteral("series")).toInt();
+            const int index = nearest.value(QStringLiteral("index")).toInt();
+            QCOMPARE(nearest.value(QStringLiteral("value")).toDouble(), values[size_t(series)][size_t(index)]);
+        }
+    }
 }
 
 void tst_LineChart::xSourcePoints_data()

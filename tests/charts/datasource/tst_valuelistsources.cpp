@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace Plotvane;
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void arrayItems();
     void arrayExtremes_data();
     void arrayExtremes();
+    void arrayExtremesOfManyNumbers_data();
+    void arrayExtremesOfManyNumbers();
     void arraySetters();
     void arrayBulkRead_data();
     void arrayBulkRead();
@@ -212,6 +216,7 @@ void tst_ValueListSources::arrayExtremes_data()
     // An unordered later value is skipped.
     QTest::newRow("invalid later") << QVariantList{1, QVariant(), 0, 3} << 2 << 3;
     QTest::newRow("NaN later") << QVariantList{1.0, qQNaN(), 0.5} << 2 << 0;
+    QTest::newRow("NaN first") << QVariantList{qQNaN(), 1.0, 0.5} << 0 << 0;
     QTest::newRow("empty") << QVariantList() << -1 << -1;
 }
 
@@ -229,6 +234,91 @@ void tst_ValueListSources::arrayExtremes()
         const QVariant expectedMaximum = maximumIndex < 0 ? QVariant() : array.at(maximumIndex);
         QVERIFY2(identical(source.minimum(), expectedMinimum), qPrintable(source.minimum().toString()));
         QVERIFY2(identical(source.maximum(), expectedMaximum), qPrintable(source.maximum().toString()));
+    }
+}
+
+void tst_ValueListSources::arrayExtremesOfManyNumbers_data()
+{
+    QTest::addColumn<std::vector<double>>("values");
+
+    std::minstd_rand random(23);
+    std::uniform_int_distribution<int> level(-3, 3);
+    std::uniform_int_distribution<int> odd(0, 30);
+    for (const size_t count : {size_t(2), size_t(3), size_t(17), size_t(1000), size_t(4097)}) {
+        // Few levels, so the least and greatest come again in both lanes; 0 and -0 among them.
+        std::vector<double> ties(count);
+        std::vector<double> awkward(count);
+        for (size_t i = 0; i < count; ++i) {
+            const int l = level(random);
+            ties[i] = l == 0 && i % 2 ? -0.0 : double(l);
+            switch (odd(random)) {
+            case 0: awkward[i] = qQNaN(); break;
+            case 1: awkward[i] = qInf(); break;
+            case 2: awkward[i] = -qInf(); break;
+            case 3: awkward[i] = -0.0; break;
+            default: awkward[i] = 0.0; break;
+            }
+        }
+        QTest::addRow("%zu ties", count) << ties;
+        QTest::addRow("%zu zeros, NaN, infinities", count) << awkward;
+        std::vector<double> zeros(count, 0.0);
+        zeros[count / 2] = -0.0;
+        QTest::addRow("%zu zeros, -0 in the middle", count) << zeros;
+    }
+    // The extremes first met far from the start, and met again later.
+    std::vector<double> late(5000);
+    for (size_t i = 0; i < late.size(); ++i)
+        late[i] = double(i % 100);
+    late[2500] = late[4100] = -5.0;
+    late[1500] = late[3500] = 1000.0;
+    QTest::newRow("extremes late, twice") << late;
+    // Equal extremes told apart by their sign: the first met is kept, in another chunk of
+    // values than the later one.
+    std::vector<double> signs(5000, 1.0);
+    signs[100] = -0.0;
+    signs[3000] = 0.0;
+    QTest::newRow("-0 least, 0 later") << signs;
+    for (double &value : signs)
+        value = -value;
+    QTest::newRow("0 greatest, -0 later") << signs;
+}
+
+// The extremes a list of numbers keeps are those of a walk that takes a value only when it is
+// strictly beyond the one kept (a NaN first stays, a NaN later is passed over): the value, and
+// which of equal ones, bit for bit.
+void tst_ValueListSources::arrayExtremesOfManyNumbers()
+{
+    QFETCH(std::vector<double>, values);
+
+    size_t low = 0;
+    size_t high = 0;
+    for (size_t i = 1; i < values.size(); ++i) {
+        if (values[i] < values[low])
+            low = i;
+        if (values[high] < values[i])
+            high = i;
+    }
+    const auto bits = [](double value) {
+        quint64 b;
+        std::memcpy(&b, &value, sizeof b);
+        return b;
+    };
+    // Into a new list, and over a list of the same length, which is written in place.
+    for (const bool over : {false, true}) {
+        ArraySource source;
+        if (over)
+            source.setValues(std::vector<double>(values.size(), 7.0));
+        source.setValues(values);
+        double minimum = 0.0;
+        double maximum = 0.0;
+        QVERIFY(source.readExtremes(&minimum, &maximum));
+        QCOMPARE(bits(minimum), bits(values[low]));
+        QCOMPARE(bits(maximum), bits(values[high]));
+        QCOMPARE(bits(source.minimum().toDouble()), bits(values[low]));
+        QCOMPARE(bits(source.maximum().toDouble()), bits(values[high]));
+        std::vector<double> read(values.size());
+        source.readValues(0, int(values.size()), read.data());
+        QVERIFY(std::memcmp(read.data(), values.data(), values.size() * sizeof(double)) == 0);
     }
 }
 
