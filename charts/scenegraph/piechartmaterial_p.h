@@ -27,6 +27,8 @@ public:
     QSGMaterialShader *createShader(QSGRendererInterface::RenderMode mode) const override;
 
     QVector2D aspect;
+    // uv units per item pixel, for the vertices the vertex shader moves.
+    float uvPerPixel = 0.0f;
     float innerRadius = 0.0f;
     float outerRadius = 0.0f;
     QColor backgroundColor;

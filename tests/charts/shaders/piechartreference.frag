@@ -26,6 +26,8 @@ layout(std140, binding = 0) uniform buf {
     highp float ownOrigin;
     highp float ownFrom;
     highp float ownTo;
+    highp vec2 viewportHalf;
+    highp float uvPerPixel;
 } ubuf;
 
 // A span of a full turn closes into a ring; the slack absorbs the float rounding of its ends.

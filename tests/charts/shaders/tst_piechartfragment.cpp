@@ -54,6 +54,7 @@ public:
     explicit ReferencePieMaterial(const PieChartMaterial &from)
     {
         aspect = from.aspect;
+        uvPerPixel = from.uvPerPixel;
         innerRadius = from.innerRadius;
         outerRadius = from.outerRadius;
         backgroundColor = from.backgroundColor;
