@@ -143,5 +143,8 @@ void main()
         }
     }
 
-    out_color = owned ? color * ubuf.opacity : vec4(0.0);
+    // The band reaches past the item's rect where the ring touches its sides: the item's rect
+    // still bounds what the ring draws.
+    bool inside = abs(uv.x) <= ubuf.aspect.x && abs(uv.y) <= ubuf.aspect.y;
+    out_color = owned && inside ? color * ubuf.opacity : vec4(0.0);
 }

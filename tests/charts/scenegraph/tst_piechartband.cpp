@@ -62,29 +62,12 @@ QList<double> sections(int count)
     return weights;
 }
 
-PieChartMaterial *copyOf(const PieChartMaterial &from)
+// A quad over the whole rect in the ring's vertex layout, which the shader does not move.
+QSGGeometry *wholeQuad(const QSGGeometry &layout, const QRectF &rect)
 {
-    auto *material = new PieChartMaterial;
-    material->aspect = from.aspect;
-    material->uvPerPixel = from.uvPerPixel;
-    material->innerRadius = from.innerRadius;
-    material->outerRadius = from.outerRadius;
-    material->backgroundColor = from.backgroundColor;
-    material->smoothEnds = from.smoothEnds;
-    material->fromAngle = from.fromAngle;
-    material->toAngle = from.toAngle;
-    material->segments = from.segments;
-    material->colors = from.colors;
-    material->ownOrigin = from.ownOrigin;
-    material->ownFrom = from.ownFrom;
-    material->ownTo = from.ownTo;
-    return material;
-}
-
-// Every block of the ring as a quad over the whole rect, which the shader does not move.
-QSGGeometryNode *wholeQuad(const PieChartMaterial &material, const QSGGeometry &layout, const QRectF &rect)
-{
-    const QSGGeometry::AttributeSet attributes = {layout.attributeCount(), layout.sizeOfVertex(), layout.attributes()};
+    // The set is read again when the renderer draws: it must outlive the geometry.
+    static const QSGGeometry::AttributeSet attributes = {layout.attributeCount(), layout.sizeOfVertex(),
+                                                         layout.attributes()};
     auto *geometry = new QSGGeometry(attributes, 4, 6, QSGGeometry::UnsignedShortType);
     geometry->setDrawingMode(QSGGeometry::DrawTriangles);
     auto *vertices = static_cast<RingVertex *>(geometry->vertexData());
@@ -93,14 +76,9 @@ QSGGeometryNode *wholeQuad(const PieChartMaterial &material, const QSGGeometry &
         vertices[i] = RingVertex{float(corners[i].x()), float(corners[i].y()), float(i / 2), float(i % 2), 0, 0, 0, 0,
                                  0, 0, 0, 0};
     }
-    quint16 *indices = geometry->indexDataAsUShort();
     const quint16 order[] = {0, 1, 2, 2, 1, 3};
-    std::copy(std::begin(order), std::end(order), indices);
-    auto *node = new QSGGeometryNode;
-    node->setGeometry(geometry);
-    node->setMaterial(copyOf(material));
-    node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
-    return node;
+    std::copy(std::begin(order), std::end(order), geometry->indexDataAsUShort());
+    return geometry;
 }
 
 class RingsItem : public QQuickItem
@@ -134,12 +112,17 @@ protected:
             node->setFromAngle(ring.fromAngle);
             node->setToAngle(ring.toAngle);
             node->setSmoothEnds(ring.smoothEnds);
+            // Every block, the ring's node first, drawn over the whole item instead.
             if (m_wholeQuads) {
-                for (const PieChartMaterial *material : node->blockMaterials())
-                    root->appendChildNode(wholeQuad(*material, *node->geometry(), boundingRect()));
-            } else {
-                root->appendChildNode(node.release());
+                const QSGGeometry &layout = *node->geometry();
+                QList<QSGGeometryNode *> blocks;
+                for (QSGNode *child = node->firstChild(); child; child = child->nextSibling())
+                    blocks.append(static_cast<QSGGeometryNode *>(child));
+                for (QSGGeometryNode *block : std::as_const(blocks))
+                    block->setGeometry(wholeQuad(layout, boundingRect()));
+                node->setGeometry(wholeQuad(layout, boundingRect()));
             }
+            root->appendChildNode(node.release());
         }
         return root;
     }
@@ -187,7 +170,7 @@ void tst_PieChartBand::samePixelsAsWholeQuads_data()
     QTest::newRow("partial sweep, almost half") << Rings{{0, 240, sections(7), 0, 175}} << square << 0.0 << 1.0;
     QTest::newRow("partial sweep from twelve, odd size")
         << Rings{{0, 201, sections(6), 0, 90}} << QSizeF(201, 201) << 0.0 << 1.0;
-    QTest::newRow("partial sweep, 300 segments") << Rings{{60, 240, sections(300), 45, 135}} << square << 0.0 << 1.0;
+    QTest::newRow("partial sweep, 240 segments") << Rings{{100, 240, sections(240), 45, 285}} << square << 0.0 << 1.0;
     QTest::newRow("backwards sweep, round ends") << Rings{{100, 240, sections(4), 120, 40, true}} << square << 0.0 << 1.0;
     QTest::newRow("empty sweep") << Rings{{100, 240, sections(3), 90, 90}} << square << 0.0 << 1.0;
     QTest::newRow("ring past the centre, partial") << Rings{{-120, 240, sections(6), 20, 100}} << square << 0.0 << 1.0;
@@ -219,14 +202,19 @@ void tst_PieChartBand::samePixelsAsWholeQuads()
     item->show(rings, false);
     const QImage actual = m_fixture->grab();
     QCOMPARE(actual.size(), expected.size());
-
     // The quads must have drawn something, or the comparison proves nothing.
     QVERIFY(pixelsDifferingFrom(expected, QColor("black"), 0).size() > 0);
+    // Other triangles interpolate the same uv with other rounding: at an anti-aliased edge a
+    // channel may round the other way, by one step and no more.
+    const auto close = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1
+            && std::abs(qBlue(a) - qBlue(b)) <= 1 && std::abs(qAlpha(a) - qAlpha(b)) <= 1;
+    };
     int differing = 0;
     QPoint first;
     for (int y = 0; y < actual.height(); ++y) {
         for (int x = 0; x < actual.width(); ++x) {
-            if (actual.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+            if (!close(actual.pixel(x, y), expected.pixel(x, y)) && differing++ == 0)
                 first = QPoint(x, y);
         }
     }

@@ -74,5 +74,7 @@ void main()
         color = sdf_render(sdf, color, sdf_premultiply(ubuf.colors[i]));
     }
 
-    out_color = color * ubuf.opacity;
+    // Nothing outside the item's rect.
+    bool inside = abs(uv.x) <= ubuf.aspect.x && abs(uv.y) <= ubuf.aspect.y;
+    out_color = inside ? color * ubuf.opacity : vec4(0.0);
 }
