@@ -43,6 +43,17 @@ constexpr double EdgeReach = 4.0;
 // A block keeps at most this many neighbours as candidates, the nearest first.
 constexpr qsizetype NeighbourCandidates = 4 * PieChartMaterial::MaximumSegments;
 
+// Whether each segment runs forwards and starts where the one before ended or later, all of
+// them within one turn.
+bool followAround(const QList<QVector2D> &segments)
+{
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (!(segments[i].x() <= segments[i].y()) || (i > 0 && segments[i].x() < segments[i - 1].y()))
+            return false;
+    }
+    return segments.isEmpty() || double(segments.last().y()) - double(segments.first().x()) <= Turn + 1.0e-5;
+}
+
 double normalised(double angle)
 {
     const double result = angle - Turn * std::floor(angle / Turn);
@@ -434,6 +445,7 @@ void PieChartNode::rebuildSegments()
     m_material->ownOrigin = 0.0f;
     m_material->ownFrom = PieChartMaterial::WholeTurnFrom;
     m_material->ownTo = PieChartMaterial::WholeTurnTo;
+    m_material->sortedSegments = followAround(segments);
     if (segments.size() > PieChartMaterial::MaximumSegments)
         distributeSegments(QList<QVector2D>(segments), QList<QVector4D>(colors));
     else
@@ -582,6 +594,7 @@ void PieChartNode::distributeSegments(const QList<QVector2D> &segments, const QL
         }
         // The first and last parts reach past the turn, so that rounding at its ends leaves
         // no fragment without a block.
+        material->sortedSegments = followAround(material->segments);
         material->ownOrigin = float(origin);
         material->ownFrom = k == 0 ? PieChartMaterial::WholeTurnFrom : float(from[size_t(k)]);
         material->ownTo = k == blocks - 1 ? PieChartMaterial::WholeTurnTo : float(from[size_t(k + 1)]);

@@ -29,6 +29,7 @@ bool PieChartShader::updateUniformData(RenderState &state, QSGMaterial *newMater
     const auto *material = static_cast<const PieChartMaterial *>(newMaterial);
     writeUniform(buffer, AspectOffset, material->aspect);
     writeUniform(buffer, UvPerPixelOffset, material->uvPerPixel);
+    writeUniform(buffer, SortedSegmentsOffset, qint32(material->sortedSegments ? 1 : 0));
     writeUniform(buffer, InnerRadiusOffset, material->innerRadius);
     writeUniform(buffer, OuterRadiusOffset, material->outerRadius);
     writeColor(buffer, BackgroundColorOffset, material->backgroundColor);

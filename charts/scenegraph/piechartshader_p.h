@@ -27,7 +27,8 @@ public:
         OwnToOffset = 3336,
         ViewportHalfOffset = 3344,
         UvPerPixelOffset = 3352,
-        UniformBlockSize = 3356,
+        SortedSegmentsOffset = 3356,
+        UniformBlockSize = 3360,
     };
     // std140 gives every array element of the block 16 bytes.
     static constexpr int ArrayStride = 16;

@@ -28,6 +28,7 @@ layout(std140, binding = 0) uniform buf {
     highp float ownTo;
     highp vec2 viewportHalf;
     highp float uvPerPixel;
+    int sortedSegments;
 } ubuf;
 
 out gl_PerVertex { vec4 gl_Position; };

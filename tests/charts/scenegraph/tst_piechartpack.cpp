@@ -25,7 +25,7 @@ private Q_SLOTS:
 tst_PieChartPack::tst_PieChartPack()
     : ShaderPackTest({
         .chart = QStringLiteral("piechart"),
-        .blockSize = 3356,
+        .blockSize = 3360,
         .writtenBlockSize = PieChartShader::UniformBlockSize,
         .members = {
             {"matrix", "mat4", 0, PieChartShader::MatrixOffset},
@@ -45,6 +45,7 @@ tst_PieChartPack::tst_PieChartPack()
             {"ownTo", "float", 3336, PieChartShader::OwnToOffset},
             {"viewportHalf", "vec2", 3344, PieChartShader::ViewportHalfOffset},
             {"uvPerPixel", "float", 3352, PieChartShader::UvPerPixelOffset},
+            {"sortedSegments", "int", 3356, PieChartShader::SortedSegmentsOffset},
         },
         .vertexInputs = {{"in_vertex", "vec4", 0}, {"in_uv", "vec2", 1}, {"in_push", "vec4", 2}, {"in_grow", "vec4", 3}},
         .vertexOutputs = {{"uv", "vec2", 0}},

@@ -124,7 +124,8 @@ void tst_PieChartShader::shaderFiles()
     // Then the viewport's half size, aligned to 8 bytes, and uv units per item pixel.
     QCOMPARE(PieChartShader::ViewportHalfOffset, PieChartShader::OwnToOffset + 8);
     QCOMPARE(PieChartShader::UvPerPixelOffset, PieChartShader::ViewportHalfOffset + 8);
-    QCOMPARE(PieChartShader::UniformBlockSize, PieChartShader::UvPerPixelOffset + 4);
+    QCOMPARE(PieChartShader::SortedSegmentsOffset, PieChartShader::UvPerPixelOffset + 4);
+    QCOMPARE(PieChartShader::UniformBlockSize, PieChartShader::SortedSegmentsOffset + 4);
 }
 
 void tst_PieChartShader::writesTheWholeMaterial()
@@ -169,7 +170,9 @@ void tst_PieChartShader::writesTheWholeMaterial()
     QCOMPARE(read<QVector2D>(buffer, 3344), QVector2D(320, 240));
     // Two uv units across the smaller side of 100 pixels.
     QCOMPARE(read<float>(buffer, 3352), 0.02f);
-    QVERIFY(untouched(buffer, 3356, buffer.size()));
+    // Three sections one after another: the shader may look them up.
+    QCOMPARE(read<qint32>(buffer, 3356), 1);
+    QVERIFY(untouched(buffer, 3360, buffer.size()));
 
     // Without smooth ends the flag is written as 0; an empty ring as no segments.
     node.setSmoothEnds(false);

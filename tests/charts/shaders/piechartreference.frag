@@ -28,6 +28,7 @@ layout(std140, binding = 0) uniform buf {
     highp float ownTo;
     highp vec2 viewportHalf;
     highp float uvPerPixel;
+    int sortedSegments;
 } ubuf;
 
 // A span of a full turn closes into a ring; the slack absorbs the float rounding of its ends.

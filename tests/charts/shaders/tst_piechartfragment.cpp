@@ -55,6 +55,7 @@ public:
     {
         aspect = from.aspect;
         uvPerPixel = from.uvPerPixel;
+        sortedSegments = from.sortedSegments;
         innerRadius = from.innerRadius;
         outerRadius = from.outerRadius;
         backgroundColor = from.backgroundColor;
