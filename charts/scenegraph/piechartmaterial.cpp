@@ -7,6 +7,9 @@ namespace Plotvane {
 PieChartMaterial::PieChartMaterial()
 {
     setFlag(Blending);
+    // The vertex shader moves vertices along directions in item coordinates: batches that the
+    // renderer merges, their vertices already in scene coordinates, would move them wrongly.
+    setFlag(RequiresFullMatrix);
 }
 
 QSGMaterialType *PieChartMaterial::type() const

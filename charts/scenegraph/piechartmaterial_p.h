@@ -27,6 +27,8 @@ public:
     QSGMaterialShader *createShader(QSGRendererInterface::RenderMode mode) const override;
 
     QVector2D aspect;
+    // uv units per item pixel, for the vertices the vertex shader moves.
+    float uvPerPixel = 0.0f;
     float innerRadius = 0.0f;
     float outerRadius = 0.0f;
     QColor backgroundColor;
@@ -35,6 +37,9 @@ public:
     float toAngle = float(2.0 * std::numbers::pi);
     QList<QVector2D> segments;
     QList<QVector4D> colors;
+    // True where the segments follow one another around at most one turn, each from its start
+    // to its end, so that the shader can look up the few near a fragment.
+    bool sortedSegments = false;
     // The part of the turn, in radians after ownOrigin, whose fragments this material draws:
     // a ring of more segments than one block holds is drawn by several, each with the segments
     // that reach its part. The default is the whole turn.

@@ -6,13 +6,25 @@
 #include <QtGui/QColor>
 #include <QtQuick/QSGGeometryNode>
 
+#include <vector>
+
 namespace Plotvane {
 
 class PieChartMaterial;
 
-// One ring of a pie chart: a quad over the item whose material the pie shader turns into
-// a background sweep and coloured segments. A ring of more segments than one material holds
-// gets child quads, one block of segments each, that draw their own parts of the turn.
+// A vertex of a ring's band: the vertex shader moves it from its position by
+// push * max(base + growth * reach, floor * reach) + side * (sideways + reach), where reach is a
+// few device pixels in item pixels, so that the band holds the anti-aliased edges at any scale.
+struct RingVertex
+{
+    float x, y, tx, ty;
+    float pushX, pushY, sideX, sideY;
+    float base, growth, floor, sideways;
+};
+
+// One ring of a pie chart: triangles over the ring's band whose material the pie shader turns
+// into a background sweep and coloured segments. A ring of more segments than one material
+// holds gets child nodes, one block of segments each, that draw their own parts of the turn.
 class PLOTVANE_AUTOTEST_EXPORT PieChartNode : public QSGGeometryNode
 {
 public:
@@ -41,6 +53,8 @@ private:
     void distributeSegments(const QList<QVector2D> &segments, const QList<QVector4D> &colors);
     void setBlockCount(qsizetype count);
     void shareRing();
+    void updateGeometries();
+    void updateGeometry(QSGGeometryNode *block, const PieChartMaterial *material);
 
     QRectF m_rect;
     double m_innerDiameter = 0.0;
@@ -51,8 +65,14 @@ private:
     bool m_smoothEnds = false;
     QList<double> m_sections;
     QList<QColor> m_colors;
+    // The angles (radians) every segment and the background lie within.
+    double m_contentFrom = 0.0;
+    double m_contentTo = 0.0;
     QSGGeometry *m_geometry = nullptr;
     PieChartMaterial *m_material = nullptr;
+    // Reused by every block's geometry, so that a frame that changes nothing allocates nothing.
+    std::vector<RingVertex> m_scratchVertices;
+    std::vector<quint16> m_scratchIndices;
 };
 
 } // namespace Plotvane

@@ -2,6 +2,7 @@
 
 #include "piechartmaterial_p.h"
 
+
 namespace Plotvane {
 
 PieChartShader::PieChartShader()
@@ -14,11 +15,21 @@ bool PieChartShader::updateUniformData(RenderState &state, QSGMaterial *newMater
     QByteArray *buffer = state.uniformData();
     Q_ASSERT(buffer->size() >= UniformBlockSize);
     const bool changed = writeMatrixAndOpacity(state, MatrixOffset, OpacityOffset);
-    if (oldMaterial && newMaterial->compare(oldMaterial) == 0)
+    const bool sameMaterial = oldMaterial && newMaterial->compare(oldMaterial) == 0;
+    // The vertex shader grows the ring by device pixels, so it needs the viewport's size, which
+    // changes only with the matrix.
+    if (state.isMatrixDirty() || !sameMaterial) {
+        const QRect viewport = state.viewportRect();
+        writeUniform(buffer, ViewportHalfOffset,
+                     QVector2D(float(viewport.width()) / 2.0f, float(viewport.height()) / 2.0f));
+    }
+    if (sameMaterial)
         return changed;
 
     const auto *material = static_cast<const PieChartMaterial *>(newMaterial);
     writeUniform(buffer, AspectOffset, material->aspect);
+    writeUniform(buffer, UvPerPixelOffset, material->uvPerPixel);
+    writeUniform(buffer, SortedSegmentsOffset, qint32(material->sortedSegments ? 1 : 0));
     writeUniform(buffer, InnerRadiusOffset, material->innerRadius);
     writeUniform(buffer, OuterRadiusOffset, material->outerRadius);
     writeColor(buffer, BackgroundColorOffset, material->backgroundColor);

@@ -25,7 +25,10 @@ public:
         OwnOriginOffset = 3328,
         OwnFromOffset = 3332,
         OwnToOffset = 3336,
-        UniformBlockSize = 3340,
+        ViewportHalfOffset = 3344,
+        UvPerPixelOffset = 3352,
+        SortedSegmentsOffset = 3356,
+        UniformBlockSize = 3360,
     };
     // std140 gives every array element of the block 16 bytes.
     static constexpr int ArrayStride = 16;

@@ -23,6 +23,9 @@ layout(std140, binding = 0) uniform buf {
     highp float ownOrigin;
     highp float ownFrom;
     highp float ownTo;
+    highp vec2 viewportHalf;
+    highp float uvPerPixel;
+    int sortedSegments;
 } ubuf;
 
 // A span of a full turn closes into a ring; the slack absorbs the float rounding of its ends.
@@ -83,6 +86,12 @@ float outside_own_part(float turn)
     return min(outside, max(max(ubuf.ownFrom - (turn - SDF_TWO_PI), turn - SDF_TWO_PI - ubuf.ownTo), 0.0));
 }
 
+// Segments are looked at in groups of this many: where they follow one another around, a
+// group whose span does not come near a fragment is passed over as a whole. Every fragment
+// still walks the segments in the same order, one index at a time, so that the derivatives of
+// a quad are taken between the same segment's fields.
+const int GROUP = 8;
+
 void main()
 {
     vec4 color = vec4(0.0);
@@ -127,19 +136,32 @@ void main()
         vec4 painted = sdf_render(background, color, sdf_premultiply(ubuf.backgroundColor));
         color = ringApplied ? painted : color;
 
-        for (int i = 0; i < ubuf.segmentCount && i < 100; ++i) {
-            vec2 segment = ubuf.segments[i];
-            float outside = angle_outside(theta, segment.x, segment.y, rounding);
-            if (outside < evaluatedAngle) {
-                // Round ends stay: they are drawn even where a full segment meets itself.
-                float sdf = rounding == 0.0 && closes(segment.x, segment.y)
-                    ? closed_ring(ubuf.innerRadius, ubuf.outerRadius)
-                    : rounded_segment(segment.x, segment.y, ubuf.innerRadius, ubuf.outerRadius, rounding);
-                vec4 painted = sdf_render(sdf, fwidth(sdf), color, sdf_premultiply(ubuf.colors[i]), 1.0, 0.625);
-                color = ringApplied && outside < appliedAngle ? painted : color;
+        // A segment passes the test below only within evaluatedAngle of its sector shrunk by the
+        // rounding, which lies within the rounding of its own angles, so within the group's span.
+        int count = min(ubuf.segmentCount, 100);
+        float groupReach = evaluatedAngle + rounding + ANGLE_SLACK;
+        for (int group = 0; group < count; group += GROUP) {
+            int last = min(group + GROUP, count) - 1;
+            if (ubuf.sortedSegments != 0
+                && angle_outside(theta, ubuf.segments[group].x, ubuf.segments[last].y, 0.0) >= groupReach)
+                continue;
+            for (int i = group; i <= last; ++i) {
+                vec2 segment = ubuf.segments[i];
+                float outside = angle_outside(theta, segment.x, segment.y, rounding);
+                if (outside < evaluatedAngle) {
+                    // Round ends stay: they are drawn even where a full segment meets itself.
+                    float sdf = rounding == 0.0 && closes(segment.x, segment.y)
+                        ? closed_ring(ubuf.innerRadius, ubuf.outerRadius)
+                        : rounded_segment(segment.x, segment.y, ubuf.innerRadius, ubuf.outerRadius, rounding);
+                    vec4 painted = sdf_render(sdf, fwidth(sdf), color, sdf_premultiply(ubuf.colors[i]), 1.0, 0.625);
+                    color = ringApplied && outside < appliedAngle ? painted : color;
+                }
             }
         }
     }
 
-    out_color = owned ? color * ubuf.opacity : vec4(0.0);
+    // The band reaches past the item's rect where the ring touches its sides: the item's rect
+    // still bounds what the ring draws.
+    bool inside = abs(uv.x) <= ubuf.aspect.x && abs(uv.y) <= ubuf.aspect.y;
+    out_color = owned && inside ? color * ubuf.opacity : vec4(0.0);
 }

@@ -425,9 +425,10 @@ void tst_PieChart::rings()
         QCOMPARE(material->colors.at(1), QVector4D(0, 1, 0, 1));
 
         const QSGGeometry *geometry = ring->geometry();
-        const auto *vertices = static_cast<const QSGGeometry::TexturedPoint2D *>(geometry->vertexData());
-        QCOMPARE(vertices[3].x, float(size.width()));
-        QCOMPARE(vertices[3].y, float(size.height()));
+        // The band grows from the item's centre.
+        const auto *vertices = static_cast<const RingVertex *>(geometry->vertexData());
+        QCOMPARE(vertices[0].x, float(size.width() / 2));
+        QCOMPARE(vertices[0].y, float(size.height() / 2));
 
         outer = inner - 2 * spacing;
     }

@@ -57,21 +57,43 @@ QSGNode::DirtyState marksOf(const QSGNode *node)
     return state;
 }
 
-const QSGGeometry::TexturedPoint2D *verticesOf(const PieChartNode &node)
+const RingVertex *verticesOf(const PieChartNode &node)
 {
-    return static_cast<const QSGGeometry::TexturedPoint2D *>(node.geometry()->vertexData());
+    return static_cast<const RingVertex *>(node.geometry()->vertexData());
 }
 
-// Corners of a textured rectangle in strip order: top left, bottom left, top right, bottom right.
+// Corners of a textured rectangle: top left, bottom left, top right, bottom right, that the
+// shader does not move, as two triangles.
 void verifyQuad(const PieChartNode &node, const QRectF &rect)
 {
-    const QSGGeometry::TexturedPoint2D *v = verticesOf(node);
+    QCOMPARE(node.geometry()->vertexCount(), 4);
+    const RingVertex *v = verticesOf(node);
     const QList<QPointF> corners = {rect.topLeft(), rect.bottomLeft(), rect.topRight(), rect.bottomRight()};
     const QList<QPointF> uvs = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(QPointF(v[i].x, v[i].y), corners.at(i));
         QCOMPARE(QPointF(v[i].tx, v[i].ty), uvs.at(i));
+        QCOMPARE(QPointF(v[i].pushX, v[i].pushY), QPointF());
+        QCOMPARE(QPointF(v[i].sideX, v[i].sideY), QPointF());
     }
+    QCOMPARE(node.geometry()->indexCount(), 6);
+}
+
+// A ring's band: every vertex starts at the rect's centre (the shader pushes it out from there),
+// with the texture coordinate of the centre.
+void verifyBand(const PieChartNode &node, const QRectF &rect)
+{
+    const QSGGeometry *geometry = node.geometry();
+    QVERIFY(geometry->vertexCount() > 4);
+    QCOMPARE(geometry->indexCount() % 3, 0);
+    const RingVertex *v = verticesOf(node);
+    for (int i = 0; i < geometry->vertexCount(); ++i) {
+        QCOMPARE(QPointF(v[i].x, v[i].y), rect.center());
+        QCOMPARE(QPointF(v[i].tx, v[i].ty), QPointF(0.5, 0.5));
+    }
+    const quint16 *indices = geometry->indexDataAsUShort();
+    for (int i = 0; i < geometry->indexCount(); ++i)
+        QVERIFY(indices[i] < geometry->vertexCount());
 }
 
 QList<QColor> colorsFor(qsizetype count)
@@ -107,11 +129,11 @@ void tst_PieChartNode::construction()
     const QSGGeometry *geometry = node.geometry();
     QVERIFY(geometry);
     QCOMPARE(geometry->vertexCount(), 4);
-    QCOMPARE(geometry->indexCount(), 0);
+    QCOMPARE(geometry->indexCount(), 6);
     QCOMPARE(geometry->indexType(), int(QSGGeometry::UnsignedShortType));
-    QCOMPARE(geometry->sizeOfVertex(), 16);
-    QCOMPARE(geometry->attributeCount(), 2);
-    QCOMPARE(geometry->drawingMode(), QSGGeometry::DrawTriangleStrip);
+    QCOMPARE(geometry->sizeOfVertex(), int(sizeof(RingVertex)));
+    QCOMPARE(geometry->attributeCount(), 4);
+    QCOMPARE(geometry->drawingMode(), QSGGeometry::DrawTriangles);
     verifyQuad(node, rect);
     // Placed from the start, the ring's shape is known without another setRect().
     QCOMPARE(node.pieMaterial()->aspect, QVector2D(2, 1));
@@ -188,7 +210,7 @@ void tst_PieChartNode::rectAndDiameters()
         QCOMPARE(material->aspect, aspect);
         QCOMPARE(material->innerRadius, innerRadius);
         QCOMPARE(material->outerRadius, outerRadius);
-        verifyQuad(node, rect);
+        verifyBand(node, rect);
         QVERIFY(marksOf(&node).testFlag(QSGNode::DirtyGeometry));
         QVERIFY(marksOf(&node).testFlag(QSGNode::DirtyMaterial));
     }

@@ -25,7 +25,7 @@ private Q_SLOTS:
 tst_PieChartPack::tst_PieChartPack()
     : ShaderPackTest({
         .chart = QStringLiteral("piechart"),
-        .blockSize = 3340,
+        .blockSize = 3360,
         .writtenBlockSize = PieChartShader::UniformBlockSize,
         .members = {
             {"matrix", "mat4", 0, PieChartShader::MatrixOffset},
@@ -43,16 +43,19 @@ tst_PieChartPack::tst_PieChartPack()
             {"ownOrigin", "float", 3328, PieChartShader::OwnOriginOffset},
             {"ownFrom", "float", 3332, PieChartShader::OwnFromOffset},
             {"ownTo", "float", 3336, PieChartShader::OwnToOffset},
+            {"viewportHalf", "vec2", 3344, PieChartShader::ViewportHalfOffset},
+            {"uvPerPixel", "float", 3352, PieChartShader::UvPerPixelOffset},
+            {"sortedSegments", "int", 3356, PieChartShader::SortedSegmentsOffset},
         },
-        .vertexInputs = {{"in_vertex", "vec4", 0}, {"in_uv", "vec2", 1}},
+        .vertexInputs = {{"in_vertex", "vec4", 0}, {"in_uv", "vec2", 1}, {"in_push", "vec4", 2}, {"in_grow", "vec4", 3}},
         .vertexOutputs = {{"uv", "vec2", 0}},
         .fragmentInputs = {{"uv", "vec2", 0}},
         .fragmentOutputs = {{"out_color", "vec4", 0}},
         .varyings = 1,
         .createNode = [] { return std::make_unique<PieChartNode>(QRectF(0, 0, 200, 100)); },
-        // 16-byte vertices: position, then texture coordinate.
-        .vertexSize = 16,
-        .vertexAttributes = {{"in_vertex", 2, 0}, {"in_uv", 2, 8}},
+        // 48-byte vertices: position, texture coordinate, the pushes and how far they go.
+        .vertexSize = 48,
+        .vertexAttributes = {{"in_vertex", 2, 0}, {"in_uv", 2, 8}, {"in_push", 4, 16}, {"in_grow", 4, 32}},
     })
 {
 }

@@ -33,6 +33,7 @@ struct FakeRenderer
     QByteArray uniforms = QByteArray(PieChartShader::UniformBlockSize + Slack, Untouched);
     float opacity = 0.75f;
     QMatrix4x4 matrix = QMatrix4x4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+    QRect viewport = QRect(0, 0, 640, 480);
 };
 
 // RenderState is filled by the renderer only; its two members are laid out the same as this.
@@ -95,6 +96,11 @@ float QSGMaterialShader::RenderState::opacity() const
     return static_cast<const FakeRenderer *>(m_data)->opacity;
 }
 
+QRect QSGMaterialShader::RenderState::viewportRect() const
+{
+    return static_cast<const FakeRenderer *>(m_data)->viewport;
+}
+
 QMatrix4x4 QSGMaterialShader::RenderState::combinedMatrix() const
 {
     return static_cast<const FakeRenderer *>(m_data)->matrix;
@@ -115,7 +121,11 @@ void tst_PieChartShader::shaderFiles()
     QCOMPARE(PieChartShader::OwnOriginOffset - PieChartShader::ColorsOffset, 100 * PieChartShader::ArrayStride);
     QCOMPARE(PieChartShader::OwnFromOffset, PieChartShader::OwnOriginOffset + 4);
     QCOMPARE(PieChartShader::OwnToOffset, PieChartShader::OwnFromOffset + 4);
-    QCOMPARE(PieChartShader::UniformBlockSize, PieChartShader::OwnToOffset + 4);
+    // Then the viewport's half size, aligned to 8 bytes, and uv units per item pixel.
+    QCOMPARE(PieChartShader::ViewportHalfOffset, PieChartShader::OwnToOffset + 8);
+    QCOMPARE(PieChartShader::UvPerPixelOffset, PieChartShader::ViewportHalfOffset + 8);
+    QCOMPARE(PieChartShader::SortedSegmentsOffset, PieChartShader::UvPerPixelOffset + 4);
+    QCOMPARE(PieChartShader::UniformBlockSize, PieChartShader::SortedSegmentsOffset + 4);
 }
 
 void tst_PieChartShader::writesTheWholeMaterial()
@@ -156,7 +166,13 @@ void tst_PieChartShader::writesTheWholeMaterial()
     QCOMPARE(read<float>(buffer, 3328), 0.0f);
     QCOMPARE(read<float>(buffer, 3332), -1.0f);
     QCOMPARE(read<float>(buffer, 3336), float(2 * std::numbers::pi) + 1.0f);
-    QVERIFY(untouched(buffer, 3340, buffer.size()));
+    QVERIFY(untouched(buffer, 3340, 3344));
+    QCOMPARE(read<QVector2D>(buffer, 3344), QVector2D(320, 240));
+    // Two uv units across the smaller side of 100 pixels.
+    QCOMPARE(read<float>(buffer, 3352), 0.02f);
+    // Three sections one after another: the shader may look them up.
+    QCOMPARE(read<qint32>(buffer, 3356), 1);
+    QVERIFY(untouched(buffer, 3360, buffer.size()));
 
     // Without smooth ends the flag is written as 0; an empty ring as no segments.
     node.setSmoothEnds(false);
@@ -206,7 +222,11 @@ void tst_PieChartShader::onlyWhatIsDirty()
     const QByteArray &buffer = renderer.uniforms;
     QCOMPARE(!untouched(buffer, 0, 64), matrixWritten);
     QCOMPARE(!untouched(buffer, 64, 68), opacityWritten);
-    QCOMPARE(!untouched(buffer, 72, PieChartShader::UniformBlockSize), materialWritten);
+    QCOMPARE(!untouched(buffer, 72, PieChartShader::ViewportHalfOffset), materialWritten);
+    // The viewport goes with the matrix.
+    QCOMPARE(!untouched(buffer, PieChartShader::ViewportHalfOffset, PieChartShader::UvPerPixelOffset),
+             matrixWritten || materialWritten);
+    QCOMPARE(!untouched(buffer, PieChartShader::UvPerPixelOffset, PieChartShader::UniformBlockSize), materialWritten);
     if (opacityWritten)
         QCOMPARE(read<float>(buffer, 64), 0.75f);
     if (materialWritten)

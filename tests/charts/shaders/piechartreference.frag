@@ -26,6 +26,9 @@ layout(std140, binding = 0) uniform buf {
     highp float ownOrigin;
     highp float ownFrom;
     highp float ownTo;
+    highp vec2 viewportHalf;
+    highp float uvPerPixel;
+    int sortedSegments;
 } ubuf;
 
 // A span of a full turn closes into a ring; the slack absorbs the float rounding of its ends.
@@ -72,5 +75,7 @@ void main()
         color = sdf_render(sdf, color, sdf_premultiply(ubuf.colors[i]));
     }
 
-    out_color = color * ubuf.opacity;
+    // Nothing outside the item's rect.
+    bool inside = abs(uv.x) <= ubuf.aspect.x && abs(uv.y) <= ubuf.aspect.y;
+    out_color = inside ? color * ubuf.opacity : vec4(0.0);
 }

@@ -54,6 +54,8 @@ public:
     explicit ReferencePieMaterial(const PieChartMaterial &from)
     {
         aspect = from.aspect;
+        uvPerPixel = from.uvPerPixel;
+        sortedSegments = from.sortedSegments;
         innerRadius = from.innerRadius;
         outerRadius = from.outerRadius;
         backgroundColor = from.backgroundColor;
