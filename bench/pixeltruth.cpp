@@ -33,12 +33,13 @@ QPolygonF polyline(std::span<const double> values, const QRectF &area)
 }
 
 // The polyline's coverage as alpha, stroked with the given width and round joins and caps.
-QImage stroke(const QPolygonF &points, QSize size, double width)
+QImage stroke(const QPolygonF &points, QSize size, double width, double scale)
 {
     QImage image(size, QImage::Format_Alpha8);
     image.fill(0);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     painter.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(points);
     return image;
@@ -64,7 +65,7 @@ bool PixelTruth::hasSeriesColor(QRgb pixel, int series)
 }
 
 PixelTruthVerdict PixelTruth::judge(const QImage &picture, const DataSet &data, const QRectF &plotArea,
-                                    double lineWidth)
+                                    double lineWidth, double scale)
 {
     PixelTruthVerdict verdict;
     if (picture.isNull() || plotArea.isEmpty()) {
@@ -74,13 +75,13 @@ PixelTruthVerdict PixelTruth::judge(const QImage &picture, const DataSet &data, 
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     const QSize size = image.size();
     // Columns at the plot's left and right border may be clipped by the contender.
-    const int firstColumn = int(std::ceil(plotArea.left())) + 1;
-    const int lastColumn = int(std::floor(plotArea.right())) - 2;
+    const int firstColumn = int(std::ceil(plotArea.left() * scale)) + 1;
+    const int lastColumn = int(std::floor(plotArea.right() * scale)) - 2;
 
     for (int s = 0; s < data.seriesCount(); ++s) {
         const QPolygonF points = polyline(data.series(s), plotArea);
-        const QImage reference = stroke(points, size, 1.0);
-        const QImage nearby = stroke(points, size, lineWidth + 2.0 * nearSlack);
+        const QImage reference = stroke(points, size, 1.0, scale);
+        const QImage nearby = stroke(points, size, lineWidth + 2.0 * nearSlack, scale);
         for (int y = 0; y < size.height(); ++y) {
             const uchar *ref = reference.constScanLine(y);
             const uchar *near = nearby.constScanLine(y);

@@ -25,9 +25,10 @@ class PixelTruth
 {
 public:
     // plotArea: where x 0 … points − 1 and y DataSet::maximumValue … minimumValue fall in the
-    // picture's pixels (item coordinates: a pixel's centre lies at half-integers).
+    // picture's pixels (item coordinates: a pixel's centre lies at half-integers), in logical
+    // pixels; the picture has scale device pixels per logical one, and the reference is drawn so.
     static PixelTruthVerdict judge(const QImage &picture, const DataSet &data, const QRectF &plotArea,
-                                   double lineWidth);
+                                   double lineWidth, double scale = 1.0);
 
     // Whether the pixel shows the series colour: saturated, and nearest to it in hue.
     static bool hasSeriesColor(QRgb pixel, int series);
