@@ -77,6 +77,8 @@ PixelTruthVerdict PixelTruth::judge(const QImage &picture, const DataSet &data, 
     // Columns at the plot's left and right border may be clipped by the contender.
     const int firstColumn = int(std::ceil(plotArea.left() * scale)) + 1;
     const int lastColumn = int(std::floor(plotArea.right() * scale)) - 2;
+    // The line's colour is looked for within 1 logical pixel.
+    const int reach = std::max(1, int(std::lround(scale)));
 
     for (int s = 0; s < data.seriesCount(); ++s) {
         const QPolygonF points = polyline(data.series(s), plotArea);
@@ -93,12 +95,12 @@ PixelTruthVerdict PixelTruth::judge(const QImage &picture, const DataSet &data, 
                     continue;
                 ++verdict.referencePixels;
                 bool found = false;
-                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dy = -reach; dy <= reach && !found; ++dy) {
                     const int yy = y + dy;
                     if (yy < 0 || yy >= size.height())
                         continue;
                     const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(yy));
-                    for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    for (int dx = -reach; dx <= reach && !found; ++dx) {
                         const int xx = x + dx;
                         found = xx >= 0 && xx < size.width() && hasSeriesColor(row[xx], s);
                     }

@@ -6,7 +6,8 @@
 
 class DataSet;
 
-// Whether a line picture shows the lines where the data says, against a QPainter reference:
+// Whether a line picture shows the lines where the data says, against a QPainter reference
+// (at the picture's scale; the pixels below are logical ones):
 // every pixel that the reference polyline (anti-aliased, 1 px) covers at least half has the
 // series' colour within 1 px, and no pixel of the series' colour lies farther from the
 // polyline than half the line width plus 1.5 px.

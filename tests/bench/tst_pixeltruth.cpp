@@ -42,8 +42,8 @@ QImage painted(const DataSet &data, const QRectF &area, QSize size, Fault fault,
     }
     const QColor first = palette.at(0);
     if (fault == Fault::Gap) {
-        // White over every row of a few device columns in the middle.
-        painter.fillRect(QRectF(size.width() / 2.0, 0, 4 / scale, size.height()), Qt::white);
+        // White over every row of a few columns in the middle.
+        painter.fillRect(QRectF(size.width() / 2.0, 0, 4, size.height()), Qt::white);
     } else if (fault == Fault::Stray) {
         painter.end();
         // Far from every line: the top left corner is above all bands.
