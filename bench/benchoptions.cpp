@@ -16,9 +16,11 @@ BenchOptions BenchOptions::parse(const QCoreApplication &app)
     const QCommandLineOption frames(QStringLiteral("frames"), QStringLiteral("Timed frames per contender and scenario (default 100)."), QStringLiteral("n"));
     const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Rounds the frames are split into, contenders alternating (default 10)."), QStringLiteral("n"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Folder for results.md and the pictures (default bench-results)."), QStringLiteral("dir"));
-    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Comma-separated scenarios: lines, bars, pie, controls, scaling, scatter, floors, touch, picking, unchanged, memory, zoom."), QStringLiteral("list"));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Comma-separated scenarios: lines, lines-scale2, bars, pie, controls, scaling, scatter, floors, touch, picking, unchanged, memory, zoom."), QStringLiteral("list"));
     const QCommandLineOption contenders(QStringLiteral("contenders"), QStringLiteral("Comma-separated contenders: plotvane, plotvane-typed-array, plotvane-array-cpp, plotvane-bench-source, plotvane-animation-off, plotvane-xsource, qtcharts-raster, qtcharts-opengl, qcustomplot (for profiling one alone)."), QStringLiteral("list"));
-    parser.addOptions({smoke, frames, rounds, output, only, contenders});
+    QCommandLineOption child(QStringLiteral("scale-factor-child"), QStringLiteral("Internal: measure the lines at scale factor 2 and write the result to this file."), QStringLiteral("file"));
+    child.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({smoke, frames, rounds, output, only, contenders, child});
     parser.process(app);
 
     BenchOptions options;
@@ -59,6 +61,7 @@ BenchOptions BenchOptions::parse(const QCoreApplication &app)
         options.only = parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (parser.isSet(contenders))
         options.contenders = parser.value(contenders).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    options.scaleFactorChild = parser.value(child);
     return options;
 }
 

@@ -16,6 +16,8 @@ struct BenchOptions
     QString outputDir = QStringLiteral("bench-results");
     QStringList only;     // scenario groups to run; empty: all
     QStringList contenders; // contender keys to run; empty: all this build has
+    // Set in the child process that measures the lines at scale factor 2: where its result goes.
+    QString scaleFactorChild;
 
     // Sizes of the scenes.
     QSize window{1200, 600};

@@ -5,6 +5,7 @@
 #include "animationoffcontender.h"
 #include "plotvanecontender.h"
 #include "report.h"
+#include "scalefactorscenario.h"
 #include "touchcost.h"
 #include "xsourcecontender.h"
 #include "zoombench.h"
@@ -226,10 +227,32 @@ int BenchRunner::run()
     m_results.machine = MachineInfo::collect(m_plotvane->host());
     progress(QStringLiteral("OpenGL: %1; render loop: %2").arg(m_results.machine.openGL, m_results.machine.renderLoop));
 
+    if (!m_options.scaleFactorChild.isEmpty()) {
+        const double ratio = m_plotvane->host().window()->devicePixelRatio();
+        if (!qFuzzyCompare(ratio, ScaleFactorScenario::Factor))
+            fail(QStringLiteral("the windows have a device pixel ratio of %1, not %2").arg(ratio).arg(ScaleFactorScenario::Factor));
+        const ScenarioResult result = measure(ScaleFactorScenario::scenario(m_options));
+        QString error;
+        if (!ScaleFactorScenario::write(result, m_failures, m_options.scaleFactorChild, &error)) {
+            progress(QStringLiteral("ERROR: ") + error);
+            return 1;
+        }
+        return m_failures.isEmpty() ? 0 : 1;
+    }
+
     const QList<Scenario> all = scenarios();
     for (const Scenario &scenario : all) {
         if (wanted(scenario))
             m_results.scenarios.append(measure(scenario));
+        // The scale-factor scene in its own process, its rows right after the lines at scale 1.
+        if (scenario.group == QLatin1String("lines") && m_options.wants(ScaleFactorScenario::group())) {
+            progress(QStringLiteral("== %1 (%2, in a child process)").arg(ScaleFactorScenario::scenario(m_options).title, ScaleFactorScenario::group()));
+            QString error;
+            if (const auto result = ScaleFactorScenario::run(m_options, &m_failures, &error))
+                m_results.scenarios.append(*result);
+            else
+                fail(error);
+        }
     }
     if (m_options.wants(QStringLiteral("floors")))
         measureEmptyFrame();
@@ -388,10 +411,11 @@ ScenarioResult BenchRunner::measure(const Scenario &scenario)
         ContenderFigure &figure = result.figures[a.figure];
         const QImage last = a.contender->picture();
         const QImage settled = a.contender->settledPicture();
-        if (scenario.group == QLatin1String("lines")) {
-            // The values the last picture shows.
+        if (scenario.group == QLatin1String("lines") || scenario.group == ScaleFactorScenario::group()) {
+            // The values the last picture shows, at the picture's own device pixel ratio.
             data.setFrame(a.nextFrame - 1);
-            figure.truth = PixelTruth::judge(last, data, a.contender->plotArea(scenario.shape), 1.0);
+            const double scale = double(last.width()) / scenario.shape.window.width();
+            figure.truth = PixelTruth::judge(last, data, a.contender->plotArea(scenario.shape), 1.0, scale);
             figure.truthChecked = true;
         }
         data.setFrame(a.nextFrame);

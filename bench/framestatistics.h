@@ -2,6 +2,8 @@
 
 #include "contender.h"
 
+#include <QtCore/QJsonObject>
+
 #include <vector>
 
 // Median and spread of one measured quantity.
@@ -33,6 +35,10 @@ public:
 
     // Nearest-rank percentiles; negative samples (phase not exposed) are left out.
     static Spread spreadOf(std::vector<double> samples);
+
+    // Every sample, for a child process of the bench to hand its frames to the parent.
+    QJsonObject toJson() const;
+    static FrameStatistics fromJson(const QJsonObject &object);
 
 private:
     std::vector<double> m_update;

@@ -33,12 +33,13 @@ QPolygonF polyline(std::span<const double> values, const QRectF &area)
 }
 
 // The polyline's coverage as alpha, stroked with the given width and round joins and caps.
-QImage stroke(const QPolygonF &points, QSize size, double width)
+QImage stroke(const QPolygonF &points, QSize size, double width, double scale)
 {
     QImage image(size, QImage::Format_Alpha8);
     image.fill(0);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     painter.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(points);
     return image;
@@ -64,7 +65,7 @@ bool PixelTruth::hasSeriesColor(QRgb pixel, int series)
 }
 
 PixelTruthVerdict PixelTruth::judge(const QImage &picture, const DataSet &data, const QRectF &plotArea,
-                                    double lineWidth)
+                                    double lineWidth, double scale)
 {
     PixelTruthVerdict verdict;
     if (picture.isNull() || plotArea.isEmpty()) {
@@ -74,13 +75,15 @@ PixelTruthVerdict PixelTruth::judge(const QImage &picture, const DataSet &data, 
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     const QSize size = image.size();
     // Columns at the plot's left and right border may be clipped by the contender.
-    const int firstColumn = int(std::ceil(plotArea.left())) + 1;
-    const int lastColumn = int(std::floor(plotArea.right())) - 2;
+    const int firstColumn = int(std::ceil(plotArea.left() * scale)) + 1;
+    const int lastColumn = int(std::floor(plotArea.right() * scale)) - 2;
+    // The line's colour is looked for within 1 logical pixel.
+    const int reach = std::max(1, int(std::lround(scale)));
 
     for (int s = 0; s < data.seriesCount(); ++s) {
         const QPolygonF points = polyline(data.series(s), plotArea);
-        const QImage reference = stroke(points, size, 1.0);
-        const QImage nearby = stroke(points, size, lineWidth + 2.0 * nearSlack);
+        const QImage reference = stroke(points, size, 1.0, scale);
+        const QImage nearby = stroke(points, size, lineWidth + 2.0 * nearSlack, scale);
         for (int y = 0; y < size.height(); ++y) {
             const uchar *ref = reference.constScanLine(y);
             const uchar *near = nearby.constScanLine(y);
@@ -92,12 +95,12 @@ PixelTruthVerdict PixelTruth::judge(const QImage &picture, const DataSet &data, 
                     continue;
                 ++verdict.referencePixels;
                 bool found = false;
-                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dy = -reach; dy <= reach && !found; ++dy) {
                     const int yy = y + dy;
                     if (yy < 0 || yy >= size.height())
                         continue;
                     const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(yy));
-                    for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    for (int dx = -reach; dx <= reach && !found; ++dx) {
                         const int xx = x + dx;
                         found = xx >= 0 && xx < size.width() && hasSeriesColor(row[xx], s);
                     }

@@ -6,7 +6,8 @@
 
 class DataSet;
 
-// Whether a line picture shows the lines where the data says, against a QPainter reference:
+// Whether a line picture shows the lines where the data says, against a QPainter reference
+// (at the picture's scale; the pixels below are logical ones):
 // every pixel that the reference polyline (anti-aliased, 1 px) covers at least half has the
 // series' colour within 1 px, and no pixel of the series' colour lies farther from the
 // polyline than half the line width plus 1.5 px.
@@ -25,9 +26,10 @@ class PixelTruth
 {
 public:
     // plotArea: where x 0 … points − 1 and y DataSet::maximumValue … minimumValue fall in the
-    // picture's pixels (item coordinates: a pixel's centre lies at half-integers).
+    // picture's pixels (item coordinates: a pixel's centre lies at half-integers), in logical
+    // pixels; the picture has scale device pixels per logical one, and the reference is drawn so.
     static PixelTruthVerdict judge(const QImage &picture, const DataSet &data, const QRectF &plotArea,
-                                   double lineWidth);
+                                   double lineWidth, double scale = 1.0);
 
     // Whether the pixel shows the series colour: saturated, and nearest to it in hue.
     static bool hasSeriesColor(QRgb pixel, int series);

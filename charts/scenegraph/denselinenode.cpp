@@ -14,7 +14,7 @@ constexpr float NoBottom = -1e9f;
 // Columns a wide line reaches at most on either side; beyond them it would be drawn thinner.
 constexpr int MaximumReach = 64;
 // The quad reaches this far beyond the rows where the shader can draw, in item pixels, so that
-// rounding in the rasteriser never drops a row.
+// rounding in the rasteriser never drops a row; less where a device pixel is smaller.
 constexpr float RowMargin = 1.0f;
 
 struct Band
@@ -108,23 +108,32 @@ void DenseLineNode::computeColumns(const QRectF &rect, float columnWidth, std::s
 
     const double left = rect.x();
     const auto row = [&](const QVector2D &p) { return float(rect.y() + (1.0 - double(p.y())) * rect.height()); };
+    // floor() is a library call on the baseline instruction set; truncation is the same for
+    // the columns that are not clamped.
+    const double lastColumn = double(columns - 1);
     const auto columnOf = [&](double x) {
-        const double c = std::floor((x - left) / columnWidth);
-        return std::isfinite(c) ? int(std::clamp(c, 0.0, double(columns - 1))) : 0;
+        const double c = (x - left) / columnWidth;
+        if (!std::isfinite(c) || c <= 0.0)
+            return 0;
+        return c >= lastColumn ? columns - 1 : int(c);
     };
     const auto widen = [&](int c, float y) {
         m_top[c] = std::min(m_top[c], y);
         m_bottom[c] = std::max(m_bottom[c], y);
     };
 
-    widen(columnOf(points.front().x()), row(points.front()));
+    // Each point's column and row are found once and kept for the next span.
+    double x1 = points.front().x() - left;
+    float y1 = row(points.front());
+    int c1 = columnOf(x1 + left);
+    widen(c1, y1);
     for (size_t i = 1; i < points.size(); ++i) {
-        const double x0 = points[i - 1].x() - left;
-        const double x1 = points[i].x() - left;
-        const float y0 = row(points[i - 1]);
-        const float y1 = row(points[i]);
-        const int c0 = columnOf(x0 + left);
-        const int c1 = columnOf(x1 + left);
+        const double x0 = x1;
+        const float y0 = y1;
+        const int c0 = c1;
+        x1 = points[i].x() - left;
+        y1 = row(points[i]);
+        c1 = columnOf(x1 + left);
         if (!(x1 > x0) || c1 < c0) {
             // A vertical step (or points out of order): only its ends count.
             widen(c0, y0);
@@ -212,6 +221,8 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
         return result;
     };
 
+    // A device pixel (a column is one), at most RowMargin.
+    const float margin = std::min(RowMargin, columnWidth);
     const float rectTop = float(rect.top());
     const float clipTop = std::min(float(clip.top()), rectTop);
     const float rectRight = float(rect.right());
@@ -221,6 +232,8 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
             continue;
         const int first = g * GroupColumns;
         Vertex shared {};
+        // The rows the shader can draw: its own columns' bands within reach, and a neighbour's
+        // only as far as its stroke reaches into the quad's nearest column.
         Band all;
         for (int i = 0; i < Slots; ++i) {
             Band b = band(first - Neighbours + i);
@@ -230,12 +243,15 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
                 b.widen(folded(first + GroupColumns - 1, 1));
             shared.bands[2 * i] = b.top;
             shared.bands[2 * i + 1] = b.bottom;
-            all.widen(b);
+            const int away = std::max(Neighbours - i, i - Neighbours - GroupColumns + 1);
+            const float rows = away > 0 ? within(away) : reach;
+            if (b.top <= b.bottom && (away <= 0 || float(away) * columnWidth < reach))
+                all.widen({b.top - rows, b.bottom + rows});
         }
         for (int k = 0; k < GroupColumns; ++k)
             shared.fillTops[k] = first + k < columns ? m_fillTop[first + k] : NoTop;
-        const float top = std::clamp(all.top - reach - RowMargin, clipTop, rectBottom);
-        const float bottom = filled ? rectBottom : std::clamp(all.bottom + reach + RowMargin, top, clipBottom);
+        const float top = std::clamp(all.top - margin, clipTop, rectBottom);
+        const float bottom = filled ? rectBottom : std::clamp(all.bottom + margin, top, clipBottom);
         const float x0 = float(rect.left()) + float(first) * columnWidth;
         const float x1 = std::min(x0 + GroupColumns * columnWidth, rectRight);
         const auto quad = [&](const Vertex &data, float upper, float lower) {
@@ -251,7 +267,7 @@ void DenseLineNode::writeQuads(const QRectF &rect, float columnWidth)
         quad(shared, top, bottom);
         if (below) {
             // Empty when the line stays above the bottom edge.
-            const float lineBottom = std::clamp(all.bottom + reach + RowMargin, rectBottom, clipBottom);
+            const float lineBottom = std::clamp(all.bottom + margin, rectBottom, clipBottom);
             Vertex lineOnly = shared;
             std::fill(std::begin(lineOnly.fillTops), std::end(lineOnly.fillTops), NoTop);
             quad(lineOnly, rectBottom, lineBottom);

@@ -19,12 +19,14 @@ namespace {
 enum class Fault { None, Gap, Stray, Shifted, OtherColour, Thicker };
 
 // The data set's lines as a contender that draws them exactly would, with the fault.
-QImage painted(const DataSet &data, const QRectF &area, QSize size, Fault fault)
+// size and area in logical pixels, the picture at scale device pixels per logical one.
+QImage painted(const DataSet &data, const QRectF &area, QSize size, Fault fault, double scale)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     const QList<QColor> palette = benchPalette();
     const double shift = fault == Fault::Shifted ? 3.0 : 0.0;
     for (int s = 0; s < data.seriesCount(); ++s) {
@@ -59,13 +61,22 @@ void tst_PixelTruth::judge_data()
     QTest::addColumn<bool>("passes");
     QTest::addColumn<bool>("missed");
     QTest::addColumn<bool>("stray");
+    QTest::addColumn<double>("scale");      // of the picture
+    QTest::addColumn<double>("judgedScale"); // the judge is told
 
-    QTest::newRow("drawn where the data says") << Fault::None << true << false << false;
-    QTest::newRow("a gap") << Fault::Gap << false << true << false;
-    QTest::newRow("one stray pixel") << Fault::Stray << false << false << true;
-    QTest::newRow("shifted by 3 px") << Fault::Shifted << false << true << true;
-    QTest::newRow("a line in another series' colour") << Fault::OtherColour << false << true << true;
-    QTest::newRow("lines 7 px wide") << Fault::Thicker << false << false << true;
+    QTest::newRow("drawn where the data says") << Fault::None << true << false << false << 1.0 << 1.0;
+    QTest::newRow("a gap") << Fault::Gap << false << true << false << 1.0 << 1.0;
+    QTest::newRow("one stray pixel") << Fault::Stray << false << false << true << 1.0 << 1.0;
+    QTest::newRow("shifted by 3 px") << Fault::Shifted << false << true << true << 1.0 << 1.0;
+    QTest::newRow("a line in another series' colour") << Fault::OtherColour << false << true << true << 1.0 << 1.0;
+    QTest::newRow("lines 7 px wide") << Fault::Thicker << false << false << true << 1.0 << 1.0;
+    QTest::newRow("scale 2, drawn where the data says") << Fault::None << true << false << false << 2.0 << 2.0;
+    QTest::newRow("scale 2, a gap") << Fault::Gap << false << true << false << 2.0 << 2.0;
+    QTest::newRow("scale 2, one stray pixel") << Fault::Stray << false << false << true << 2.0 << 2.0;
+    QTest::newRow("scale 2, shifted by 3 px") << Fault::Shifted << false << true << true << 2.0 << 2.0;
+    QTest::newRow("scale 2, lines 7 px wide") << Fault::Thicker << false << false << true << 2.0 << 2.0;
+    // A reference at the wrong scale finds the lines nowhere near it.
+    QTest::newRow("scale 2, judged at scale 1") << Fault::None << false << true << true << 2.0 << 1.0;
 }
 
 void tst_PixelTruth::judge()
@@ -74,15 +85,17 @@ void tst_PixelTruth::judge()
     QFETCH(bool, passes);
     QFETCH(bool, missed);
     QFETCH(bool, stray);
+    QFETCH(double, scale);
+    QFETCH(double, judgedScale);
 
     // Dense, noisy lines in their bands, in a plot area with margins as a peer's would have.
     const ChartShape shape{ChartKind::Lines, 4, 2000, QSize(400, 240)};
     DataSet data(shape);
     data.setFrame(7);
     const QRectF area(30.5, 12, 350, 210);
-    const QImage picture = painted(data, area, shape.window, fault);
+    const QImage picture = painted(data, area, shape.window, fault, scale);
 
-    const PixelTruthVerdict verdict = PixelTruth::judge(picture, data, area, 1.0);
+    const PixelTruthVerdict verdict = PixelTruth::judge(picture, data, area, 1.0, judgedScale);
     QVERIFY(verdict.referencePixels > 1000);
     QVERIFY2(verdict.passed == passes, qPrintable(verdict.reason));
     QCOMPARE(verdict.missedPixels > 0, missed);

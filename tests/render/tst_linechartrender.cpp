@@ -479,11 +479,27 @@ void tst_LineChartRender::pixelTruth_data()
     QList<double> spike(100000, 1.0);
     spike[61234] = 3.5;
     QTest::newRow("single spike") << spike << 1.0;
+
+    // Rows the dense quads must reach: spikes one point wide up to the top and down to the
+    // bottom of the range, and a wider band around them.
+    QList<double> edges(20000, 2.0);
+    edges[4321] = Top;
+    edges[9876] = 0.0;
+    edges[15000] = 3.2;
+    // Single points up and down inside the range, where the whole band shows.
+    for (int k = 500; k < 4000; k += 350)
+        edges[k] = (k / 350) % 2 ? 3.5 : 0.5;
+    for (int k = 16000; k < 17000; ++k)
+        edges[k] = k % 2 ? Top : 0.0;
+    QTest::newRow("spikes to the edges") << edges << 1.0;
+    QTest::newRow("spikes to the edges, 3 px") << edges << 3.0;
 }
 
 // The line against QPainter's anti-aliased polyline of 1 pixel: every pixel that the reference
 // covers has the line's colour within 1 pixel, and no pixel farther from the polyline than half
 // the line width plus 1.5 pixels has it. A wider line also covers every pixel well inside its band.
+// At a scale factor the reference is drawn at the same scale and the pixels are device pixels;
+// distances stay in item pixels.
 void tst_LineChartRender::pixelTruth()
 {
     QFETCH(QList<double>, values);
@@ -500,13 +516,16 @@ void tst_LineChartRender::pixelTruth()
              qPrintable(fixture.error()));
     PLOTVANE_VERIFY_RENDERER(fixture);
     const QImage image = fixture.grab().convertToFormat(QImage::Format_ARGB32);
+    const double ratio = image.devicePixelRatio();
+    const QSize device = image.size();
 
     const Polyline line {values, size};
-    QImage reference(size, QImage::Format_ARGB32_Premultiplied);
+    QImage reference(device, QImage::Format_ARGB32_Premultiplied);
     reference.fill(Window);
     {
         QPainter painter(&reference);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(ratio, ratio);
         painter.setPen(QPen(Line, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
         QPolygonF polygon;
         for (qsizetype k = 0; k < values.size(); ++k)
@@ -539,8 +558,8 @@ void tst_LineChartRender::pixelTruth()
     QStringList missing;
     QStringList stray;
     QStringList hollow;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x) {
             if (covered(reference, x, y)) {
                 ++referencePixels;
                 bool found = false;
@@ -548,16 +567,21 @@ void tst_LineChartRender::pixelTruth()
                     for (int dx = -1; dx <= 1 && !found; ++dx) {
                         const int nx = x + dx;
                         const int ny = y + dy;
-                        found = nx >= 0 && ny >= 0 && nx < size.width() && ny < size.height() && covered(image, nx, ny);
+                        found = nx >= 0 && ny >= 0 && nx < device.width() && ny < device.height() && covered(image, nx, ny);
                     }
                 }
                 if (!found)
                     missing.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
             }
-            const double fromLine = distance(QPointF(x + 0.5, y + 0.5));
-            if (traced(image, x, y) && fromLine > halfWidth + 1.5)
+            // The distance only where a check needs it: the background of a thin line needs none.
+            const bool tracedHere = traced(image, x, y);
+            const bool coveredHere = covered(image, x, y);
+            if (!tracedHere && (coveredHere || halfWidth <= 0.6))
+                continue;
+            const double fromLine = distance(QPointF((x + 0.5) / ratio, (y + 0.5) / ratio));
+            if (tracedHere && fromLine > halfWidth + 1.5)
                 stray.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
-            if (fromLine < halfWidth - 0.6 && !covered(image, x, y))
+            if (fromLine < halfWidth - 0.6 && !coveredHere)
                 hollow.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
         }
     }
@@ -580,6 +604,8 @@ void tst_LineChartRender::denseLooksLikeSparse_data()
 
     const QByteArray fill = "colorSource: " + colors({Line, Qt::green}) + "\nfillColorSource: " + colors({Fill, QColor(0, 0x80, 0)});
     QTest::newRow("fill") << "lineWidth: 2\n" + fill << 1 << 1.0;
+    // A band wider than the neighbour columns over the fill.
+    QTest::newRow("fill, 6 px") << "lineWidth: 6\n" + fill << 1 << 3.0;
     QTest::newRow("zero at end") << "lineWidth: 2\ndirection: XYChart.ZeroAtEnd\n" + fill << 1 << 1.0;
     QTest::newRow("smoothed") << "lineWidth: 2\ninterpolate: true\n" + fill << 1 << 1.0;
     QTest::newRow("stacked") << "lineWidth: 2\nstacked: true\n" + fill << 2 << 1.0;
