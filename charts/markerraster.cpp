@@ -1,16 +1,18 @@
 #include "markerraster_p.h"
 
+#include "chartreading_p.h"
+
 #include <algorithm>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Plotvane {
 
 namespace {
 constexpr float Arm = 0.25f; // as ARM in scatter.frag
-// Quarters of a pixel: the steps of a stamp's centre and box.
-constexpr int Steps = 4;
-// Box half extents of 0 ... 3 steps: a box of centres within one pixel, grown by half a step.
-constexpr int BoxSteps = 4;
 // Bytes of coverage a union takes at once: a short run in one vector instruction.
 constexpr int Lane = 8;
 
@@ -21,6 +23,24 @@ void unite(quint8 *target, const quint8 *source, int length)
         for (int k = 0; k < Lane; ++k)
             target[k] = std::max(target[k], source[k]);
     }
+}
+
+// A stamp's block united with the picture from target down, its columns stride bytes apart.
+void uniteBlock(quint8 *target, qsizetype stride, const quint8 *block, int columns)
+{
+#if defined(__SSE2__)
+    static_assert(MarkerRaster::Block == sizeof(__m128i));
+    for (int c = 0; c < columns; ++c, target += stride, block += MarkerRaster::Block) {
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i *>(target));
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target), _mm_max_epu8(below, above));
+    }
+#else
+    for (int c = 0; c < columns; ++c, target += stride, block += MarkerRaster::Block) {
+        for (int k = 0; k < MarkerRaster::Block; ++k)
+            target[k] = std::max(target[k], block[k]);
+    }
+#endif
 }
 
 // Floor and ceiling of positive values without a call into the maths library.
@@ -141,11 +161,9 @@ QRgb mixed(QRgb outline, QRgb fill, quint32 inner)
 }
 }
 
-const MarkerRaster::Stamp &MarkerRaster::stamp(int fx, int fy, int bx, int by)
+void MarkerRaster::build(Stamp *target, int fx, int fy, int bx, int by)
 {
-    Stamp &stamp = m_stamps[size_t(((fx * Steps + fy) * BoxSteps + bx) * BoxSteps + by)];
-    if (stamp.ready)
-        return stamp;
+    Stamp &stamp = *target;
     stamp.ready = true;
     const float step = 1.0f / Steps;
     const float boxX = float(bx) * step;
@@ -190,7 +208,26 @@ const MarkerRaster::Stamp &MarkerRaster::stamp(int fx, int fy, int bx, int by)
         stamp.bottom = std::max(stamp.bottom, int(run.dy) + int(stamp.coverage.size() - run.offset) - 1);
         stamp.runs.push_back(run);
     }
-    return stamp;
+    if (stamp.runs.empty())
+        return;
+    // The block's rows: the runs' own, without their padding.
+    int top = stamp.runs.front().dy, bottom = top;
+    for (const Run &run : stamp.runs) {
+        top = std::min(top, int(run.dy));
+        bottom = std::max(bottom, int(run.dy) + int(run.length) - 1);
+    }
+    const int columns = stamp.right - stamp.left + 1;
+    if (bottom - top + 1 > Block || columns > Block)
+        return;
+    stamp.blockLeft = stamp.left;
+    stamp.blockTop = top;
+    stamp.blockBottom = bottom;
+    stamp.blockColumns = columns;
+    stamp.block.assign(size_t(columns * Block), 0);
+    for (const Run &run : stamp.runs) {
+        std::copy_n(stamp.coverage.begin() + run.offset, run.length,
+                    stamp.block.begin() + (run.dx - stamp.left) * Block + (run.dy - top));
+    }
 }
 
 MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, QPointF origin, double cell,
@@ -223,6 +260,7 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
             m_stamps.assign(size_t(Steps * Steps * BoxSteps * BoxSteps), Stamp());
         }
         const QRgb outlineColor = qPremultiply(style.outlineColor);
+        ChartReading::clearUpperVectorState();
         // Pointers held apart from the members: a store through a byte may alias anything,
         // which would reload them for every pixel.
         uchar *const bits = image->bits();
@@ -241,6 +279,13 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
             const bool opaque = qAlpha(fill) == 255 && m_outline <= 0.0f;
             const quint8 *const coverage = taps.coverage.data();
             const quint8 *const inner = taps.inner.data();
+            if (union_ && taps.blockColumns > 0 && px + taps.blockLeft >= 0 && px + taps.blockLeft + taps.blockColumns <= width
+                && py + taps.blockTop >= 0 && py + taps.blockBottom < height && py + taps.blockTop + Block <= stride) {
+                // The block's rows below the stamp's are zeros: they leave the line's padding
+                // as it is.
+                uniteBlock(bits + (px + taps.blockLeft) * stride + py + taps.blockTop, stride, taps.block.data(), taps.blockColumns);
+                continue;
+            }
             if (union_ && px + taps.left >= 0 && px + taps.right < width && py + taps.top >= 0 && py + taps.bottom < height) {
                 // Wholly inside, as nearly every marker is: no run needs clipping.
                 for (const Run &run : taps.runs) {
