@@ -43,16 +43,10 @@ void uniteBlock(quint8 *target, qsizetype stride, const quint8 *block, int colum
 #endif
 }
 
-// Floor and ceiling of positive values without a call into the maths library.
+// The floor of a positive value without a call into the maths library.
 int floorPositive(float v)
 {
     return int(v);
-}
-
-int ceilPositive(float v)
-{
-    const int t = int(v);
-    return t + (float(t) < v ? 1 : 0);
 }
 
 float length(float x, float y)
@@ -258,6 +252,7 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
             m_radius = radius;
             m_outline = outline;
             m_stamps.assign(size_t(Steps * Steps * BoxSteps * BoxSteps), Stamp());
+            m_blocks.clear();
         }
         const QRgb outlineColor = qPremultiply(style.outlineColor);
         ChartReading::clearUpperVectorState();
@@ -265,36 +260,79 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
         // which would reload them for every pixel.
         uchar *const bits = image->bits();
         const qsizetype stride = image->bytesPerLine();
+        // The centre to the nearest step, the box grown by the half step that moves it and
+        // rounded up to whole steps. Centres lie inside the picture's margin: positive.
+        const double originX = origin.x(), originY = origin.y();
+        const auto stepsOf = [&](float v, double from) {
+            return unsigned(floorPositive(std::max(0.0f, float((v - from) * scale) * Steps + 0.5f)));
+        };
+        const auto boxStepsOf = [&](float half) {
+            const float q = std::max(0.0f, (half * scale + 0.5f / Steps) * Steps);
+            // The ceiling, at most BoxSteps - 1, without a round trip through an integer.
+            return int(q > 0.0f) + int(q > 1.0f) + int(q > 2.0f);
+        };
+        static_assert(BoxSteps == 4 && Steps == 4);
+        if (union_) {
+            // Most markers of a union fit in a block: its table keeps what this loop reads
+            // together, a cache line for sixteen stamps.
+            if (m_blocks.size() != m_stamps.size())
+                m_blocks.assign(m_stamps.size(), BlockRef());
+            BlockRef *const blocks = m_blocks.data();
+            for (const ScatterMarker &m : markers) {
+                const unsigned sx = stepsOf(m.x, originX);
+                const unsigned sy = stepsOf(m.y, originY);
+                const int px = int(sx / Steps);
+                const int py = int(sy / Steps);
+                const unsigned key = (((sx % Steps) * Steps + sy % Steps) * BoxSteps + unsigned(boxStepsOf(m.halfBoxWidth))) * BoxSteps
+                    + unsigned(boxStepsOf(m.halfBoxHeight));
+                BlockRef &ref = blocks[key];
+                if (!ref.data && ref.columns >= 0) {
+                    const Stamp &taps = stamp(int(sx % Steps), int(sy % Steps), boxStepsOf(m.halfBoxWidth), boxStepsOf(m.halfBoxHeight));
+                    ref = {taps.blockColumns > 0 ? taps.block.data() : nullptr, qint16(taps.blockLeft), qint16(taps.blockTop),
+                           qint16(taps.blockBottom), qint16(taps.blockColumns > 0 ? taps.blockColumns : -1)};
+                }
+                if (ref.data && px + ref.left >= 0 && px + ref.left + ref.columns <= width && py + ref.top >= 0
+                    && py + ref.bottom < height && py + ref.top + Block <= stride) {
+                    // The block's rows below the stamp's are zeros: they leave the line's
+                    // padding as it is.
+                    uniteBlock(bits + (px + ref.left) * stride + py + ref.top, stride, ref.data, ref.columns);
+                    continue;
+                }
+                const Stamp &taps = stamp(int(sx % Steps), int(sy % Steps), boxStepsOf(m.halfBoxWidth), boxStepsOf(m.halfBoxHeight));
+                if (px + taps.left >= 0 && px + taps.right < width && py + taps.top >= 0 && py + taps.bottom < height) {
+                    for (const Run &run : taps.runs)
+                        unite(bits + (px + run.dx) * stride + py + run.dy, taps.coverage.data() + run.offset, run.length);
+                    continue;
+                }
+                for (const Run &run : taps.runs) {
+                    const int x = px + run.dx;
+                    if (x < 0 || x >= width)
+                        continue;
+                    // The run clipped to the picture's rows.
+                    const int top = py + run.dy;
+                    const int from = std::max(0, -top);
+                    const int to = std::min(int(run.length), height - top);
+                    if (from >= to)
+                        continue;
+                    quint8 *target = bits + x * stride + top;
+                    const quint8 *source = taps.coverage.data() + run.offset;
+                    for (int k = from; k < to; ++k)
+                        target[k] = std::max(target[k], source[k]);
+                }
+            }
+            return picture;
+        }
+        // Colours composited marker over marker.
         for (const ScatterMarker &m : markers) {
-            // The centre to the nearest step, the box grown by the half step that moves it and
-            // rounded up to whole steps. Centres lie inside the picture's margin: positive.
-            const int sx = floorPositive(std::max(0.0f, float((m.x - origin.x()) * scale) * Steps + 0.5f));
-            const int sy = floorPositive(std::max(0.0f, float((m.y - origin.y()) * scale) * Steps + 0.5f));
-            const int bx = std::min(BoxSteps - 1, ceilPositive(std::max(0.0f, (m.halfBoxWidth * scale + 0.5f / Steps) * Steps)));
-            const int by = std::min(BoxSteps - 1, ceilPositive(std::max(0.0f, (m.halfBoxHeight * scale + 0.5f / Steps) * Steps)));
-            const int px = sx / Steps;
-            const int py = sy / Steps;
-            const Stamp &taps = stamp(sx - px * Steps, sy - py * Steps, bx, by);
+            const unsigned sx = stepsOf(m.x, originX);
+            const unsigned sy = stepsOf(m.y, originY);
+            const int px = int(sx / Steps);
+            const int py = int(sy / Steps);
+            const Stamp &taps = stamp(int(sx % Steps), int(sy % Steps), boxStepsOf(m.halfBoxWidth), boxStepsOf(m.halfBoxHeight));
             const QRgb fill = qPremultiply(m.color);
             const bool opaque = qAlpha(fill) == 255 && m_outline <= 0.0f;
             const quint8 *const coverage = taps.coverage.data();
             const quint8 *const inner = taps.inner.data();
-            if (union_ && taps.blockColumns > 0 && px + taps.blockLeft >= 0 && px + taps.blockLeft + taps.blockColumns <= width
-                && py + taps.blockTop >= 0 && py + taps.blockBottom < height && py + taps.blockTop + Block <= stride) {
-                // The block's rows below the stamp's are zeros: they leave the line's padding
-                // as it is.
-                uniteBlock(bits + (px + taps.blockLeft) * stride + py + taps.blockTop, stride, taps.block.data(), taps.blockColumns);
-                continue;
-            }
-            if (union_ && px + taps.left >= 0 && px + taps.right < width && py + taps.top >= 0 && py + taps.bottom < height) {
-                // Wholly inside, as nearly every marker is: no run needs clipping.
-                for (const Run &run : taps.runs) {
-                    quint8 *target = bits + (px + run.dx) * stride + py + run.dy;
-                    const quint8 *source = coverage + run.offset;
-                    unite(target, source, run.length);
-                }
-                continue;
-            }
             for (const Run &run : taps.runs) {
                 const int x = px + run.dx;
                 if (x < 0 || x >= width)
@@ -306,16 +344,6 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
                 if (from >= to)
                     continue;
                 const quint8 *source = coverage + run.offset;
-                if (union_) {
-                    quint8 *target = bits + x * stride + top;
-                    if (top >= 0 && top + (int(run.length) + Lane - 1) / Lane * Lane <= height) {
-                        unite(target, source, run.length);
-                        continue;
-                    }
-                    for (int k = from; k < to; ++k)
-                        target[k] = std::max(target[k], source[k]);
-                    continue;
-                }
                 QRgb *target = reinterpret_cast<QRgb *>(bits + x * stride) + top;
                 for (int k = from; k < to; ++k) {
                     if (opaque && source[k] == 255)

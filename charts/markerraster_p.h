@@ -97,6 +97,14 @@ private:
     float m_radius = -1.0f;
     float m_outline = -1.0f;
     std::vector<Stamp> m_stamps;
+    // Per stamp, what the union loop reads: its block (null with columns -1: it has none; null
+    // with columns 0: not looked up yet).
+    struct BlockRef
+    {
+        const quint8 *data = nullptr;
+        qint16 left = 0, top = 0, bottom = -1, columns = 0;
+    };
+    std::vector<BlockRef> m_blocks;
 };
 
 } // namespace Plotvane
