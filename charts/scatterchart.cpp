@@ -389,16 +389,14 @@ void ScatterChart::updateMarkers()
                 const double py = yPlace.at(value);
                 if (!(px >= -EdgeSlack && px <= right && py >= -EdgeSlack && py <= bottom))
                     continue;
-                ScatterMarker marker;
-                marker.x = float(px);
-                marker.y = float(py);
-                marker.radius = sized ? float(boundedSize(sizes[size_t(k)], m_markerSize) * 0.5) : radius;
-                marker.index = qint32(index);
-                marker.color = perPoint ? markerColor(i, index, offset + (index - first)) : seriesColor;
+                const float r = sized ? float(boundedSize(sizes[size_t(k)], m_markerSize) * 0.5) : radius;
+                const QRgb color = perPoint ? markerColor(i, index, offset + (index - first)) : seriesColor;
+                // Made in place: a marker made on the stack and copied by vectors would be
+                // read back before its scalar stores have left the store buffer.
                 if (merge)
-                    reducer.add(marker);
+                    reducer.add(ScatterMarker {float(px), float(py), 0.0f, 0.0f, r, qint32(index), color});
                 else
-                    out.markers.push_back(marker);
+                    out.markers.emplace_back(float(px), float(py), 0.0f, 0.0f, r, qint32(index), color);
             }
         }
         extents[i] = extent;
