@@ -274,7 +274,7 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
         static_assert(BoxSteps == 4 && Steps == 4);
         if (union_) {
             // Most markers of a union fit in a block: its table keeps what this loop reads
-            // together, a cache line for sixteen stamps.
+            // together, sixteen bytes a stamp.
             if (m_blocks.size() != m_stamps.size())
                 m_blocks.assign(m_stamps.size(), BlockRef());
             BlockRef *const blocks = m_blocks.data();

@@ -61,8 +61,9 @@ private:
     // same cell but on its exact boundaries, where either cell is right.
     qint32 cellOf(float x, float y) const
     {
-        const int column = int(std::clamp(x * m_inverse, 0.0f, m_lastColumn));
-        const int row = int(std::clamp(y * m_inverse, 0.0f, m_lastRow));
+        // std::max(0, NaN) is 0: no value leaves the cells.
+        const int column = int(std::min(std::max(0.0f, x * m_inverse), m_lastColumn));
+        const int row = int(std::min(std::max(0.0f, y * m_inverse), m_lastRow));
         return column * m_rows + row;
     }
 
