@@ -1,16 +1,18 @@
 #include "markerraster_p.h"
 
+#include "chartreading_p.h"
+
 #include <algorithm>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Plotvane {
 
 namespace {
 constexpr float Arm = 0.25f; // as ARM in scatter.frag
-// Quarters of a pixel: the steps of a stamp's centre and box.
-constexpr int Steps = 4;
-// Box half extents of 0 ... 3 steps: a box of centres within one pixel, grown by half a step.
-constexpr int BoxSteps = 4;
 // Bytes of coverage a union takes at once: a short run in one vector instruction.
 constexpr int Lane = 8;
 
@@ -23,16 +25,28 @@ void unite(quint8 *target, const quint8 *source, int length)
     }
 }
 
-// Floor and ceiling of positive values without a call into the maths library.
+// A stamp's block united with the picture from target down, its columns stride bytes apart.
+void uniteBlock(quint8 *target, qsizetype stride, const quint8 *block, int columns)
+{
+#if defined(__SSE2__)
+    static_assert(MarkerRaster::Block == sizeof(__m128i));
+    for (int c = 0; c < columns; ++c, target += stride, block += MarkerRaster::Block) {
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i *>(target));
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target), _mm_max_epu8(below, above));
+    }
+#else
+    for (int c = 0; c < columns; ++c, target += stride, block += MarkerRaster::Block) {
+        for (int k = 0; k < MarkerRaster::Block; ++k)
+            target[k] = std::max(target[k], block[k]);
+    }
+#endif
+}
+
+// The floor of a positive value without a call into the maths library.
 int floorPositive(float v)
 {
     return int(v);
-}
-
-int ceilPositive(float v)
-{
-    const int t = int(v);
-    return t + (float(t) < v ? 1 : 0);
 }
 
 float length(float x, float y)
@@ -141,11 +155,9 @@ QRgb mixed(QRgb outline, QRgb fill, quint32 inner)
 }
 }
 
-const MarkerRaster::Stamp &MarkerRaster::stamp(int fx, int fy, int bx, int by)
+void MarkerRaster::build(Stamp *target, int fx, int fy, int bx, int by)
 {
-    Stamp &stamp = m_stamps[size_t(((fx * Steps + fy) * BoxSteps + bx) * BoxSteps + by)];
-    if (stamp.ready)
-        return stamp;
+    Stamp &stamp = *target;
     stamp.ready = true;
     const float step = 1.0f / Steps;
     const float boxX = float(bx) * step;
@@ -190,7 +202,26 @@ const MarkerRaster::Stamp &MarkerRaster::stamp(int fx, int fy, int bx, int by)
         stamp.bottom = std::max(stamp.bottom, int(run.dy) + int(stamp.coverage.size() - run.offset) - 1);
         stamp.runs.push_back(run);
     }
-    return stamp;
+    if (stamp.runs.empty())
+        return;
+    // The block's rows: the runs' own, without their padding.
+    int top = stamp.runs.front().dy, bottom = top;
+    for (const Run &run : stamp.runs) {
+        top = std::min(top, int(run.dy));
+        bottom = std::max(bottom, int(run.dy) + int(run.length) - 1);
+    }
+    const int columns = stamp.right - stamp.left + 1;
+    if (bottom - top + 1 > Block || columns > Block)
+        return;
+    stamp.blockLeft = stamp.left;
+    stamp.blockTop = top;
+    stamp.blockBottom = bottom;
+    stamp.blockColumns = columns;
+    stamp.block.assign(size_t(columns * Block), 0);
+    for (const Run &run : stamp.runs) {
+        std::copy_n(stamp.coverage.begin() + run.offset, run.length,
+                    stamp.block.begin() + (run.dx - stamp.left) * Block + (run.dy - top));
+    }
 }
 
 MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, QPointF origin, double cell,
@@ -221,35 +252,87 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
             m_radius = radius;
             m_outline = outline;
             m_stamps.assign(size_t(Steps * Steps * BoxSteps * BoxSteps), Stamp());
+            m_blocks.clear();
         }
         const QRgb outlineColor = qPremultiply(style.outlineColor);
+        ChartReading::clearUpperVectorState();
         // Pointers held apart from the members: a store through a byte may alias anything,
         // which would reload them for every pixel.
         uchar *const bits = image->bits();
         const qsizetype stride = image->bytesPerLine();
+        // The centre to the nearest step, the box grown by the half step that moves it and
+        // rounded up to whole steps. Centres lie inside the picture's margin: positive.
+        const double originX = origin.x(), originY = origin.y();
+        const auto stepsOf = [&](float v, double from) {
+            return unsigned(floorPositive(std::max(0.0f, float((v - from) * scale) * Steps + 0.5f)));
+        };
+        const auto boxStepsOf = [&](float half) {
+            const float q = std::max(0.0f, (half * scale + 0.5f / Steps) * Steps);
+            // The ceiling, at most BoxSteps - 1, without a round trip through an integer.
+            return int(q > 0.0f) + int(q > 1.0f) + int(q > 2.0f);
+        };
+        static_assert(BoxSteps == 4 && Steps == 4);
+        if (union_) {
+            // Most markers of a union fit in a block: its table keeps what this loop reads
+            // together, sixteen bytes a stamp.
+            if (m_blocks.size() != m_stamps.size())
+                m_blocks.assign(m_stamps.size(), BlockRef());
+            BlockRef *const blocks = m_blocks.data();
+            for (const ScatterMarker &m : markers) {
+                const unsigned sx = stepsOf(m.x, originX);
+                const unsigned sy = stepsOf(m.y, originY);
+                const int px = int(sx / Steps);
+                const int py = int(sy / Steps);
+                const unsigned key = (((sx % Steps) * Steps + sy % Steps) * BoxSteps + unsigned(boxStepsOf(m.halfBoxWidth))) * BoxSteps
+                    + unsigned(boxStepsOf(m.halfBoxHeight));
+                BlockRef &ref = blocks[key];
+                if (!ref.data && ref.columns >= 0) {
+                    const Stamp &taps = stamp(int(sx % Steps), int(sy % Steps), boxStepsOf(m.halfBoxWidth), boxStepsOf(m.halfBoxHeight));
+                    ref = {taps.blockColumns > 0 ? taps.block.data() : nullptr, qint16(taps.blockLeft), qint16(taps.blockTop),
+                           qint16(taps.blockBottom), qint16(taps.blockColumns > 0 ? taps.blockColumns : -1)};
+                }
+                if (ref.data && px + ref.left >= 0 && px + ref.left + ref.columns <= width && py + ref.top >= 0
+                    && py + ref.bottom < height && py + ref.top + Block <= stride) {
+                    // The block's rows below the stamp's are zeros: they leave the line's
+                    // padding as it is.
+                    uniteBlock(bits + (px + ref.left) * stride + py + ref.top, stride, ref.data, ref.columns);
+                    continue;
+                }
+                const Stamp &taps = stamp(int(sx % Steps), int(sy % Steps), boxStepsOf(m.halfBoxWidth), boxStepsOf(m.halfBoxHeight));
+                if (px + taps.left >= 0 && px + taps.right < width && py + taps.top >= 0 && py + taps.bottom < height) {
+                    for (const Run &run : taps.runs)
+                        unite(bits + (px + run.dx) * stride + py + run.dy, taps.coverage.data() + run.offset, run.length);
+                    continue;
+                }
+                for (const Run &run : taps.runs) {
+                    const int x = px + run.dx;
+                    if (x < 0 || x >= width)
+                        continue;
+                    // The run clipped to the picture's rows.
+                    const int top = py + run.dy;
+                    const int from = std::max(0, -top);
+                    const int to = std::min(int(run.length), height - top);
+                    if (from >= to)
+                        continue;
+                    quint8 *target = bits + x * stride + top;
+                    const quint8 *source = taps.coverage.data() + run.offset;
+                    for (int k = from; k < to; ++k)
+                        target[k] = std::max(target[k], source[k]);
+                }
+            }
+            return picture;
+        }
+        // Colours composited marker over marker.
         for (const ScatterMarker &m : markers) {
-            // The centre to the nearest step, the box grown by the half step that moves it and
-            // rounded up to whole steps. Centres lie inside the picture's margin: positive.
-            const int sx = floorPositive(std::max(0.0f, float((m.x - origin.x()) * scale) * Steps + 0.5f));
-            const int sy = floorPositive(std::max(0.0f, float((m.y - origin.y()) * scale) * Steps + 0.5f));
-            const int bx = std::min(BoxSteps - 1, ceilPositive(std::max(0.0f, (m.halfBoxWidth * scale + 0.5f / Steps) * Steps)));
-            const int by = std::min(BoxSteps - 1, ceilPositive(std::max(0.0f, (m.halfBoxHeight * scale + 0.5f / Steps) * Steps)));
-            const int px = sx / Steps;
-            const int py = sy / Steps;
-            const Stamp &taps = stamp(sx - px * Steps, sy - py * Steps, bx, by);
+            const unsigned sx = stepsOf(m.x, originX);
+            const unsigned sy = stepsOf(m.y, originY);
+            const int px = int(sx / Steps);
+            const int py = int(sy / Steps);
+            const Stamp &taps = stamp(int(sx % Steps), int(sy % Steps), boxStepsOf(m.halfBoxWidth), boxStepsOf(m.halfBoxHeight));
             const QRgb fill = qPremultiply(m.color);
             const bool opaque = qAlpha(fill) == 255 && m_outline <= 0.0f;
             const quint8 *const coverage = taps.coverage.data();
             const quint8 *const inner = taps.inner.data();
-            if (union_ && px + taps.left >= 0 && px + taps.right < width && py + taps.top >= 0 && py + taps.bottom < height) {
-                // Wholly inside, as nearly every marker is: no run needs clipping.
-                for (const Run &run : taps.runs) {
-                    quint8 *target = bits + (px + run.dx) * stride + py + run.dy;
-                    const quint8 *source = coverage + run.offset;
-                    unite(target, source, run.length);
-                }
-                continue;
-            }
             for (const Run &run : taps.runs) {
                 const int x = px + run.dx;
                 if (x < 0 || x >= width)
@@ -261,16 +344,6 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
                 if (from >= to)
                     continue;
                 const quint8 *source = coverage + run.offset;
-                if (union_) {
-                    quint8 *target = bits + x * stride + top;
-                    if (top >= 0 && top + (int(run.length) + Lane - 1) / Lane * Lane <= height) {
-                        unite(target, source, run.length);
-                        continue;
-                    }
-                    for (int k = from; k < to; ++k)
-                        target[k] = std::max(target[k], source[k]);
-                    continue;
-                }
                 QRgb *target = reinterpret_cast<QRgb *>(bits + x * stride) + top;
                 for (int k = from; k < to; ++k) {
                     if (opaque && source[k] == 255)

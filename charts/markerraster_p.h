@@ -49,6 +49,9 @@ public:
     Picture paint(QImage *image, int columns, int rows, QPointF origin, double cell, std::span<const ScatterMarker> markers,
                   const Style &style);
 
+    // Rows of a stamp's block: one SSE2 register.
+    static constexpr int Block = 16;
+
     // How far the shape reaches from its centre along either axis, in half sizes.
     static float reach(int shape);
 
@@ -69,14 +72,39 @@ private:
         std::vector<Run> runs;
         std::vector<quint8> coverage;
         std::vector<quint8> inner;
+        // The coverage again as blockColumns columns of Block bytes from (blockLeft, blockTop),
+        // for a stamp that fits in one (0 columns: it does not): a marker is then united
+        // with the picture a vector per column, without a branch.
+        int blockLeft = 0, blockTop = 0, blockBottom = -1, blockColumns = 0;
+        std::vector<quint8> block;
     };
-    const Stamp &stamp(int fx, int fy, int bx, int by);
+    const Stamp &stamp(int fx, int fy, int bx, int by)
+    {
+        Stamp &s = m_stamps[size_t(((fx * Steps + fy) * BoxSteps + bx) * BoxSteps + by)];
+        if (!s.ready)
+            build(&s, fx, fy, bx, by);
+        return s;
+    }
+    void build(Stamp *stamp, int fx, int fy, int bx, int by);
+
+    // Quarters of a pixel: the steps of a stamp's centre and box.
+    static constexpr int Steps = 4;
+    // Box half extents of 0 ... 3 steps: a box of centres within one pixel, grown by half a step.
+    static constexpr int BoxSteps = 4;
 
     // What the table was computed for.
     int m_shape = -1;
     float m_radius = -1.0f;
     float m_outline = -1.0f;
     std::vector<Stamp> m_stamps;
+    // Per stamp, what the union loop reads: its block (null with columns -1: it has none; null
+    // with columns 0: not looked up yet).
+    struct BlockRef
+    {
+        const quint8 *data = nullptr;
+        qint16 left = 0, top = 0, bottom = -1, columns = 0;
+    };
+    std::vector<BlockRef> m_blocks;
 };
 
 } // namespace Plotvane

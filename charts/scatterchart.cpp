@@ -281,6 +281,13 @@ void ScatterChart::updateMarkers()
     ChartDataSource *xs = xSource();
     m_x = {xs != nullptr, xValueRange(), double(range.startX), double(std::max(range.distanceX - 1, 0)),
            direction() == Direction::ZeroAtEnd, m_width};
+    m_x.step = m_x.distance > 0.0 ? m_width / m_x.distance : 0.0;
+    m_y = {values, m_height};
+    if (!values.logarithmic) {
+        const double perUnit = m_height / values.distance;
+        m_y.perUnit = std::isfinite(perUnit) ? perUnit : 0.0;
+        m_y.inverseScale = 1.0 / values.scale;
+    }
     bool nonPositiveX = false;
     bool nonPositiveY = false;
 
@@ -300,6 +307,8 @@ void ScatterChart::updateMarkers()
     // The summary's ranges, from the values read for the markers anyway.
     QList<SeriesExtent> extents(sources.size());
     qint64 running = 0;
+    // The loop below is SSE code run for every point.
+    ChartReading::clearUpperVectorState();
     for (int i = 0; i < sources.size(); ++i) {
         const ChartDataSource *source = sources.at(i);
         const qint64 stop = std::min<qint64>(end, source->itemCount());
@@ -344,6 +353,14 @@ void ScatterChart::updateMarkers()
         const bool perPoint = colorSource() && indexingMode() != IndexEachSource;
         const QRgb seriesColor = markerColor(i, 0, 0);
         const float radius = float(m_markerSize * 0.5);
+        // Held apart from the members, which the stores into the lists would make the
+        // compiler load again for every point.
+        const XPlacement xPlace = m_x;
+        const YPlacement yPlace = m_y;
+        MarkerReducer &reducer = *m_reducer;
+        SeriesExtent extent = extents.at(i);
+        const double right = m_width + EdgeSlack;
+        const double bottom = m_height + EdgeSlack;
         for (qint64 done = 0; done < count; done += ChartReading::ChunkSize) {
             const qint64 n = std::min<qint64>(ChartReading::ChunkSize, count - done);
             const qint64 at = first + done;
@@ -366,24 +383,23 @@ void ScatterChart::updateMarkers()
                     continue;
                 }
                 // Every value with a place on the ranges, whether in view or not, as a line reads them.
-                extents[i].add(value);
+                extent.add(value);
                 const qint64 index = at + k;
-                const double px = m_x.at(index, xValue);
-                const double py = (1.0 - values.normalised(value)) * m_height;
-                if (!(px >= -EdgeSlack && px <= m_width + EdgeSlack && py >= -EdgeSlack && py <= m_height + EdgeSlack))
+                const double px = xPlace.at(index, xValue);
+                const double py = yPlace.at(value);
+                if (!(px >= -EdgeSlack && px <= right && py >= -EdgeSlack && py <= bottom))
                     continue;
-                ScatterMarker marker;
-                marker.x = float(px);
-                marker.y = float(py);
-                marker.radius = sized ? float(boundedSize(sizes[size_t(k)], m_markerSize) * 0.5) : radius;
-                marker.index = qint32(index);
-                marker.color = perPoint ? markerColor(i, index, offset + (index - first)) : seriesColor;
+                const float r = sized ? float(boundedSize(sizes[size_t(k)], m_markerSize) * 0.5) : radius;
+                const QRgb color = perPoint ? markerColor(i, index, offset + (index - first)) : seriesColor;
+                // Made in place: a marker made on the stack and copied by vectors would be
+                // read back before its scalar stores have left the store buffer.
                 if (merge)
-                    m_reducer->add(marker);
+                    reducer.add(ScatterMarker {float(px), float(py), 0.0f, 0.0f, r, qint32(index), color});
                 else
-                    out.markers.push_back(marker);
+                    out.markers.emplace_back(float(px), float(py), 0.0f, 0.0f, r, qint32(index), color);
             }
         }
+        extents[i] = extent;
         if (merge)
             m_reducer->take(&out.markers);
         if (out.dense) {
@@ -393,6 +409,9 @@ void ScatterChart::updateMarkers()
             out.columns = m_reducer->columns() + 2 * margin;
             out.rows = m_reducer->rows() + 2 * margin;
             paintPicture(&out);
+        } else {
+            out.picture = QImage();
+            out.spare = QImage();
         }
     }
     m_series = std::move(series);
@@ -404,13 +423,10 @@ void ScatterChart::updateMarkers()
         warnNonPositive(Qt::Vertical);
 }
 
-double ScatterChart::XPlacement::at(qint64 index, double xValue) const
+double ScatterChart::XPlacement::byValueAt(double xValue) const
 {
-    // By value, as a line chart places its x values.
-    if (byValue)
-        return Plotvane::XPlacement {values, width, fromEnd}.pixel(xValue);
-    const double x = distance > 0.0 ? (double(index) - start) / distance * width : width * 0.5;
-    return fromEnd ? width - x : x;
+    // As a line chart places its x values.
+    return Plotvane::XPlacement {values, width, fromEnd}.pixel(xValue);
 }
 
 void ScatterChart::restyleMarkers()
@@ -435,6 +451,7 @@ void ScatterChart::restyleMarkers()
 void ScatterChart::paintPicture(Series *series)
 {
     const MarkerRaster::Style style {int(m_markerShape), float(m_outlineWidth), straight(m_outlineColor)};
+    std::swap(series->picture, series->spare);
     const MarkerRaster::Picture picture
         = m_raster->paint(&series->picture, series->columns, series->rows, series->origin, series->cell, series->markers, style);
     series->coverage = picture == MarkerRaster::Picture::Coverage;
@@ -468,7 +485,7 @@ std::optional<QPointF> ScatterChart::markerPosition(int series, qint64 index) co
     double xValue = 0.0;
     if (ChartDataSource *xs = xSource(); xs && m_x.byValue)
         ChartReading::readValues(xs, index, std::span(&xValue, 1));
-    const QPointF position(m_x.at(index, xValue), (1.0 - valueRange().normalised(value)) * m_height);
+    const QPointF position(m_x.at(index, xValue), m_y.at(value));
     if (!std::isfinite(position.x()) || !std::isfinite(position.y()))
         return std::nullopt;
     return position;

@@ -109,6 +109,9 @@ private:
         // Merged per device pixel and drawn as a picture of cell item pixels per pixel.
         bool dense = false;
         QImage picture;
+        // The picture before, whose texture the next frame releases: painting into it instead
+        // of the picture that a texture still shares saves copying it.
+        QImage spare;
         // The picture's pixels across (columns) and down (rows).
         int columns = 0;
         int rows = 0;
@@ -156,10 +159,36 @@ private:
         double distance = 0.0;
         bool fromEnd = false;
         double width = 0.0;
+        // Item pixels per item: a multiply per point instead of a division.
+        double step = 0.0;
         // In item pixels; not finite where the item has no place.
-        double at(qint64 index, double xValue) const;
+        double at(qint64 index, double xValue) const
+        {
+            if (byValue)
+                return byValueAt(xValue);
+            const double x = distance > 0.0 ? (double(index) - start) * step : width * 0.5;
+            return fromEnd ? width - x : x;
+        }
+        double byValueAt(double xValue) const;
     };
     XPlacement m_x;
+    // Where a value lies down the item, as XPlacement across it.
+    struct YPlacement
+    {
+        ValueRange values;
+        double height = 0.0;
+        // Linear ranges: item pixels per unit of the range and the inverse of its scale (a
+        // power of two, so the multiply is exact); 0 where the quotient would not be finite.
+        double perUnit = 0.0;
+        double inverseScale = 1.0;
+        double at(double value) const
+        {
+            if (perUnit != 0.0)
+                return height - (value * inverseScale - values.start) * perUnit;
+            return (1.0 - values.normalised(value)) * height;
+        }
+    };
+    YPlacement m_y;
     double m_width = 0.0;
     double m_height = 0.0;
 

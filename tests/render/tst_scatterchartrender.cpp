@@ -29,6 +29,9 @@ private Q_SLOTS:
     void denseColor();
     void badValuesLeftOut();
     void pickingDenseData();
+    void densePhaseBoundaries_data();
+    void densePhaseBoundaries();
+    void densePictureFollowsChanges();
 };
 
 namespace {
@@ -452,6 +455,149 @@ void tst_ScatterChartRender::pickingDenseData()
     source.setValues(values);
     point = chart->pointAt(alone);
     QVERIFY(point.value("index").toInt() != lone || point.value("value").toDouble() == 1.0);
+    chart->removeValueSource(&source);
+}
+
+void tst_ScatterChartRender::densePhaseBoundaries_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("offset");
+    // Centres an eighth of a pixel off whole pixels fall between two quarter steps; the
+    // others between those boundaries.
+    QTest::newRow("5 pixels, on the step boundaries") << 5.0 << 0.125;
+    QTest::newRow("5 pixels, between them") << 5.0 << 0.3;
+    QTest::newRow("9 pixels, on the step boundaries") << 9.0 << 0.125;
+    QTest::newRow("15 pixels, on the step boundaries") << 15.0 << 0.125;
+}
+
+// A dense series of markers apart from each other, on every quarter step of a pixel, over the
+// whole plot and on its edges (where a marker is drawn whole, and the stamps near the bottom of
+// the picture are clipped differently): every pixel is covered at least as QPainter covers it,
+// within a share of a pixel, and at most as QPainter covers the marker grown by half a device
+// pixel (the picture rounds centres to quarter pixels, outward).
+void tst_ScatterChartRender::densePhaseBoundaries()
+{
+    QFETCH(double, size);
+    QFETCH(double, offset);
+    // An x range of one unit per item pixel.
+    const double spacing = size + 4.0;
+    QList<QPointF> centres;
+    for (double y = 0.0; y <= Plot.height() + 0.5; y += spacing) {
+        for (double x = 0.0; x <= Plot.width() + 0.5; x += spacing) {
+            const int k = int(centres.size());
+            // Each quarter step in both directions in turn, the edges themselves too.
+            const double px = std::min(x + (k % 5 == 4 ? 0.0 : offset + 0.25 * (k % 4)), Plot.width());
+            const double py = std::min(y + (k % 7 == 6 ? 0.0 : offset + 0.25 * ((k / 4) % 4)), Plot.height());
+            centres.append(QPointF(px, py));
+        }
+    }
+    // Each marker several times over, in turn: dense enough for the picture, and the union of
+    // one marker with itself is that marker.
+    QList<double> xs;
+    QList<double> values;
+    const int repeats = int(Plot.width() * Plot.height() / 16.0 / double(centres.size())) + 2;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        for (const QPointF &c : centres) {
+            xs.append(c.x());
+            values.append((Plot.height() - c.y()) / Plot.height() * Top);
+        }
+    }
+    QVERIFY(xs.size() * 16 > qsizetype(Plot.width() * Plot.height()));
+    RenderFixture fixture(QSize(300, 220));
+    QVERIFY2(fixture.load(scene("markerSize: " + QByteArray::number(size) + "\n        xRange { automatic: false; from: 0; to: "
+                                + QByteArray::number(Plot.width()) + " }")),
+             qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *chart = fixture.find<ScatterChart>(QStringLiteral("chart"));
+    QVERIFY(chart);
+    ArraySource xSource;
+    xSource.setValues(xs);
+    ArraySource source;
+    source.setValues(values);
+    chart->setXSource(&xSource);
+    chart->insertValueSource(0, &source);
+    const QImage image = fixture.grab();
+    const QImage mask = referenceMask(image.size(), image.devicePixelRatio(), [&](QPainter &painter) {
+        for (const QPointF &c : centres)
+            painter.drawEllipse(Plot.topLeft() + c, size / 2, size / 2);
+    });
+    const double grown = size / 2 + 0.5 / image.devicePixelRatio();
+    const QImage grownMask = referenceMask(image.size(), image.devicePixelRatio(), [&](QPainter &painter) {
+        for (const QPointF &c : centres)
+            painter.drawEllipse(Plot.topLeft() + c, grown, grown);
+    });
+    const Comparison result = compare(image, mask, Marker);
+    QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+    // No marker vanishes: each one's centre is inked.
+    for (const QPointF &c : centres) {
+        const QPointF at = Plot.topLeft() + c;
+        QVERIFY2(pixelAt(image, at.x(), at.y()).redF() >= 0.5, qPrintable(QStringLiteral("centre (%1, %2)").arg(c.x()).arg(c.y())));
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double drawn = image.pixelColor(x, y).redF();
+            const double least = qAlpha(mask.pixel(x, y)) / 255.0;
+            const double most = qAlpha(grownMask.pixel(x, y)) / 255.0;
+            QVERIFY2(drawn >= least - MaximumEdgeError && drawn <= most + MaximumEdgeError,
+                     qPrintable(QStringLiteral("pixel (%1, %2): coverage %3, reference %4 ... %5").arg(x).arg(y).arg(drawn).arg(least).arg(most)));
+        }
+    }
+    chart->removeValueSource(&source);
+    chart->setXSource(nullptr);
+}
+
+// A dense picture is painted anew for every change, into storage kept from frame to frame:
+// new values leave nothing of the old ones, and a new size a picture of that size.
+void tst_ScatterChartRender::densePictureFollowsChanges()
+{
+    constexpr int Count = 60000;
+    constexpr double Size = 5.0;
+    // Two bands, at heights that move from step to step.
+    const auto valuesAt = [](double low, double high) {
+        QList<double> values(Count);
+        for (int i = 0; i < Count; ++i)
+            values[i] = i % 2 ? low + 0.0002 * (i % 1000) : high;
+        return values;
+    };
+    struct Step
+    {
+        QSizeF size;
+        QList<double> values;
+    };
+    const QList<Step> steps = {
+        {Plot.size(), valuesAt(0.5, 3.0)},
+        {Plot.size(), valuesAt(1.5, 2.2)},
+        {Plot.size(), valuesAt(0.3, 3.5)},
+        // Larger, then smaller than the first picture.
+        {QSizeF(260, 180), valuesAt(2.5, 1.0)},
+        {QSizeF(200, 120), valuesAt(1.2, 3.1)},
+        {Plot.size(), valuesAt(0.5, 3.0)},
+    };
+    RenderFixture fixture(QSize(300, 220));
+    QVERIFY2(fixture.load(scene("markerSize: " + QByteArray::number(Size))), qPrintable(fixture.error()));
+    PLOTVANE_VERIFY_RENDERER(fixture);
+    auto *chart = fixture.find<ScatterChart>(QStringLiteral("chart"));
+    QVERIFY(chart);
+    ArraySource source;
+    chart->insertValueSource(0, &source);
+    for (qsizetype s = 0; s < steps.size(); ++s) {
+        const Step &step = steps.at(s);
+        chart->setSize(step.size);
+        source.setValues(step.values);
+        const QImage image = fixture.grab();
+        const QRectF plot(Plot.topLeft(), step.size);
+        const QImage mask = referenceMask(image.size(), image.devicePixelRatio(), [&](QPainter &painter) {
+            for (int i = 0; i < Count; ++i) {
+                const QPointF c(plot.left() + plot.width() * double(i) / double(Count - 1),
+                                plot.bottom() - plot.height() * step.values.at(i) / Top);
+                painter.drawEllipse(c, Size / 2, Size / 2);
+            }
+        });
+        const Comparison result = compare(image, mask, Marker);
+        QVERIFY2(result.failure.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(s).arg(result.failure)));
+        QVERIFY(result.inside > 1000);
+        QVERIFY(result.outside > 1000);
+    }
     chart->removeValueSource(&source);
 }
 
