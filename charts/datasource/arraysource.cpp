@@ -75,8 +75,8 @@ bool isScriptInt(double value)
 }
 
 // Typed arrays and arrays of finite numbers (NaN and infinities would need the engine's own
-// types, holes are told by the NaN they turn into) are copied by the engine's native code
-// into a Float64Array that fills its buffer. A Float64Array of its own buffer is read as it
+// types, holes are told by the NaN they turn into, which the caller refuses) are copied by
+// the engine's native code into a Float64Array that fills its buffer. A Float64Array of its own buffer is read as it
 // is. The scratch array is kept: one made per call would stay until the engine collects, and
 // the engine does not count typed-array storage towards a collection.
 constexpr char scriptReader[] = R"((function () {
@@ -91,8 +91,6 @@ constexpr char scriptReader[] = R"((function () {
         if (numbers.length !== array.length)
             numbers = new Float64Array(array.length);
         numbers.set(array);
-        if (!typed && numbers.includes(NaN))
-            return null;
         return numbers;
     };
 })())";
@@ -507,9 +505,12 @@ bool ArraySource::storeScriptNumbers(const QJSValue &array)
     const QJSValue numbers = m_scriptReader.call({array});
     if (!numbers.isObject() || numbers.isError())
         return false;
-    // Where the build can, the Float64Array is read where it is, without a copy of its bytes.
-    if (const EngineArrayReader reader(engine, numbers); reader.isValid())
+    // Where the build can, the Float64Array is read where it is, without a copy of its bytes;
+    // a plain array's holes are the NaN read there.
+    if (EngineArrayReader reader(engine, numbers); reader.isValid()) {
+        reader.setRefusingNaN(array.isArray());
         return storeEngineNumbers(reader);
+    }
     const QByteArray bytes = engine->fromScriptValue<QByteArray>(numbers.property(QStringLiteral("buffer")));
     ChartReading::clearUpperVectorState();
     const qsizetype count = bytes.size() / qsizetype(sizeof(double));
