@@ -521,6 +521,16 @@ MemoryResult BenchRunner::measureMemory(const Scenario &scenario)
             const MemorySample after = MemoryProbe::sample();
             contender->clear();
             contender->presentOnce();
+            // The same application data without a chart, made as often as above (by the build
+            // and by the frame): what of the peak is the application's.
+            const MemorySample bare = MemoryProbe::sample();
+            if (figure.peakMeasured && MemoryProbe::resetPeak() && contender->makeApplicationData(data)) {
+                contender->makeApplicationData(data);
+                const MemorySample made = MemoryProbe::sample();
+                contender->dropApplicationData();
+                figure.applicationMeasured = true;
+                figure.applicationPeakPerPoint = double(made.peakResidentBytes - bare.residentBytes) / points;
+            }
             figure.measured = true;
             figure.heapPerPoint = double(after.heapBytes - before.heapBytes) / points;
             figure.residentPerPoint = double(after.residentBytes - before.residentBytes) / points;
@@ -530,6 +540,10 @@ MemoryResult BenchRunner::measureMemory(const Scenario &scenario)
                          .arg(figure.heapPerPoint, 0, 'f', 1)
                          .arg(figure.residentPerPoint, 0, 'f', 1)
                          .arg(figure.peakMeasured ? QString::number(figure.peakResidentPerPoint, 'f', 1) : QStringLiteral("n/a")));
+            if (figure.applicationMeasured)
+                progress(QStringLiteral("   %1: the application's data alone: peak RSS %2 B/point")
+                             .arg(figure.title)
+                             .arg(figure.applicationPeakPerPoint, 0, 'f', 1));
         }
         if (!figure.measured)
             progress(QStringLiteral("   %1: n/a (%2)").arg(figure.title, figure.unavailable));

@@ -71,6 +71,10 @@ struct MemoryFigure
     // The highest resident set size while building and presenting, over the same start.
     bool peakMeasured = false;
     double peakResidentPerPoint = 0.0;
+    // The peak of the application's own data made the same way without a chart (the QML
+    // feed's JavaScript arrays); unmeasured where that data is made before the start.
+    bool applicationMeasured = false;
+    double applicationPeakPerPoint = 0.0;
 };
 
 struct MemoryResult

@@ -10,6 +10,11 @@ QRectF Contender::plotArea(const ChartShape &) const
     return {};
 }
 
+bool Contender::makeApplicationData(const DataSet &)
+{
+    return false;
+}
+
 QList<QColor> benchPalette()
 {
     return {QColor(0xe6194b), QColor(0x3cb44b), QColor(0x4363d8), QColor(0xf58231),

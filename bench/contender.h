@@ -79,8 +79,17 @@ public:
     // Removes the chart; the window stays, empty.
     virtual void clear() = 0;
 
-    // Renders the (possibly empty) window once, so memory can be read after a full frame.
+    // Renders the (possibly empty) window once, so memory can be read after a full frame; a
+    // contender with a garbage collector collects first, so what earlier scenes left to it
+    // is not freed in the middle of the next measurement.
     virtual void presentOnce() = 0;
+
+    // The application's own data that build() and frame() make as they hand the values over
+    // (the QML feed's JavaScript arrays), made once more the same way without a chart, so the
+    // memory figure can tell it from the chart's; false where the data is made beforehand
+    // (the bench's doubles). dropApplicationData() lets it go.
+    virtual bool makeApplicationData(const DataSet &data);
+    virtual void dropApplicationData() { }
 
     // Where a line chart's x 0 … points − 1 and y DataSet::maximumValue … minimumValue lie in
     // the picture, in pixels; empty when the contender cannot tell.

@@ -174,7 +174,7 @@ void PlotvaneContender::prepare(const DataSet &data)
     const QJSValue typedArray = m_feed == Feed::TypedArrayFromQml
         ? engine->evaluate(QStringLiteral("(function (array) { return new Float64Array(array); })"))
         : QJSValue();
-    for (int i = 0; i < m_sources.size(); ++i) {
+    for (int i = 0; i < data.seriesCount(); ++i) {
         const std::span<const double> values = data.series(i);
         QJSValue array = engine->newArray(uint(values.size()));
         for (size_t k = 0; k < values.size(); ++k)
@@ -240,6 +240,20 @@ QRectF PlotvaneContender::plotArea(const ChartShape &shape) const
     if (shape.kind == ChartKind::Control)
         return {};
     return QRectF(QPointF(0, 0), QSizeF(shape.window));
+}
+
+// The arrays of the next frame, made as frame() makes them and dropped as it drops them.
+bool PlotvaneContender::makeApplicationData(const DataSet &data)
+{
+    if (!fromScript() || !host().engine())
+        return false;
+    prepare(data);
+    return true;
+}
+
+void PlotvaneContender::dropApplicationData()
+{
+    m_scriptArrays.clear();
 }
 
 void PlotvaneContender::clear()

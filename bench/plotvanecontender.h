@@ -29,6 +29,8 @@ public:
     FrameTiming frame(const DataSet &data) override;
     void clear() override;
     QRectF plotArea(const ChartShape &shape) const override;
+    bool makeApplicationData(const DataSet &data) override;
+    void dropApplicationData() override;
 
     // A frame whose data did not change: the chart is asked to repaint and nothing else.
     FrameTiming unchangedFrame();

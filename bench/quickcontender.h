@@ -12,7 +12,11 @@ public:
 
     QImage picture() override { return m_host.grab(); }
     QImage settledPicture() override { return m_host.settledGrab(); }
-    void presentOnce() override { m_host.frame(); }
+    void presentOnce() override
+    {
+        m_host.engine()->collectGarbage();
+        m_host.frame();
+    }
 
     QuickHost &host() { return m_host; }
     const QuickHost &host() const { return m_host; }

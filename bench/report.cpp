@@ -221,18 +221,26 @@ QString memoryTable(const BenchResults &results)
                                  "process heap in use (mallinfo2) and resident set size; peak: the highest "
                                  "resident set size while the chart was built and presented, over the same start "
                                  "(the application's own data included: the JavaScript arrays of the QML feed, "
-                                 "the bench's doubles of the others).\n\n"
-                                 "| chart | contender | heap B/point | RSS B/point | peak RSS B/point |\n|---|---|---|---|---|\n");
+                                 "the bench's doubles of the others). application's data: the peak of the same "
+                                 "JavaScript arrays made the same way without a chart, in the same run (– where the "
+                                 "data is made before the start, as the bench's doubles); peak less it: what the "
+                                 "chart holds on top of the application's data.\n\n"
+                                 "| chart | contender | heap B/point | RSS B/point | peak RSS B/point "
+                                 "| application's data, peak RSS B/point | peak RSS less the application's data B/point |\n"
+                                 "|---|---|---|---|---|---|---|\n");
     for (const MemoryResult &memory : results.memory) {
         for (const MemoryFigure &figure : memory.figures) {
             if (!figure.measured) {
-                out += QStringLiteral("| %1 | %2 | n/a: %3 | | |\n").arg(memory.scenario.title, figure.title, figure.unavailable);
+                out += QStringLiteral("| %1 | %2 | n/a: %3 | | | | |\n").arg(memory.scenario.title, figure.title, figure.unavailable);
                 continue;
             }
-            out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+            const QString application = figure.applicationMeasured ? number(figure.applicationPeakPerPoint) : QStringLiteral("–");
+            const double chartShare = figure.peakResidentPerPoint - (figure.applicationMeasured ? figure.applicationPeakPerPoint : 0.0);
+            out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
                        .arg(memory.scenario.title, figure.title, number(figure.heapPerPoint),
                             number(figure.residentPerPoint),
-                            figure.peakMeasured ? number(figure.peakResidentPerPoint) : notAvailable);
+                            figure.peakMeasured ? number(figure.peakResidentPerPoint) : notAvailable, application,
+                            figure.peakMeasured ? number(chartShare) : notAvailable);
         }
     }
     return out + QLatin1Char('\n');

@@ -75,8 +75,10 @@ bool isScriptInt(double value)
 }
 
 // Typed arrays and arrays of finite numbers (NaN and infinities would need the engine's own
-// types, holes are told by the NaN they turn into) are copied by the engine's native code.
-// A Float64Array of its own buffer is read as it is.
+// types, holes are told by the NaN they turn into, which the caller refuses) are copied by
+// the engine's native code into a Float64Array that fills its buffer. A Float64Array of its own buffer is read as it
+// is. The scratch array is kept: one made per call would stay until the engine collects, and
+// the engine does not count typed-array storage towards a collection.
 constexpr char scriptReader[] = R"((function () {
     let numbers = new Float64Array(0);
     return function (array) {
@@ -85,11 +87,11 @@ constexpr char scriptReader[] = R"((function () {
             return null;
         if (array instanceof Float64Array && array.byteOffset === 0
                 && array.byteLength === array.buffer.byteLength)
-            return array.buffer;
+            return array;
         if (numbers.length !== array.length)
             numbers = new Float64Array(array.length);
         numbers.set(array);
-        return numbers.buffer;
+        return numbers;
     };
 })())";
 
@@ -431,8 +433,14 @@ void ArraySource::writeArray(const QVariant &array)
 bool ArraySource::storeEngineNumbers(const QJSValue &array)
 {
     const EngineArrayReader reader(qjsEngine(this), array);
-    if (!reader.isValid())
+    if (!reader.isValid() || !storeEngineNumbers(reader))
         return false;
+    ++m_engineReads;
+    return true;
+}
+
+bool ArraySource::storeEngineNumbers(const EngineArrayReader &reader)
+{
     ChartReading::clearUpperVectorState();
     const qsizetype count = reader.count();
     NumericExtremes extremes;
@@ -440,8 +448,9 @@ bool ArraySource::storeEngineNumbers(const QJSValue &array)
     if (isNumeric() && count == qsizetype(m_values.size())) {
         update = reader.update(m_values, &extremes);
     } else if (count > 0 || itemCount() > 0) {
-        // Another length takes exactly what it needs, kept only once the numbers are read.
-        std::vector<double> values(static_cast<size_t>(count));
+        // Another length takes exactly what it needs, kept only once the numbers are read. NaN
+        // equals no number, so every one is written (a zero would take a leading -0 as equal).
+        std::vector<double> values(static_cast<size_t>(count), std::numeric_limits<double>::quiet_NaN());
         update = reader.update(values, &extremes);
         // Nothing kept was written over, and any list of numbers is a change here.
         if (update == EngineArrayReader::Update::RefusedAfterWriting)
@@ -467,12 +476,10 @@ bool ArraySource::storeEngineNumbers(const QJSValue &array)
         m_extremesKnown = false;
         return false;
     case EngineArrayReader::Update::Unchanged:
-        ++m_engineReads;
         return true;
     case EngineArrayReader::Update::Changed:
         break;
     }
-    ++m_engineReads;
     ++m_extremeSearches;
     m_storage = Storage::Script;
     m_isInt = {};
@@ -495,10 +502,16 @@ bool ArraySource::storeScriptNumbers(const QJSValue &array)
         m_scriptReader = engine->evaluate(QString::fromLatin1(scriptReader));
     if (!m_scriptReader.isCallable())
         return false;
-    const QJSValue buffer = m_scriptReader.call({array});
-    if (!buffer.isObject() || buffer.isError())
+    const QJSValue numbers = m_scriptReader.call({array});
+    if (!numbers.isObject() || numbers.isError())
         return false;
-    const QByteArray bytes = engine->fromScriptValue<QByteArray>(buffer);
+    // Where the build can, the Float64Array is read where it is, without a copy of its bytes;
+    // a plain array's holes are the NaN read there.
+    if (EngineArrayReader reader(engine, numbers); reader.isValid()) {
+        reader.setRefusingNaN(array.isArray());
+        return storeEngineNumbers(reader);
+    }
+    const QByteArray bytes = engine->fromScriptValue<QByteArray>(numbers.property(QStringLiteral("buffer")));
     ChartReading::clearUpperVectorState();
     const qsizetype count = bytes.size() / qsizetype(sizeof(double));
     // The bytes of a QByteArray need not be aligned for doubles: each is read by memcpy.

@@ -8,6 +8,8 @@
 
 namespace Plotvane {
 
+class EngineArrayReader;
+
 // The elements of a QML list, optionally repeated endlessly. A list of numbers only (ints and
 // doubles, as QML hands over JavaScript numbers) is kept as doubles, with its extremes found
 // once when it is set; any other list is kept as the QVariants given.
@@ -78,6 +80,7 @@ private:
     void findVariantExtremes() const;
     void writeArray(const QVariant &array);
     bool storeEngineNumbers(const QJSValue &array);
+    bool storeEngineNumbers(const EngineArrayReader &reader);
     bool storeScriptNumbers(const QJSValue &array);
     void storeReadNumbers();
 
@@ -92,8 +95,8 @@ private:
     mutable bool m_extremesKnown = true;
     bool m_wrap = false;
     // Copies a JavaScript array of finite numbers, or a typed array, into a Float64Array of
-    // the source's own (kept for the next array of the same length) and hands back its
-    // buffer; null for anything else. Made in the source's engine when first needed.
+    // the source's own (kept for the next array of the same length) and hands it back; null
+    // for anything else. Made in the source's engine when first needed.
     QJSValue m_scriptReader;
 
     // Test hooks: how often the extremes were searched, how often a JavaScript value was

@@ -90,14 +90,14 @@ Update updateNumbers(std::span<double> out, NumericExtremes *extremes, Read read
 
 // Typed-array elements may sit at any offset a view was given: each is read by memcpy.
 template<typename T>
-Update updateTyped(const void *bytes, std::span<double> out, NumericExtremes *extremes)
+Update updateTyped(const void *bytes, std::span<double> out, NumericExtremes *extremes, bool refusingNaN)
 {
     const auto *data = static_cast<const char *>(bytes);
-    return updateNumbers(out, extremes, [data](qsizetype i, double *value) {
+    return updateNumbers(out, extremes, [data, refusingNaN](qsizetype i, double *value) {
         T element;
         std::memcpy(&element, data + i * qsizetype(sizeof(T)), sizeof element);
         *value = double(element);
-        return true;
+        return !(refusingNaN && std::isnan(*value));
     });
 }
 }
@@ -169,22 +169,22 @@ EngineArrayReader::Update EngineArrayReader::update(std::span<double> values, Nu
     }
     switch (QV4::TypedArrayType(m_elementType)) {
     case QV4::Int8Array:
-        return updateTyped<qint8>(m_first, values, extremes);
+        return updateTyped<qint8>(m_first, values, extremes, m_refusingNaN);
     case QV4::UInt8Array:
     case QV4::UInt8ClampedArray:
-        return updateTyped<quint8>(m_first, values, extremes);
+        return updateTyped<quint8>(m_first, values, extremes, m_refusingNaN);
     case QV4::Int16Array:
-        return updateTyped<qint16>(m_first, values, extremes);
+        return updateTyped<qint16>(m_first, values, extremes, m_refusingNaN);
     case QV4::UInt16Array:
-        return updateTyped<quint16>(m_first, values, extremes);
+        return updateTyped<quint16>(m_first, values, extremes, m_refusingNaN);
     case QV4::Int32Array:
-        return updateTyped<qint32>(m_first, values, extremes);
+        return updateTyped<qint32>(m_first, values, extremes, m_refusingNaN);
     case QV4::UInt32Array:
-        return updateTyped<quint32>(m_first, values, extremes);
+        return updateTyped<quint32>(m_first, values, extremes, m_refusingNaN);
     case QV4::Float32Array:
-        return updateTyped<float>(m_first, values, extremes);
+        return updateTyped<float>(m_first, values, extremes, m_refusingNaN);
     case QV4::Float64Array:
-        return updateTyped<double>(m_first, values, extremes);
+        return updateTyped<double>(m_first, values, extremes, m_refusingNaN);
     case QV4::NTypedArrayTypes:
         break;
     }

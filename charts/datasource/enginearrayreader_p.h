@@ -35,6 +35,10 @@ public:
     bool isValid() const { return m_count >= 0; }
     qsizetype count() const { return m_count; }
 
+    // Whether a typed array's NaN is refused as a plain array's would be (a typed array a
+    // plain one was copied into holds NaN where that had a hole); false by default.
+    void setRefusingNaN(bool refusing) { m_refusingNaN = refusing; }
+
     enum class Update : quint8 {
         Unchanged,          // every number equals what was there; nothing written
         Changed,            // written from the first number that differs; extremes found
@@ -50,6 +54,7 @@ private:
 
     Kind m_kind = Kind::None;
     quint8 m_elementType = 0;    // the engine's typed-array type
+    bool m_refusingNaN = false;
     qsizetype m_count = -1;
     // The engine's values in two runs (its array storage is a ring), or a typed array's bytes.
     const void *m_first = nullptr;

@@ -666,6 +666,7 @@ void tst_ValueListSources::arrayFromJavaScript_data()
 
     QTest::newRow("whole numbers") << QStringLiteral("[1, 2, 3]") << QString() << true << true;
     QTest::newRow("whole and fractional") << QStringLiteral("[1, 2.5, 3, -0, 0]") << QString() << true << true;
+    QTest::newRow("negative zero first") << QStringLiteral("[-0, -0, 2.5]") << QString() << true << true;
     QTest::newRow("computed") << QStringLiteral("[3 / 3, 0.1 + 0.2, Math.round(2.4), 7 | 0, 2 ** 40]") << QString() << true << true;
     QTest::newRow("huge and tiny") << QStringLiteral("[1e308, -Number.MAX_VALUE, 5e-324, -2147483649, 2147483648]")
                                    << QString() << true << true;
@@ -684,6 +685,11 @@ void tst_ValueListSources::arrayFromJavaScript_data()
     QTest::newRow("lengthened") << QStringLiteral("(function() { var a = [1, 2]; a.length = 4; return a; })()")
                                 << QString() << false << false;
     QTest::newRow("sparse") << QStringLiteral("(function() { var a = []; a[100000] = 1; return a; })()") << QString() << false << false;
+    // Filled from the end, the engine keeps it sparse: copied through the engine's own code.
+    QTest::newRow("filled from the end") << QStringLiteral("(function() { var a = []; for (var i = 5000; i >= 0; --i) a[i] = i % 3 ? i / 8 : -i; return a; })()")
+                                         << QString() << true << false;
+    QTest::newRow("filled from the end, a hole") << QStringLiteral("(function() { var a = []; for (var i = 5000; i >= 0; --i) if (i != 17) a[i] = i / 8; return a; })()")
+                                                 << QString() << false << false;
     // The engine's conversion calls a getter; the storage holds the function.
     QTest::newRow("getter") << QStringLiteral("(function() { var a = [1, 2, 3];"
                                               " Object.defineProperty(a, 1, {get: function() { return 5.5; }}); return a; })()")
