@@ -21,12 +21,21 @@ qt_add_shaders(Plotvane "plotvane_shaders"
         shaders/piechart.frag
         shaders/linechart.vert
         shaders/linechart.frag
-        shaders/denseline.vert
-        shaders/denseline.frag
         shaders/scatter.vert
         shaders/scatter.frag
         shaders/scatterpicture.vert
         shaders/scatterpicture.frag
+)
+# Baked once per shading language: the dense line's per-quad inputs are flat where the
+# language has the qualifier.
+qt_add_shaders(Plotvane "plotvane_denseline_shaders"
+    BATCHABLE
+    PERTARGETCOMPILE
+    PREFIX "/qt/qml/org/orvik/plotvane"
+    BASE "${CMAKE_CURRENT_SOURCE_DIR}"
+    FILES
+        shaders/denseline.vert
+        shaders/denseline.frag
 )
 # The shader baker does not report what a shader includes: re-bake the fragment shaders
 # when the shared SDF functions change.

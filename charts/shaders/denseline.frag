@@ -1,18 +1,26 @@
 #version 440
 
+// A quad's four vertices carry the same bands and fill tops: flat spares the rasteriser
+// interpolating them. GLSL 100 es and 120 have no such qualifier.
+#if defined(QSHADER_GLSL) && QSHADER_GLSL_VERSION < 130
+#define PLOTVANE_FLAT
+#else
+#define PLOTVANE_FLAT flat
+#endif
+
 #extension GL_GOOGLE_include_directive : require
 #include "sdf.glsl"
 
 layout(location = 0) in vec2 local;
 // Rows (top, bottom) that the line covers in ten columns, two per vector: three before the
 // quad's four, those four, and three after them.
-layout(location = 1) in vec4 bands_0;
-layout(location = 2) in vec4 bands_1;
-layout(location = 3) in vec4 bands_2;
-layout(location = 4) in vec4 bands_3;
-layout(location = 5) in vec4 bands_4;
+layout(location = 1) PLOTVANE_FLAT in vec4 bands_0;
+layout(location = 2) PLOTVANE_FLAT in vec4 bands_1;
+layout(location = 3) PLOTVANE_FLAT in vec4 bands_2;
+layout(location = 4) PLOTVANE_FLAT in vec4 bands_3;
+layout(location = 5) PLOTVANE_FLAT in vec4 bands_4;
 // Where the fill begins in each of the quad's columns.
-layout(location = 6) in vec4 fillTops;
+layout(location = 6) PLOTVANE_FLAT in vec4 fillTops;
 
 layout(location = 0) out vec4 out_color;
 

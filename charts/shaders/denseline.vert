@@ -1,5 +1,13 @@
 #version 440
 
+// A quad's four vertices carry the same bands and fill tops: flat spares the rasteriser
+// interpolating them. GLSL 100 es and 120 have no such qualifier.
+#if defined(QSHADER_GLSL) && QSHADER_GLSL_VERSION < 130
+#define PLOTVANE_FLAT
+#else
+#define PLOTVANE_FLAT flat
+#endif
+
 layout(location = 0) in vec4 in_vertex;
 layout(location = 1) in float in_offset;
 layout(location = 2) in vec4 in_bands_0;
@@ -11,12 +19,12 @@ layout(location = 6) in vec4 in_bands_4;
 layout(location = 8) in vec4 in_fillTops;
 
 layout(location = 0) out vec2 local;
-layout(location = 1) out vec4 bands_0;
-layout(location = 2) out vec4 bands_1;
-layout(location = 3) out vec4 bands_2;
-layout(location = 4) out vec4 bands_3;
-layout(location = 5) out vec4 bands_4;
-layout(location = 6) out vec4 fillTops;
+layout(location = 1) PLOTVANE_FLAT out vec4 bands_0;
+layout(location = 2) PLOTVANE_FLAT out vec4 bands_1;
+layout(location = 3) PLOTVANE_FLAT out vec4 bands_2;
+layout(location = 4) PLOTVANE_FLAT out vec4 bands_3;
+layout(location = 5) PLOTVANE_FLAT out vec4 bands_4;
+layout(location = 6) PLOTVANE_FLAT out vec4 fillTops;
 
 layout(std140, binding = 0) uniform buf {
     highp mat4 matrix;
