@@ -423,6 +423,7 @@ void LineChart::updatePoints(bool readRange)
         if (!(sampling.span > 0.0) || !std::isfinite(sampling.span) || !std::isfinite(sampling.offset))
             sampling.offset = sampling.span = 0.0;
     }
+    sampling.clipEnds = xs && dense;
     m_sampling = std::make_unique<LineSampling>(sampling);
     const bool withDelegates = m_delegates->component();
     // The line is cut at the item's sides: exactly there when it runs left to right, else far
@@ -454,8 +455,9 @@ void LineChart::updatePoints(bool readRange)
             continue;
         }
         // Point delegates sit on the source's own points: those are reduced only after them.
-        // Points placed by x values are cut at the sides before they are reduced.
-        const bool streamed = dense && !withDelegates && !xs;
+        // Points placed by x values are cut at the sides before they are reduced: as they
+        // stream on a linear range, else once all are placed.
+        const bool streamed = dense && !withDelegates && (!xs || !sampling.heights.logarithmic);
         qsizetype leftOut = 0;
         QList<QVector2D> points = samplePoints(source, sampling, stacked() ? &stack : nullptr,
                                                withDelegates ? &values : nullptr, streamed, &leftOut,
@@ -473,7 +475,7 @@ void LineChart::updatePoints(bool readRange)
         // Placed between items by a view, the line is cut at the sides too; streamed, its points
         // beyond them lie within the end columns.
         const bool between = sampling.span > 0.0;
-        if (xs || (between && !streamed))
+        if ((xs || between) && !streamed)
             points = clipLine(points, clipLeft, clipRight);
         else if (leftOut > 0 && !streamed)
             points = clipLine(points, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());

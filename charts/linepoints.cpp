@@ -125,17 +125,21 @@ std::vector<float> placeItems(const ChartDataSource *xSource, const XWindow &win
     return pixels;
 }
 
+namespace {
+// Where the span from a to b crosses x, computed in double: a point far beyond the edge keeps
+// its slope.
+QVector2D crossing(const QVector2D &a, const QVector2D &b, float x)
+{
+    const double t = (double(x) - a.x()) / (double(b.x()) - a.x());
+    return QVector2D(x, float(a.y() + t * (double(b.y()) - a.y())));
+}
+}
+
 QList<QVector2D> clipLine(const QList<QVector2D> &points, float left, float right)
 {
     QList<QVector2D> line;
     line.reserve(points.size());
     const auto inside = [&](const QVector2D &p) { return p.x() >= left && p.x() <= right; };
-    // Where the span from a to b crosses x, computed in double: a point far beyond the edge
-    // keeps its slope.
-    const auto crossing = [](const QVector2D &a, const QVector2D &b, float x) {
-        const double t = (double(x) - a.x()) / (double(b.x()) - a.x());
-        return QVector2D(x, float(a.y() + t * (double(b.y()) - a.y())));
-    };
     std::optional<QVector2D> previous;
     for (const QVector2D &point : points) {
         if (std::isnan(point.x()) || std::isnan(point.y()))
@@ -287,6 +291,53 @@ void placeColumns(const LineSampling &sampling, qsizetype p0, qsizetype n, float
         }
     }
 }
+
+// Cuts a chunk of a line placed by x values that never go back at the left and right edges
+// as clipLine() does: only its first point may lie left of 0 and only its last right of right.
+// A chunk of one (the last) takes the span from before, the point before the next chunk.
+void cutEnds(float *xs, float *ys, qsizetype n, bool first, bool last, float right, QVector2D *before,
+             qsizetype *from, qsizetype *to)
+{
+    const QVector2D start(xs[0], ys[0]);
+    const QVector2D afterStart = n >= 2 ? QVector2D(xs[1], ys[1]) : start;
+    const QVector2D end(xs[n - 1], ys[n - 1]);
+    const QVector2D beforeEnd = n >= 2 ? QVector2D(xs[n - 2], ys[n - 2]) : *before;
+    *before = end;
+    if (last && end.x() > right) {
+        if (beforeEnd.x() < right) {
+            const QVector2D cut = crossing(beforeEnd, end, right);
+            xs[n - 1] = cut.x();
+            ys[n - 1] = cut.y();
+        } else {
+            *to = n - 1;
+        }
+    }
+    // A first chunk has two points at least: a line of one is no line.
+    if (first && n >= 2 && start.x() < 0.0f) {
+        if (afterStart.x() > 0.0f) {
+            const QVector2D cut = crossing(start, afterStart, 0.0f);
+            xs[0] = cut.x();
+            ys[0] = cut.y();
+        } else {
+            *from = 1;
+        }
+    }
+}
+
+// The x of the points p0 ... p0 + n - 1 of a line placed by x values; false when one of them
+// has no place.
+bool copyPlaced(const LineSampling &sampling, qsizetype p0, qsizetype n, float *xs)
+{
+    const std::vector<float> &pixels = sampling.xPixels;
+    const qsizetype last = sampling.count - 1;
+    bool placedAll = true;
+    for (qsizetype j = 0; j < n; ++j) {
+        const float x = pixels[size_t(sampling.fromEnd ? last - (p0 + j) : p0 + j)];
+        placedAll &= !std::isnan(x);
+        xs[j] = x;
+    }
+    return placedAll;
+}
 }
 
 QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling &sampling, std::vector<double> *stack,
@@ -331,13 +382,16 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
     // Read in chunks in the order of the list (left to right), which with ZeroAtEnd is the
     // source's order backwards; a line cut at itemLimit() reads its items spread over the range.
     const bool spread = pointIndex(range, count, count - 1) != qint64(range.startX) + count - 1;
-    // A reduced line of items spread evenly on a linear range places a chunk at a time in
-    // loops the compiler vectorises, and reduces it by runs.
-    const bool byChunk = reducer && !placed && !logarithmic && !bounds && !values
+    // A reduced line on a linear range places a chunk at a time in loops the compiler
+    // vectorises, and reduces it by runs: items spread evenly, or x values that never go back
+    // (a chunk holding an x without a place takes the walk point by point).
+    const bool byChunk = reducer && (!placed || sampling.increasing) && !logarithmic && !bounds && !values
         && count <= std::numeric_limits<int>::max();
     std::array<double, ChartReading::ChunkSize> buffer;
     std::array<float, ChartReading::ChunkSize> xs;
     std::array<float, ChartReading::ChunkSize> ys;
+    // The point before a chunk, for a last chunk of one point whose span is cut.
+    QVector2D lastBefore;
     for (qsizetype p0 = 0; p0 < count; p0 += ChartReading::ChunkSize) {
         const qsizetype n = std::min(ChartReading::ChunkSize, count - p0);
         const qsizetype k0 = fromEnd ? count - p0 - n : p0;
@@ -349,7 +403,7 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
             for (qsizetype k = k0; k < k0 + n; ++k)
                 ChartReading::readValues(source, pointIndex(range, count, k), std::span(buffer.data() + (k - k0), 1));
         }
-        if (byChunk) {
+        if (byChunk && (!placed || copyPlaced(sampling, p0, n, xs.data()))) {
             if (fromEnd)
                 std::reverse(buffer.begin(), buffer.begin() + n);
             const std::span<const double> chunk(buffer.data(), size_t(n));
@@ -357,8 +411,14 @@ QList<QVector2D> samplePoints(const ChartDataSource *source, const LineSampling 
                 addExtent(*extent, chunk);
             const std::span<double> stacked = stack ? std::span(stack->data() + p0, size_t(n)) : std::span<double>();
             placeHeights(chunk, heights, stacked, onStack, ys.data());
-            placeColumns(sampling, p0, n, xs.data());
-            reducer->addRun(xs.data(), ys.data(), n);
+            if (!placed)
+                placeColumns(sampling, p0, n, xs.data());
+            qsizetype from = 0;
+            qsizetype to = n;
+            if (sampling.clipEnds && count >= 2)
+                cutEnds(xs.data(), ys.data(), n, p0 == 0, p0 + n == count, right, &lastBefore, &from, &to);
+            if (to > from)
+                reducer->addRun(xs.data() + from, ys.data() + from, to - from);
             continue;
         }
         for (qsizetype j = 0; j < n; ++j) {

@@ -38,6 +38,9 @@ struct LineSampling
     // below 0) and the width spans span items (0: count - 1, the points' own span).
     double offset = 0.0;
     double span = 0.0;
+    // A reduced line placed by x values that never go back: its first and last points may lie
+    // beyond the left and right edges (0 and width), and are cut there as clipLine() cuts them.
+    bool clipEnds = false;
 
     // Item pixels from one point to the next, and from the left edge to point k.
     double step() const { return count > 1 ? width / (span > 0.0 ? span : double(count - 1)) : 0.0; }

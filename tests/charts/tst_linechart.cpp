@@ -673,17 +673,31 @@ void tst_LineChart::chunkedDenseLineMatchesPointByPoint_data()
     QTest::addColumn<double>("scale");
     QTest::addColumn<double>("distance");
     QTest::addColumn<bool>("awkward");
+    // 0: items spread evenly; 1: by x values that never go back, unevenly; 2: as 1, some
+    // of them without a place; 3: as 1, the first and last beyond the sides; 4: as 3, their
+    // neighbours on the sides.
+    QTest::addColumn<int>("byX");
 
-    QTest::newRow("plain") << 10000 << false << false << 0.0 << 1.0 << 10.0 << false;
-    QTest::newRow("zero at end") << 10000 << true << false << 0.0 << 1.0 << 10.0 << false;
-    QTest::newRow("stacked") << 10000 << false << true << 0.0 << 1.0 << 10.0 << false;
-    QTest::newRow("stacked, zero at end") << 4321 << true << true << 0.0 << 1.0 << 10.0 << false;
-    QTest::newRow("between items") << 3000 << false << false << -0.4 << 1.0 << 10.0 << false;
-    QTest::newRow("scaled") << 5000 << false << false << 0.0 << 1024.0 << 10.0 << false;
-    QTest::newRow("no height") << 5000 << false << false << 0.0 << 1.0 << 0.0 << false;
-    QTest::newRow("not finite, zeros, beyond floats") << 7777 << false << false << 0.0 << 1.0 << 1e-300 << true;
-    QTest::newRow("not finite, stacked, zero at end") << 7777 << true << true << 0.0 << 1.0 << 10.0 << true;
-    QTest::newRow("a million") << 1000000 << false << false << 0.0 << 1.0 << 10.0 << false;
+    QTest::newRow("plain") << 10000 << false << false << 0.0 << 1.0 << 10.0 << false << 0;
+    QTest::newRow("zero at end") << 10000 << true << false << 0.0 << 1.0 << 10.0 << false << 0;
+    QTest::newRow("stacked") << 10000 << false << true << 0.0 << 1.0 << 10.0 << false << 0;
+    QTest::newRow("stacked, zero at end") << 4321 << true << true << 0.0 << 1.0 << 10.0 << false << 0;
+    QTest::newRow("between items") << 3000 << false << false << -0.4 << 1.0 << 10.0 << false << 0;
+    QTest::newRow("scaled") << 5000 << false << false << 0.0 << 1024.0 << 10.0 << false << 0;
+    QTest::newRow("no height") << 5000 << false << false << 0.0 << 1.0 << 0.0 << false << 0;
+    QTest::newRow("not finite, zeros, beyond floats") << 7777 << false << false << 0.0 << 1.0 << 1e-300 << true << 0;
+    QTest::newRow("not finite, stacked, zero at end") << 7777 << true << true << 0.0 << 1.0 << 10.0 << true << 0;
+    QTest::newRow("a million") << 1000000 << false << false << 0.0 << 1.0 << 10.0 << false << 0;
+    QTest::newRow("uneven x") << 10000 << false << false << 0.0 << 1.0 << 10.0 << false << 1;
+    QTest::newRow("uneven x, stacked, zero at end") << 4321 << true << true << 0.0 << 1.0 << 10.0 << false << 1;
+    QTest::newRow("uneven x, not finite values") << 7777 << false << false << 0.0 << 1.0 << 10.0 << true << 1;
+    QTest::newRow("uneven x, some without a place") << 7777 << false << false << 0.0 << 1.0 << 10.0 << false << 2;
+    QTest::newRow("uneven x, some without a place, zero at end") << 7777 << true << true << 0.0 << 1.0 << 10.0 << false << 2;
+    QTest::newRow("uneven x, a million") << 1000000 << false << false << 0.0 << 1.0 << 10.0 << false << 1;
+    QTest::newRow("uneven x, ends beyond the sides") << 5000 << false << false << 0.0 << 1.0 << 10.0 << false << 3;
+    QTest::newRow("uneven x, ends beyond, stacked, zero at end") << 5000 << true << true << 0.0 << 1.0 << 10.0 << false << 3;
+    QTest::newRow("uneven x, ends beyond, a last chunk of one") << 1025 << false << false << 0.0 << 1.0 << 10.0 << false << 3;
+    QTest::newRow("uneven x, ends beyond, neighbours on the sides") << 5000 << false << false << 0.0 << 1.0 << 10.0 << false << 4;
 }
 
 // The dense path places and reduces a chunk at a time; the same line through the point by
@@ -698,6 +712,7 @@ void tst_LineChart::chunkedDenseLineMatchesPointByPoint()
     QFETCH(double, scale);
     QFETCH(double, distance);
     QFETCH(bool, awkward);
+    QFETCH(int, byX);
 
     std::minstd_rand random(5);
     std::uniform_real_distribution<double> noise(0.0, 4.0);
@@ -740,6 +755,37 @@ void tst_LineChart::chunkedDenseLineMatchesPointByPoint()
         sampling.offset = offset;
         sampling.span = count - 1.0 + 2.0 * -offset;
     }
+    if (byX > 0) {
+        // Pixels as XPlacement gives them: never going back along x, mirrored with ZeroAtEnd.
+        std::uniform_real_distribution<double> gap(0.0, 2.0);
+        std::vector<double> x(static_cast<size_t>(count));
+        double at = 0.0;
+        for (double &value : x) {
+            value = at;
+            at += pick(random) == 0 ? 0.0 : gap(random);
+        }
+        sampling.xPixels.resize(size_t(count));
+        for (size_t k = 0; k < x.size(); ++k) {
+            const float fromLeft = float(x[k] / at * sampling.width);
+            sampling.xPixels[k] = fromEnd ? float(sampling.width) - fromLeft : fromLeft;
+            if (byX == 2 && k % 997 == 13)
+                sampling.xPixels[k] = qQNaN();
+        }
+        if (byX >= 3) {
+            // As a window of x values gives them: one beyond either side, far from it.
+            const size_t first = fromEnd ? size_t(count - 1) : 0;
+            const size_t last = fromEnd ? 0 : size_t(count - 1);
+            const size_t second = fromEnd ? first - 1 : 1;
+            const size_t beforeLast = fromEnd ? 1 : last - 1;
+            sampling.xPixels[first] = -37.5f;
+            sampling.xPixels[last] = float(sampling.width) + 80.25f;
+            if (byX == 4) {
+                sampling.xPixels[second] = 0.0f;
+                sampling.xPixels[beforeLast] = float(sampling.width);
+            }
+        }
+        sampling.clipEnds = true;
+    }
 
     std::vector<double> chunkedStack;
     std::vector<double> walkedStack;
@@ -749,8 +795,16 @@ void tst_LineChart::chunkedDenseLineMatchesPointByPoint()
                                                       true, nullptr, nullptr, &chunkedExtent);
         PointBoundsTree tree;
         SeriesExtent walkedExtent;
-        const QList<QVector2D> walked = samplePoints(sources.at(s), sampling, stacked ? &walkedStack : nullptr, nullptr,
-                                                     true, nullptr, &tree, &walkedExtent);
+        QList<QVector2D> walked;
+        if (byX > 0) {
+            // Placed by x values, a line is cut at the sides, then reduced.
+            const QList<QVector2D> all = samplePoints(sources.at(s), sampling, stacked ? &walkedStack : nullptr, nullptr,
+                                                      false, nullptr, &tree, &walkedExtent);
+            walked = ColumnReducer::reduce(clipLine(all, 0.0f, float(sampling.width)), sampling.columnWidth, columns);
+        } else {
+            walked = samplePoints(sources.at(s), sampling, stacked ? &walkedStack : nullptr, nullptr, true, nullptr,
+                                  &tree, &walkedExtent);
+        }
         QVERIFY(walked.size() <= 4 * columns);
         QVERIFY(walked.size() >= columns);
         const QString difference = firstDifference(chunked, walked);
