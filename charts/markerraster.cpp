@@ -147,6 +147,19 @@ QRgb over(QRgb source, quint32 coverage, QRgb below)
                  int(a + divide255(quint32(qAlpha(below)) * keep)));
 }
 
+// A run of length pixels down column x from row top, clipped to a picture of width × height:
+// visit(from, to) with the rows of the run inside it, if any.
+template<typename Visit>
+void forRowsInside(int x, int top, int length, int width, int height, Visit &&visit)
+{
+    if (x < 0 || x >= width)
+        return;
+    const int from = std::max(0, -top);
+    const int to = std::min(length, height - top);
+    if (from < to)
+        visit(from, to);
+}
+
 QRgb mixed(QRgb outline, QRgb fill, quint32 inner)
 {
     const auto channel = [inner](int a, int b) { return int(divide255(quint32(a) * (255 - inner) + quint32(b) * inner)); };
@@ -306,18 +319,13 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
                 }
                 for (const Run &run : taps.runs) {
                     const int x = px + run.dx;
-                    if (x < 0 || x >= width)
-                        continue;
-                    // The run clipped to the picture's rows.
                     const int top = py + run.dy;
-                    const int from = std::max(0, -top);
-                    const int to = std::min(int(run.length), height - top);
-                    if (from >= to)
-                        continue;
-                    quint8 *target = bits + x * stride + top;
-                    const quint8 *source = taps.coverage.data() + run.offset;
-                    for (int k = from; k < to; ++k)
-                        target[k] = std::max(target[k], source[k]);
+                    forRowsInside(x, top, run.length, width, height, [&](int from, int to) {
+                        quint8 *target = bits + x * stride + top;
+                        const quint8 *source = taps.coverage.data() + run.offset;
+                        for (int k = from; k < to; ++k)
+                            target[k] = std::max(target[k], source[k]);
+                    });
                 }
             }
             return picture;
@@ -335,22 +343,17 @@ MarkerRaster::Picture MarkerRaster::paint(QImage *image, int columns, int rows, 
             const quint8 *const inner = taps.inner.data();
             for (const Run &run : taps.runs) {
                 const int x = px + run.dx;
-                if (x < 0 || x >= width)
-                    continue;
-                // The run clipped to the picture's rows.
                 const int top = py + run.dy;
-                const int from = std::max(0, -top);
-                const int to = std::min(int(run.length), height - top);
-                if (from >= to)
-                    continue;
-                const quint8 *source = coverage + run.offset;
-                QRgb *target = reinterpret_cast<QRgb *>(bits + x * stride) + top;
-                for (int k = from; k < to; ++k) {
-                    if (opaque && source[k] == 255)
-                        target[k] = fill;
-                    else if (source[k] > 0)
-                        target[k] = over(m_outline > 0.0f ? mixed(outlineColor, fill, inner[run.offset + k]) : fill, source[k], target[k]);
-                }
+                forRowsInside(x, top, run.length, width, height, [&](int from, int to) {
+                    const quint8 *source = coverage + run.offset;
+                    QRgb *target = reinterpret_cast<QRgb *>(bits + x * stride) + top;
+                    for (int k = from; k < to; ++k) {
+                        if (opaque && source[k] == 255)
+                            target[k] = fill;
+                        else if (source[k] > 0)
+                            target[k] = over(m_outline > 0.0f ? mixed(outlineColor, fill, inner[run.offset + k]) : fill, source[k], target[k]);
+                    }
+                });
             }
         }
         return picture;
